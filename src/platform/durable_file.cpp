@@ -1,0 +1,48 @@
+#include "durable_file.h"
+
+#include <QFile>
+
+#if defined(Q_OS_UNIX)
+#include <unistd.h>
+#elif defined(Q_OS_WIN)
+#include <io.h>
+#endif
+
+namespace corvalen::platform {
+
+namespace {
+
+bool syncToDisk(QFile& file) {
+    if (!file.flush())
+        return false;
+#if defined(Q_OS_UNIX)
+    return ::fdatasync(file.handle()) == 0;
+#elif defined(Q_OS_WIN)
+    return ::_commit(file.handle()) == 0;
+#else
+    return true;
+#endif
+}
+
+} // namespace
+
+bool writeDurablyAt(const QString& path, qint64 offset, QByteArrayView bytes, QString* error) {
+    QFile file(path);
+    auto fail = [&](const QString& what) {
+        if (error)
+            *error = what + QStringLiteral(": ") + file.errorString();
+        return false;
+    };
+    if (!file.open(QIODevice::ReadWrite))
+        return fail(QStringLiteral("cannot open ") + path);
+    if (!file.seek(offset))
+        return fail(QStringLiteral("cannot seek in ") + path);
+    if (file.write(bytes.data(), bytes.size()) != bytes.size())
+        return fail(QStringLiteral("cannot write ") + path);
+    if (!syncToDisk(file))
+        return fail(QStringLiteral("cannot flush ") + path);
+    file.close();
+    return true;
+}
+
+} // namespace corvalen::platform

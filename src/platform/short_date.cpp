@@ -1,0 +1,57 @@
+#include "short_date.h"
+
+#include <QStringList>
+
+namespace corvalen::platform {
+
+QString shortDate(const QDate& date) {
+    return QStringLiteral("%1/%2/%3").arg(date.month()).arg(date.day()).arg(date.year());
+}
+
+QString paddedDate(const QDate& date) {
+    return QStringLiteral("%1/%2/%3")
+        .arg(date.month(), 2, 10, QLatin1Char('0'))
+        .arg(date.day(), 2, 10, QLatin1Char('0'))
+        .arg(date.year(), 4, 10, QLatin1Char('0'));
+}
+
+namespace {
+
+std::optional<int> number(QStringView part, int minDigits, int maxDigits) {
+    if (part.size() < minDigits || part.size() > maxDigits)
+        return std::nullopt;
+    int v = 0;
+    for (QChar c : part) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+        v = v * 10 + (c.unicode() - '0');
+    }
+    return v;
+}
+
+} // namespace
+
+std::optional<QDate> parseShortDate(const QString& text, const QDate& today) {
+    const QString t = text.trimmed();
+    const auto parts = QStringView(t).split(QLatin1Char('/'));
+    if (parts.size() != 3)
+        return std::nullopt;
+    const auto month = number(parts[0], 1, 2);
+    const auto day = number(parts[1], 1, 2);
+    auto year = number(parts[2], 2, 4);
+    if (!month || !day || !year || parts[2].size() == 3)
+        return std::nullopt;
+    if (parts[2].size() == 2) {
+        const int last = today.year() + 20;
+        int y = (last / 100) * 100 + *year;
+        if (y > last)
+            y -= 100;
+        year = y;
+    }
+    const QDate d(*year, *month, *day);
+    if (!d.isValid())
+        return std::nullopt;
+    return d;
+}
+
+} // namespace corvalen::platform

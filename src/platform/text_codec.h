@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+namespace corvalen::platform {
+
+// Data files are single-byte Windows-1252 text; these are the only conversions to and from it.
+QString fromWindows1252(QByteArrayView bytes);
+// Characters with no Windows-1252 byte become "?".
+QByteArray toWindows1252(const QString& text);
+
+} // namespace corvalen::platform
