@@ -16,19 +16,29 @@ MemberCountColour memberCountColour(int memberCount) {
 
 namespace {
 
+// One status line for the whole load. Problems with single records are named when there is one
+// and counted when there are more, so a damaged file cannot flood the line.
 QString statusFor(const LoadReport& report) {
     const QString crlf = QStringLiteral("\r\n");
     if (report.fileMissing)
         return crlf + QStringLiteral("STATION DATABASE NOT FOUND - NO STATIONS LOADED");
-    if (!report.writeFailures.isEmpty())
-        return crlf + QStringLiteral("COULD NOT UPDATE THE STATION DATABASE FOR ") +
-               report.writeFailures.join(QStringLiteral(", "));
+    if (report.fileUnreadable)
+        return crlf + QStringLiteral("STATION DATABASE CANNOT BE READ - NO STATIONS LOADED");
+    QStringList parts;
     if (report.badDates.size() == 1)
-        return crlf + QStringLiteral("LAST CHECK IN OF %1 IS NOT A DATE - RECORD KEPT").arg(report.badDates[0]);
-    if (report.badDates.size() > 1)
-        return crlf + QStringLiteral("%1 STATIONS HAVE A LAST CHECK IN THAT IS NOT A DATE - RECORDS KEPT")
-                          .arg(report.badDates.size());
-    return {};
+        parts.append(
+            QStringLiteral("LAST CHECK IN OF %1 IS NOT A DATE - RECORD KEPT").arg(report.badDates[0]));
+    else if (report.badDates.size() > 1)
+        parts.append(QStringLiteral("%1 STATIONS HAVE A LAST CHECK IN THAT IS NOT A DATE - RECORDS KEPT")
+                         .arg(report.badDates.size()));
+    if (report.writeFailures.size() == 1)
+        parts.append(QStringLiteral("COULD NOT UPDATE THE STATION DATABASE FOR ") + report.writeFailures[0]);
+    else if (report.writeFailures.size() > 1)
+        parts.append(QStringLiteral("COULD NOT UPDATE %1 RECORDS OF THE STATION DATABASE")
+                         .arg(report.writeFailures.size()));
+    if (parts.isEmpty())
+        return {};
+    return crlf + parts.join(QStringLiteral("  "));
 }
 
 // A call read from the file names a picture only when it cannot point outside the picture folder.
@@ -47,8 +57,7 @@ LoadReport loadStations(StationTable& table, const StationFile& file, const QDat
     QFile in(file.path());
     if (!in.open(QIODevice::ReadOnly)) {
         report.fileMissing = !in.exists();
-        if (!report.fileMissing)
-            report.writeFailures.append(QStringLiteral("(CANNOT READ THE FILE)"));
+        report.fileUnreadable = !report.fileMissing;
         report.statusText = statusFor(report);
         return report;
     }
@@ -62,7 +71,8 @@ LoadReport loadStations(StationTable& table, const StationFile& file, const QDat
         endSlot = kMaxRecords + 1;
 
     for (int n = 1; n <= fullRecords; ++n) {
-        StationRecord record = decodeRecord(QByteArrayView(bytes).sliced(qsizetype(n - 1) * kRecordSize, kRecordSize));
+        StationRecord record =
+            decodeRecord(QByteArrayView(bytes).sliced(qsizetype(n - 1) * kRecordSize, kRecordSize));
         StationSlot& slot = table.slot(n);
         slot.call = record.call;
         if (record.call == endMarkerCall()) {
@@ -77,7 +87,8 @@ LoadReport loadStations(StationTable& table, const StationFile& file, const QDat
         if (!record.lastCheckIn.isEmpty()) {
             last = platform::parseShortDate(record.lastCheckIn, today);
             if (!last) {
-                report.badDates.append(record.call.isEmpty() ? QStringLiteral("RECORD %1").arg(n) : record.call);
+                report.badDates.append(record.call.isEmpty() ? QStringLiteral("RECORD %1").arg(n)
+                                                             : record.call);
             } else if (record.lastCheckIn.size() < kLastCheckInWidth) {
                 record.lastCheckIn = platform::paddedDate(*last);
                 if (file.writeRecord(n, record))

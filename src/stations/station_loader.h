@@ -18,6 +18,7 @@ inline constexpr int kPurgeAgeDays = 730;
 
 struct LoadReport {
     bool fileMissing = false;
+    bool fileUnreadable = false; // there is something at the path, but it cannot be read
     QStringList purged;          // "CALL NAME", one per purged station, in file order
     QStringList badDates;        // calls whose last check-in is not a date (records kept as they are)
     QStringList writeFailures;   // records that could not be rewritten (kept in memory as read)

@@ -2,9 +2,9 @@
 
 #include "station_record.h"
 
-#include <QString>
-
+#include <algorithm>
 #include <array>
+#include <QString>
 
 namespace corvalen::stations {
 
