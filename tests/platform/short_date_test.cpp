@@ -46,6 +46,10 @@ const DateCase kDates[] = {
     {"", kToday, QDate()},
 };
 
+void PrintTo(const DateCase& c, std::ostream* os) {
+    *os << '"' << c.text << "\" on " << c.today.toString(Qt::ISODate).toStdString();
+}
+
 class ParseShortDate : public ::testing::TestWithParam<DateCase> {};
 
 TEST_P(ParseShortDate, ReadsUsMonthDayYear) {

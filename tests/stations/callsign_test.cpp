@@ -55,6 +55,10 @@ const CallCase kCalls[] = {
     {"K1 ", true, "a trailing space after the digit"},
 };
 
+void PrintTo(const CallCase& c, std::ostream* os) {
+    *os << '"' << c.text << '"';
+}
+
 class ValidateCall : public ::testing::TestWithParam<CallCase> {};
 
 TEST_P(ValidateCall, FollowsTheRule) {
