@@ -1,0 +1,39 @@
+#pragma once
+
+// DES (FIPS 46-3) on 8-byte blocks in ECB mode. The key's parity bits are ignored. The round
+// function runs on combined S-box and permutation tables made once from the standard's tables.
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace corvalen::sfx {
+
+inline constexpr std::size_t kDesBlock = 8;
+
+class Des {
+public:
+    explicit Des(std::span<const std::uint8_t, 8> key);
+
+    // In place; `data.size()` must be a multiple of 8 (a shorter tail is left alone).
+    void decipher(std::span<std::uint8_t> data) const;
+    void encipher(std::span<std::uint8_t> data) const;
+
+    std::uint64_t decipherBlock(std::uint64_t block) const;
+    std::uint64_t encipherBlock(std::uint64_t block) const;
+
+private:
+    struct RoundKey {
+        std::uint32_t even; // key groups 1, 3, 5, 7 (counting from 1), one per byte
+        std::uint32_t odd;  // key groups 2, 4, 6, 8
+    };
+    std::uint64_t crypt(std::uint64_t block, bool decipher) const;
+
+    std::array<RoundKey, 16> keys_{};
+};
+
+// The DES key of a password: its first 8 bytes, padded with zero bytes.
+std::array<std::uint8_t, 8> desKeyFromPassword(std::string_view password);
+
+} // namespace corvalen::sfx

@@ -1,0 +1,87 @@
+#include "file_io.h"
+
+#include <utility>
+
+namespace corvalen::sfx {
+
+namespace {
+constexpr std::size_t kStdioBuffer = 256 * 1024;
+
+std::FILE* openFile(const std::filesystem::path& path, BinaryFile::Mode mode) {
+#ifdef _WIN32
+    return _wfopen(path.c_str(), mode == BinaryFile::Mode::Read ? L"rb" : L"wb");
+#else
+    return std::fopen(path.c_str(), mode == BinaryFile::Mode::Read ? "rb" : "wb");
+#endif
+}
+
+bool seekTo(std::FILE* f, std::uint64_t position) {
+#ifdef _WIN32
+    return _fseeki64(f, static_cast<__int64>(position), SEEK_SET) == 0;
+#else
+    return fseeko(f, static_cast<off_t>(position), SEEK_SET) == 0;
+#endif
+}
+} // namespace
+
+BinaryFile BinaryFile::open(const std::filesystem::path& path, Mode mode) {
+    BinaryFile file;
+    std::FILE* f = openFile(path, mode);
+    if (f == nullptr)
+        return file;
+    file.stream_ = std::make_unique<Stream>();
+    file.stream_->file = f;
+    file.stream_->buffer = std::make_unique<char[]>(kStdioBuffer);
+    std::setvbuf(f, file.stream_->buffer.get(), _IOFBF, kStdioBuffer);
+    if (mode == Mode::Read) {
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(path, ec);
+        file.size_ = ec ? 0 : size;
+    }
+    return file;
+}
+
+std::size_t BinaryFile::readAt(std::uint64_t position, std::span<std::uint8_t> out) {
+    if (!handle() || !seekTo(handle(), position))
+        return 0;
+    return read(out);
+}
+
+std::size_t BinaryFile::read(std::span<std::uint8_t> out) {
+    if (!handle() || out.empty())
+        return 0;
+    return std::fread(out.data(), 1, out.size(), handle());
+}
+
+bool BinaryFile::seek(std::uint64_t position) {
+    return handle() && seekTo(handle(), position);
+}
+
+std::uint64_t BinaryFile::tell() {
+    if (!handle())
+        return 0;
+#ifdef _WIN32
+    return static_cast<std::uint64_t>(_ftelli64(handle()));
+#else
+    return static_cast<std::uint64_t>(ftello(handle()));
+#endif
+}
+
+bool BinaryFile::write(std::span<const std::uint8_t> data) {
+    if (!handle())
+        return false;
+    if (!data.empty() && std::fwrite(data.data(), 1, data.size(), handle()) != data.size())
+        writeFailed_ = true;
+    return !writeFailed_;
+}
+
+bool BinaryFile::close() {
+    if (!handle())
+        return false;
+    const bool flushed = std::fflush(handle()) == 0;
+    const bool closed = std::fclose(std::exchange(stream_->file, nullptr)) == 0;
+    stream_.reset();
+    return flushed && closed && !writeFailed_;
+}
+
+} // namespace corvalen::sfx

@@ -1,0 +1,60 @@
+#pragma once
+
+// A binary file opened for reading or writing, owned through a handle that closes itself, with reads
+// at a position. Large stdio buffers keep the many small block reads cheap.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <span>
+
+namespace corvalen::sfx {
+
+class BinaryFile {
+public:
+    enum class Mode { Read, Write };
+
+    BinaryFile() = default;
+    static BinaryFile open(const std::filesystem::path& path, Mode mode);
+
+    bool isOpen() const { return handle() != nullptr; }
+    std::uint64_t size() const { return size_; }
+
+    // Reads up to out.size() bytes at `position`; returns how many were read.
+    std::size_t readAt(std::uint64_t position, std::span<std::uint8_t> out);
+    // Reads from the current position.
+    std::size_t read(std::span<std::uint8_t> out);
+    bool seek(std::uint64_t position);
+    std::uint64_t tell();
+    bool write(std::span<const std::uint8_t> data);
+    // Flushes and closes; false when a write failed on the way.
+    bool close();
+
+private:
+    // The stream and its buffer live and die together: the stream is closed before the buffer goes.
+    struct Stream {
+        std::FILE* file = nullptr;
+        std::unique_ptr<char[]> buffer;
+        ~Stream() {
+            if (file != nullptr)
+                std::fclose(file);
+        }
+    };
+    std::FILE* handle() const { return stream_ ? stream_->file : nullptr; }
+    std::unique_ptr<Stream> stream_;
+    std::uint64_t size_ = 0;
+    bool writeFailed_ = false;
+};
+
+// Little-endian fields of the archive structures.
+inline std::uint16_t le16(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+inline std::uint32_t le32(const std::uint8_t* p) {
+    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+} // namespace corvalen::sfx

@@ -1,0 +1,140 @@
+#include "file_system.h"
+
+#include "archive_header.h"
+#include "file_io.h"
+
+#include <cctype>
+#include <chrono>
+#include <vector>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#endif
+
+namespace corvalen::sfx {
+
+std::optional<std::filesystem::path> safeEntryPath(std::string_view name) {
+    if (name.empty() || name.front() == '/' || name.front() == '\\')
+        return std::nullopt;
+    if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0])))
+        return std::nullopt;
+    std::filesystem::path path;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        const std::size_t end = std::min(name.find_first_of("/\\", start), name.size());
+        const std::string_view part = name.substr(start, end - start);
+        start = end + 1;
+        if (part.empty() || part == ".")
+            continue;
+        if (part == "..")
+            return std::nullopt;
+#ifdef _WIN32
+        if (part.find(':') != std::string_view::npos)
+            return std::nullopt;
+        path /= std::filesystem::u8path(part);
+#else
+        path /= std::string(part);
+#endif
+    }
+    if (path.empty())
+        return std::nullopt;
+    return path;
+}
+
+std::time_t dosToTime(std::uint16_t dosDate, std::uint16_t dosTime) {
+    std::tm t{};
+    t.tm_year = 80 + (dosDate >> 9);
+    t.tm_mon = ((dosDate >> 5) & 0x0F) - 1;
+    t.tm_mday = dosDate & 0x1F;
+    t.tm_hour = dosTime >> 11;
+    t.tm_min = (dosTime >> 5) & 0x3F;
+    t.tm_sec = (dosTime & 0x1F) * 2;
+    t.tm_isdst = -1;
+    return std::mktime(&t);
+}
+
+bool setFileTimes(const std::filesystem::path& file, std::time_t when) {
+#ifdef _WIN32
+    std::error_code ec;
+    const auto sys = std::chrono::system_clock::from_time_t(when);
+    std::filesystem::last_write_time(file, std::chrono::clock_cast<std::chrono::file_clock>(sys), ec);
+    return !ec;
+#else
+    const timespec times[2] = {{when, 0}, {when, 0}};
+    return utimensat(AT_FDCWD, file.c_str(), times, 0) == 0;
+#endif
+}
+
+void applyDosAttributes(const std::filesystem::path& file, std::uint8_t attributes) {
+    if ((attributes & 0x01) == 0)
+        return;
+    std::error_code ec;
+    std::filesystem::permissions(file,
+                                 std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                                     std::filesystem::perms::others_write,
+                                 std::filesystem::perm_options::remove, ec);
+}
+
+bool removeExistingFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    const auto status = std::filesystem::symlink_status(file, ec);
+    if (!std::filesystem::exists(status))
+        return true;
+    if (std::filesystem::is_directory(status))
+        return false;
+    std::filesystem::permissions(file, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add, ec);
+    return std::filesystem::remove(file, ec);
+}
+
+std::string partNamePattern(std::string_view fileName) {
+    const std::size_t n = fileName.size();
+    const std::string_view last4 = fileName.substr(n > 4 ? n - 4 : 0);
+    const std::string_view head = n > 8 ? fileName.substr(0, 4) : fileName.substr(0, n > 4 ? n - 4 : 0);
+    return std::string(head) + "*" + std::string(last4);
+}
+
+bool matchesPattern(std::string_view name, std::string_view pattern) {
+    const auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
+    std::size_t n = 0;
+    std::size_t p = 0;
+    std::size_t star = std::string_view::npos;
+    std::size_t resume = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == '?' || lower(pattern[p]) == lower(name[n]))) {
+            ++n;
+            ++p;
+        } else if (p < pattern.size() && pattern[p] == '*') {
+            star = p++;
+            resume = n;
+        } else if (star != std::string_view::npos) {
+            p = star + 1;
+            n = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*')
+        ++p;
+    return p == pattern.size();
+}
+
+std::optional<std::filesystem::path> findPartFile(const std::filesystem::path& folder,
+                                                  std::string_view pattern, int part) {
+    std::error_code ec;
+    std::vector<std::filesystem::path> candidates;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->is_regular_file(ec) && matchesPattern(it->path().filename().string(), pattern))
+            candidates.push_back(it->path());
+    }
+    std::sort(candidates.begin(), candidates.end());
+    for (const auto& candidate : candidates) {
+        BinaryFile file = BinaryFile::open(candidate, BinaryFile::Mode::Read);
+        if (file.isOpen() && file.size() > kAnotherPartPosition && readPartNumber(file) == part)
+            return candidate;
+    }
+    return std::nullopt;
+}
+
+} // namespace corvalen::sfx
