@@ -7,17 +7,17 @@ namespace corvalen::platform {
 
 // Every path the program uses, computed once at start-up. Folder paths end with "/".
 struct Folders {
-    QString programFolder;    // $HOME/Corvalen Net/
-    QString systemFolder;     // station pictures, one "<CALL>.jpg" each
-    QString versionFolder;    // holds qtx.dat
-    QString tempFolder;       // download scratch
+    QString programFolder; // $HOME/Corvalen Net/
+    QString systemFolder;  // station pictures, one "<CALL>.jpg" each
+    QString versionFolder; // holds qtx.dat
+    QString tempFolder;    // download scratch
     QString sessionsFolder;
     QString dbBackupFolder;
     QString fileBackupFolder;
-    QString transferFolder;   // transfer copies
-    QString dataFolder;       // per-user texts and sounds; empty when there is no such folder
-    QString mediaFolder;      // the "ding" and "tada" sounds shipped with the program
-    QString configFile;       // the settings store
+    QString transferFolder; // transfer copies
+    QString dataFolder;     // per-user texts and sounds; empty when there is no such folder
+    QString mediaFolder;    // the "ding" and "tada" sounds shipped with the program
+    QString configFile;     // the settings store
 
     QString stationFile() const { return versionFolder + QStringLiteral("qtx.dat"); }
     QString pictureOf(const QString& call) const { return systemFolder + call + QStringLiteral(".jpg"); }

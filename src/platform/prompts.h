@@ -1,8 +1,7 @@
 #pragma once
 
-#include <QString>
-
 #include <deque>
+#include <QString>
 #include <vector>
 
 namespace corvalen::platform {

@@ -11,6 +11,7 @@ class QtPrompts final : public Prompts {
 public:
     explicit QtPrompts(QWidget* owner) : m_owner(owner) {}
     Answer ask(const Message& message) override;
+    void setOwner(QWidget* owner) { m_owner = owner; }
 
 private:
     QWidget* m_owner;

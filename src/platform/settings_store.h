@@ -1,10 +1,9 @@
 #pragma once
 
-#include <QString>
-
 #include <map>
 #include <memory>
 #include <optional>
+#include <QString>
 
 class QSettings;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/folders.h"
+#include "support/qt_printers.h"
 
 #include <QDir>
 #include <QProcessEnvironment>

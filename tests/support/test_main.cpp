@@ -1,6 +1,5 @@
 // Test runner for domain tests: a Qt core application, then GoogleTest.
 #include <gmock/gmock.h>
-
 #include <QCoreApplication>
 
 int main(int argc, char** argv) {

@@ -1,6 +1,5 @@
 // Test runner for window tests: a Qt widget application on the offscreen platform, then GoogleTest.
 #include <gmock/gmock.h>
-
 #include <QApplication>
 
 int main(int argc, char** argv) {

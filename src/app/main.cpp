@@ -1,0 +1,31 @@
+#include "main_window.h"
+#include "platform/qt_prompts.h"
+#include "platform/qt_sound_player.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QScreen>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Qtx"));
+
+    using namespace corvalen;
+    const platform::Folders folders = platform::Folders::fromEnvironment(
+        QProcessEnvironment::systemEnvironment(),
+        QCoreApplication::applicationDirPath() + QStringLiteral("/sounds"));
+    QDir().mkpath(QFileInfo(folders.configFile).path());
+
+    platform::IniSettingsStore settings(folders.configFile);
+    platform::SystemClock clock;
+    platform::QtSoundPlayer sound;
+    const QSize screen =
+        QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size() : QSize(1280, 1024);
+
+    platform::QtPrompts prompts(nullptr);
+    app::MainWindow window({folders, settings, clock, sound, prompts, screen, QString()});
+    prompts.setOwner(&window);
+    window.load();
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "options.h"
+#include "platform/clock.h"
+#include "platform/folders.h"
+#include "platform/prompts.h"
+#include "platform/settings_store.h"
+#include "platform/sound.h"
+#include "stations/station_file.h"
+#include "stations/station_table.h"
+
+#include <QMainWindow>
+
+class QAction;
+class QLabel;
+class QListWidget;
+class QTimer;
+
+namespace corvalen::session {
+class CheckInController;
+struct CheckInWidgets;
+} // namespace corvalen::session
+
+namespace corvalen::app {
+
+// What the main window needs from the platform, made once by main() (or by a test).
+struct MainWindowServices {
+    platform::Folders folders;
+    platform::SettingsStore& settings;
+    const platform::Clock& clock;
+    platform::SoundPlayer& sound;
+    platform::Prompts& prompts;
+    QSize screenPx; // the screen's size in pixels, read once at start-up
+    QString dbDate; // the server's database date; "" when none was found
+};
+
+// frmMain: the net control's work surface. It owns the run-time state; the check-in controls are
+// driven by a controller of their own.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(MainWindowServices services, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // The start-up part of the window's load: options, labels, the station database and the
+    // first check-in of today's net control.
+    void load();
+
+    QAction* optionAction(Option option) const;
+    const stations::StationTable& stationTable() const { return m_table; }
+    session::CheckInController& checkIn() { return *m_checkIn; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildControls(session::CheckInWidgets& w);
+    void toggleOption(Option option);
+    void loadStationDatabase();
+
+    MainWindowServices m_s;
+    stations::StationTable m_table;
+    stations::StationFile m_file;
+    std::array<QAction*, kOptionEntries.size()> m_optionActions{};
+
+    QLabel* m_lblStatus = nullptr;
+    QLabel* m_lblMembers = nullptr;
+    QListWidget* m_lstDS = nullptr;
+    QLabel* m_lblNetCtl = nullptr;
+    QLabel* m_lblNetMgr = nullptr;
+    QLabel* m_lblTraffic = nullptr;
+    QTimer* m_timer1 = nullptr;
+    session::CheckInController* m_checkIn = nullptr; // a child of the window
+};
+
+} // namespace corvalen::app

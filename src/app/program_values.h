@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/settings_store.h"
+
+#include <QDate>
+#include <QString>
+
+namespace corvalen::app {
+
+inline constexpr auto kProgramVersion = "7.8.4";
+inline constexpr auto kMajorVersion = "5";
+
+// English weekday name, Sunday first; the key of the day's roster entry.
+QString weekdayName(const QDate& day);
+
+// Today's net control and the net manager, as the roster in the settings store holds them.
+struct NetRoles {
+    QString netControlName;
+    QString netControlCall;
+    QString managerName;
+    QString managerCall;
+};
+NetRoles readNetRoles(const platform::SettingsStore& store, const QDate& today);
+
+// "Corvalen Net Version 5 B7.8.4  <short date> - Current dB Date: <date or no-connection text>"
+QString mainWindowCaption(const QDate& today, const QString& dbDate);
+
+} // namespace corvalen::app

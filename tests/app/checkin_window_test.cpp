@@ -1,0 +1,224 @@
+#include "main_window_fixture.h"
+#include "session/ui/checkin_controller.h"
+#include "session/ui/top_anchored_list.h"
+
+#include <gmock/gmock.h>
+#include <QAction>
+#include <QGroupBox>
+#include <QImage>
+#include <QPushButton>
+#include <QTimer>
+
+using ::testing::ElementsAre;
+
+namespace corvalen {
+namespace {
+
+class CheckInWindowTest : public ::testing::Test, protected testing::MainWindowFixture {
+protected:
+    void SetUp() override {
+        testing::writeStationFile(home.folders.stationFile(),
+                                  {testing::station("W1AW", "HIRAM", "", "NEWINGTON CT", "11/01/2026"),
+                                   testing::station("K1ABC", "BOB", "", "ROCKPORT ME", "11/02/2026"),
+                                   testing::station("N2XYZ", "ANN", "WED", "ALBANY NY", "11/03/2026"),
+                                   testing::station("KB3SAT", "SAM", "SAT", "DOVER DE", "11/04/2026"),
+                                   testing::station("W4NC", "NED", "", "RALEIGH NC", "11/05/2026"),
+                                   testing::station("K5ABD", "ABE", "", "TYLER TX", "11/06/2026"),
+                                   testing::station("W6CAB", "CAL", "", "FRESNO CA", "11/07/2026"),
+                                   testing::station("K7A", "AL", "", "BEND OR", "11/08/2026"),
+                                   testing::station("W8AB", "AB", "", "OHIO OH", "11/09/2026")});
+        settings->save(QStringLiteral("Options"), QStringLiteral("Disable_AI"), QStringLiteral("True"));
+        settings->save(QStringLiteral("First"), QStringLiteral("Firstime"), QStringLiteral("FALSE"));
+    }
+
+    QString status() const { return child<QLabel>("lblStatus")->text(); }
+};
+
+TEST_F(CheckInWindowTest, LowerCaseCallWithSpacesIsLoggedAndWrittenToItsRecord) {
+    open();
+    enter(QStringLiteral("  k1abc "));
+    EXPECT_THAT(lines("lst1"), ElementsAre(QStringLiteral(" K1ABC BOB   ROCKPORT ME")));
+    EXPECT_EQ(child<QLabel>("lblChkins")->text(), QStringLiteral("1"));
+    EXPECT_TRUE(child<QLineEdit>("TxtChkin")->text().isEmpty());
+    EXPECT_EQ(testing::recordOnDisk(home.folders.stationFile(), 2).mid(62), QByteArray("12/12/2026"));
+    EXPECT_EQ(testing::recordOnDisk(home.folders.stationFile(), 1).mid(62), QByteArray("11/01/2026"));
+    EXPECT_TRUE(sound.played.isEmpty());
+}
+
+TEST_F(CheckInWindowTest, DuplicateAndInvalidCallsAreRejectedWithTheDing) {
+    open();
+    enter(QStringLiteral("K1ABC"));
+    enter(QStringLiteral("K1ABC"));
+    EXPECT_EQ(status(), QStringLiteral("\r\nDUPLICATE"));
+    enter(QStringLiteral("k1"));
+    EXPECT_EQ(status(), QStringLiteral("\r\nK1  INVALID CALL"));
+    EXPECT_EQ(lines("lst1").size(), 1);
+    EXPECT_EQ(child<QLabel>("lblChkins")->text(), QStringLiteral("1"));
+    EXPECT_THAT(sound.played, ElementsAre(home.folders.dingSound(), home.folders.dingSound()));
+    enter(QStringLiteral("W1AW"));
+    EXPECT_EQ(window->checkIn().log().slotAtLine(2), 1);
+}
+
+TEST_F(CheckInWindowTest, UnknownCallsAccumulateWithSuggestionsUntilClear) {
+    open();
+    enter(QStringLiteral("K9ABC"));
+    EXPECT_EQ(status(), QStringLiteral("\r\nK9ABC NOT FOUND"));
+    EXPECT_THAT(sound.played, ElementsAre(home.folders.tadaSound()));
+    // Same suffix, first two letters, and the same letters in another order; never the two-letter W8AB.
+    EXPECT_THAT(lines("lstSG"),
+                ElementsAre(QStringLiteral("K1ABC"), QStringLiteral("K5ABD"), QStringLiteral("W6CAB")));
+    enter(QStringLiteral("N0Q"));
+    EXPECT_THAT(lines("lstNF"), ElementsAre(QStringLiteral("K9ABC"), QStringLiteral("N0Q")));
+    EXPECT_THAT(lines("lstSG"), ElementsAre(QStringLiteral("K1ABC"), QStringLiteral("K5ABD"),
+                                            QStringLiteral("W6CAB"), QStringLiteral("K7A")));
+    EXPECT_EQ(child<QListWidget>("lstNF")->font().pointSize(), 10);
+    EXPECT_TRUE(lines("lst1").isEmpty());
+
+    QTest::mouseClick(child<QPushButton>("cmdHide"), Qt::LeftButton);
+    EXPECT_TRUE(lines("lstNF").isEmpty());
+    EXPECT_TRUE(lines("lstSG").isEmpty());
+    EXPECT_TRUE(status().isEmpty());
+}
+
+TEST_F(CheckInWindowTest, ClickingASuggestionChecksItInUnlessAutoInsertIsDisabled) {
+    open();
+    ASSERT_TRUE(window->optionAction(app::Option::DisableAutoInsert)->isChecked());
+    enter(QStringLiteral("K9ABC"));
+    clickItem("lstSG", 0);
+    EXPECT_TRUE(lines("lst1").isEmpty());
+
+    window->optionAction(app::Option::DisableAutoInsert)->trigger();
+    clickItem("lstSG", 0);
+    EXPECT_THAT(lines("lst1"), ElementsAre(QStringLiteral(" K1ABC BOB   ROCKPORT ME")));
+}
+
+TEST_F(CheckInWindowTest, SearchResultsFlashTenStepsAndEndVisibleUnlessDisabled) {
+    open();
+    auto* timer2 = window->findChild<QTimer*>(QStringLiteral("Timer2"));
+    auto* frame = child<QGroupBox>("FraSearch");
+    window->show();
+    enter(QStringLiteral("K9ABC"));
+    ASSERT_TRUE(timer2->isActive());
+    EXPECT_EQ(timer2->interval(), 125);
+    int hiddenSteps = 0;
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_TRUE(timer2->isActive());
+        window->checkIn().timer2_Timer();
+        hiddenSteps += frame->isVisible() ? 0 : 1;
+    }
+    EXPECT_EQ(hiddenSteps, 5);
+    EXPECT_FALSE(timer2->isActive());
+    EXPECT_TRUE(frame->isVisible());
+
+    window->optionAction(app::Option::DisableWindowFlash)->trigger();
+    enter(QStringLiteral("K9ABD"));
+    EXPECT_FALSE(timer2->isActive());
+}
+
+TEST_F(CheckInWindowTest, FifthCheckInScrollsTheNewestFourToTheTop) {
+    open();
+    auto* list = child<session::TopAnchoredList>("lst1");
+    for (const char* call : {"W1AW", "K1ABC", "N2XYZ", "W4NC"})
+        enter(QLatin1String(call));
+    EXPECT_EQ(list->topIndex(), 0);
+    enter(QStringLiteral("K5ABD"));
+    EXPECT_EQ(list->topIndex(), 1);
+}
+
+struct NoticeFontCase {
+    const char* call;
+    int screenWidth;
+    const char* notice;
+    int expectedPointSize; // 0: the design size stays
+};
+
+class NetControlNoticeWindowTest : public ::testing::TestWithParam<NoticeFontCase>,
+                                   protected testing::MainWindowFixture {};
+
+TEST_P(NetControlNoticeWindowTest, ShowsTheNoticeWithTheScreenWidthFontRule) {
+    const auto& c = GetParam();
+    testing::writeStationFile(home.folders.stationFile(), {testing::station("KB3SAT", "SAM", "SAT"),
+                                                           testing::station("N2XYZ", "ANN", "WED")});
+    settings->save(QStringLiteral("Options"), QStringLiteral("Disable_AI"), QStringLiteral("True"));
+    settings->save(QStringLiteral("First"), QStringLiteral("Firstime"), QStringLiteral("FALSE"));
+    open(QSize(c.screenWidth, 768));
+    auto* status = child<QLabel>("lblStatus");
+    const int designSize = status->font().pointSize();
+    enter(QLatin1String(c.call));
+    EXPECT_EQ(status->text(), QStringLiteral("\r\n") + QLatin1String(c.notice));
+    EXPECT_EQ(status->font().pointSize(), c.expectedPointSize ? c.expectedPointSize : designSize);
+    EXPECT_FALSE(status->isHidden());
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, NetControlNoticeWindowTest,
+                         ::testing::Values(NoticeFontCase{"KB3SAT", 800, "SATURDAY NET CONTROL", 14},
+                                           NoticeFontCase{"KB3SAT", 1024, "SATURDAY NET CONTROL", 0},
+                                           NoticeFontCase{"N2XYZ", 1024, "WEDNESDAY NET CONTROL", 14}));
+
+TEST_F(CheckInWindowTest, PictureShownForStationsButNotForTodaysNetControl) {
+    QImage picture(40, 50, QImage::Format_RGB32);
+    picture.fill(Qt::darkBlue);
+    ASSERT_TRUE(picture.save(home.folders.pictureOf(QStringLiteral("K1ABC"))));
+    ASSERT_TRUE(picture.save(home.folders.pictureOf(QStringLiteral("W1AW"))));
+    setNetControlToday(QStringLiteral("HIRAM"), QStringLiteral("W1AW"));
+    open();
+    auto* image = child<QLabel>("Image1");
+    enter(QStringLiteral("W1AW"));
+    EXPECT_TRUE(image->isHidden());
+    enter(QStringLiteral("K1ABC"));
+    EXPECT_FALSE(image->isHidden());
+    EXPECT_FALSE(image->pixmap().isNull());
+    enter(QStringLiteral("N2XYZ")); // no picture on file: nothing shown, no message
+    EXPECT_TRUE(image->isHidden());
+    EXPECT_TRUE(prompts.asked.empty());
+    clickItem("lst1", 1); // the line of K1ABC shows its picture again
+    EXPECT_FALSE(image->isHidden());
+    QTest::mouseClick(image, Qt::LeftButton);
+    EXPECT_TRUE(image->isHidden());
+}
+
+TEST_F(CheckInWindowTest, TrafficCountsClicksAndNeverGoesBelowZero) {
+    open();
+    auto* traffic = child<QLabel>("lblTraffic");
+    EXPECT_EQ(traffic->text(), QStringLiteral("0"));
+    QTest::mouseClick(traffic, Qt::RightButton);
+    EXPECT_EQ(traffic->text(), QStringLiteral("0"));
+    QTest::mouseClick(traffic, Qt::LeftButton);
+    QTest::mouseClick(traffic, Qt::LeftButton);
+    QTest::mouseClick(traffic, Qt::RightButton);
+    EXPECT_EQ(traffic->text(), QStringLiteral("1"));
+}
+
+TEST_F(CheckInWindowTest, AFailedDatabaseWriteIsToldToTheOperator) {
+    open();
+    QFile::remove(home.folders.stationFile());
+    QDir().rmdir(home.folders.versionFolder);
+    enter(QStringLiteral("K1ABC"));
+    EXPECT_EQ(lines("lst1").size(), 1);
+    EXPECT_EQ(status(), QStringLiteral("\r\nK1ABC LOGGED - DATABASE NOT UPDATED"));
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_EQ(prompts.asked[0].icon, platform::Icon::Critical);
+}
+
+TEST_F(CheckInWindowTest, ScreenshotAfterFiveCheckIns) {
+    setNetControlToday(QStringLiteral("SAM"), QStringLiteral("KB3SAT"));
+    settings->save(QStringLiteral("Options"), QStringLiteral("Disable_AI"), QStringLiteral("False"));
+    settings->save(QStringLiteral("Settings"), QStringLiteral("NetMgr"), QStringLiteral("HIRAM"));
+    settings->save(QStringLiteral("Settings"), QStringLiteral("NetMgrCall"), QStringLiteral("W1AW"));
+    QImage picture(300, 360, QImage::Format_RGB32);
+    picture.fill(QColor(70, 110, 160));
+    picture.save(home.folders.pictureOf(QStringLiteral("W4NC")));
+    open(QSize(1280, 1024));
+    window->resize(1200, 740);
+    window->show();
+    enter(QStringLiteral("K9ABC"));
+    for (const char* call : {"W1AW", "K1ABC", "N2XYZ", "W4NC"})
+        enter(QLatin1String(call));
+    QTest::mouseClick(child<QLabel>("lblTraffic"), Qt::LeftButton);
+    EXPECT_EQ(lines("lst1").size(), 5); // the net control from the start, and four more
+    const QString out = testing::testOutputFolder() + QStringLiteral("/main_window_five_checkins.png");
+    ASSERT_TRUE(window->grab().save(out));
+}
+
+} // namespace
+} // namespace corvalen

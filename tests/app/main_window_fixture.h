@@ -1,0 +1,82 @@
+#pragma once
+
+#include "app/main_window.h"
+#include "platform/clock.h"
+#include "platform/prompts.h"
+#include "platform/settings_store.h"
+#include "platform/sound.h"
+#include "support/station_files.h"
+#include "support/temp_home.h"
+
+#include <memory>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+
+namespace corvalen::testing {
+
+// A main window over its own home folder, an INI settings store, a clock standing at `today`,
+// recorded sounds and scripted message boxes.
+class MainWindowFixture {
+public:
+    explicit MainWindowFixture(QDate today = QDate(2026, 12, 12)) : clock(today) {
+        QDir().mkpath(QFileInfo(home.folders.configFile).path());
+        settings = std::make_unique<platform::IniSettingsStore>(home.folders.configFile);
+    }
+
+    app::MainWindow& open(QSize screen = QSize(1280, 1024)) {
+        window = std::make_unique<app::MainWindow>(
+            app::MainWindowServices{home.folders, *settings, clock, sound, prompts, screen, QString()});
+        window->load();
+        return *window;
+    }
+
+    // Closes the window as the operator would, then starts the program again on the same store.
+    app::MainWindow& restart() {
+        window->close();
+        window.reset();
+        settings = std::make_unique<platform::IniSettingsStore>(home.folders.configFile);
+        return open();
+    }
+
+    void setNetControlToday(const QString& name, const QString& call) {
+        const QString day = QLocale(QLocale::English).dayName(clock.today().dayOfWeek());
+        settings->save(QStringLiteral("NetCtl"), day, name);
+        settings->save(QStringLiteral("NetCtlCall"), day, call);
+    }
+
+    template <typename W> W* child(const char* name) const {
+        return window->findChild<W*>(QLatin1String(name));
+    }
+
+    void enter(const QString& text) {
+        auto* box = child<QLineEdit>("TxtChkin");
+        box->setFocus();
+        box->setText(text);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+
+    QStringList lines(const char* list) const {
+        QStringList out;
+        auto* l = child<QListWidget>(list);
+        for (int i = 0; i < l->count(); ++i)
+            out.append(l->item(i)->text());
+        return out;
+    }
+
+    void clickItem(const char* list, int row, Qt::MouseButton button = Qt::LeftButton) {
+        auto* l = child<QListWidget>(list);
+        const QRect r = l->visualItemRect(l->item(row));
+        QTest::mouseClick(l->viewport(), button, {}, r.center());
+    }
+
+    TempHome home;
+    std::unique_ptr<platform::IniSettingsStore> settings;
+    platform::FixedClock clock;
+    platform::RecordingSoundPlayer sound;
+    platform::ScriptedPrompts prompts;
+    std::unique_ptr<app::MainWindow> window;
+};
+
+} // namespace corvalen::testing
