@@ -2,7 +2,8 @@
 
 #include "stations/station_record.h"
 
-#include <QSet>
+#include <algorithm>
+#include <vector>
 
 namespace corvalen::session {
 
@@ -43,12 +44,12 @@ bool suffixMatches(QStringView u, QStringView d) {
 
 QStringList suggestionSearch(const QString& unknown, const stations::StationTable& table) {
     QStringList found;
-    QSet<QString> seen;
     const int pu = digitPosition(unknown);
     if (pu == 0)
         return found;
     const QStringView uSuffix = QStringView(unknown).sliced(pu);
 
+    std::vector<int> matches;
     const int last = std::min(table.endSlot(), stations::kMaxRecords);
     for (int n = 1; n <= last; ++n) {
         const QString& d = table.slot(n).call;
@@ -58,12 +59,23 @@ QStringList suggestionSearch(const QString& unknown, const stations::StationTabl
         if (pd == 0)
             continue;
         const QStringView dSuffix = QStringView(d).sliced(pd);
-        if (dSuffix.size() < uSuffix.size())
-            continue;
-        if (suffixMatches(uSuffix, dSuffix) && !seen.contains(d)) {
-            seen.insert(d);
-            found.append(d);
-        }
+        if (dSuffix.size() >= uSuffix.size() && suffixMatches(uSuffix, dSuffix))
+            matches.push_back(n);
+    }
+
+    // A call the table holds twice is suggested once, at its first slot.
+    std::vector<int> byCall = matches;
+    std::stable_sort(byCall.begin(), byCall.end(),
+                     [&](int a, int b) { return table.slot(a).call < table.slot(b).call; });
+    std::vector<bool> repeated(std::size_t(last) + 1, false);
+    for (std::size_t i = 1; i < byCall.size(); ++i) {
+        if (table.slot(byCall[i]).call == table.slot(byCall[i - 1]).call)
+            repeated[std::size_t(byCall[i])] = true;
+    }
+    found.reserve(qsizetype(matches.size()));
+    for (int n : matches) {
+        if (!repeated[std::size_t(n)])
+            found.append(table.slot(n).call);
     }
     return found;
 }
