@@ -68,6 +68,8 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
     m_checkIn = new session::CheckInController(w, cs, this);
     resize(std::min(1200, std::max(900, m_s.screenPx.width() - 40)),
            std::min(760, std::max(600, m_s.screenPx.height() - 80)));
+    // No saved position: the window is centred on every start.
+    move(std::max(0, (m_s.screenPx.width() - width()) / 2), std::max(0, (m_s.screenPx.height() - height()) / 2));
 }
 
 MainWindow::~MainWindow() = default;

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 
 using ::testing::ElementsAre;
@@ -198,6 +199,33 @@ TEST_F(CheckInWindowTest, AFailedDatabaseWriteIsToldToTheOperator) {
     EXPECT_EQ(status(), QStringLiteral("\r\nK1ABC LOGGED - DATABASE NOT UPDATED"));
     ASSERT_EQ(prompts.asked.size(), 1u);
     EXPECT_EQ(prompts.asked[0].icon, platform::Icon::Critical);
+}
+
+TEST_F(CheckInWindowTest, LoadShowsMembersAndStationsPurgedAtThisStart) {
+    testing::writeStationFile(home.folders.stationFile(),
+                              {testing::station("W1AW", "HIRAM", "", "", "12/13/2024"), // 729 days: kept
+                               testing::station("K1ABC", "BOB", "", "", "12/12/2024"),  // 730 days: purged
+                               testing::station("N2XYZ", "ANN")});
+    open();
+    EXPECT_EQ(child<QLabel>("lblMembers")->text(), QStringLiteral("2"));
+    EXPECT_THAT(lines("lstDS"), ElementsAre(QStringLiteral("K1ABC BOB")));
+    EXPECT_EQ(window->windowTitle(),
+              QStringLiteral("Corvalen Net Version 5 B7.8.4  12/12/2026 - Current dB Date: NO INTERNET CONNECTION DETECTED"));
+}
+
+TEST_F(CheckInWindowTest, MissingStationFileLeavesAnEmptyTableAndSaysSo) {
+    QFile::remove(home.folders.stationFile());
+    open();
+    EXPECT_EQ(child<QLabel>("lblMembers")->text(), QStringLiteral("0"));
+    EXPECT_TRUE(status().startsWith(QStringLiteral("\r\n")));
+    EXPECT_TRUE(status().contains(QStringLiteral("NOT FOUND")));
+    EXPECT_TRUE(prompts.asked.empty());
+}
+
+TEST_F(CheckInWindowTest, CheckInBoxHasAFivePixelBlockCaret) {
+    open();
+    auto* box = child<QLineEdit>("TxtChkin");
+    EXPECT_EQ(box->style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, box), 5);
 }
 
 TEST_F(CheckInWindowTest, ScreenshotAfterFiveCheckIns) {
