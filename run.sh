@@ -5,4 +5,5 @@ cd "$(dirname "$0")"
 ./scripts/ensure-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build --target Qtx
+./scripts/install-sample.sh
 exec ./build/bin/Qtx "$@"
