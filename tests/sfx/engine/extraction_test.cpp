@@ -1,0 +1,413 @@
+// Bundles made by the packer, extracted by the engine with scripted answers.
+#include "sfx/engine/file_system.h"
+#include "sfx/engine/prompt_texts.h"
+#include "sfx_test_support.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <gmock/gmock.h>
+
+namespace corvalen::sfx::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+std::filesystem::path makeBundle(const std::filesystem::path& out,
+                                 const std::vector<pack::PackEntry>& entries,
+                                 const pack::PackOptions& options) {
+    return pack::writeBundle(out, stubProgram(), entries, options).front();
+}
+
+// Entries that exercise the layout: sub-folders, a directory entry, an empty file, a read-only file.
+std::vector<pack::PackEntry> layoutEntries() {
+    std::vector<pack::PackEntry> entries;
+    entries.push_back(fileEntry("W1AW.jpg", sampleData(70'000, 1)));
+    entries.back().dosTime = (13 << 11) | (45 << 5) | 29;
+    entries.push_back(folderEntry("empty folder"));
+    entries.push_back(fileEntry("pics/2024/K2XY.jpg", sampleData(12'345, 2)));
+    entries.back().dosDate = (40 << 9) | (12 << 5) | 24;
+    entries.push_back(fileEntry("nothing.txt", {}));
+    entries.push_back(fileEntry("PixDate.txt", bytesOf("09/02/2024")));
+    entries.back().attributes = 0x21; // read-only, archive
+    return entries;
+}
+
+void expectExtracted(const std::filesystem::path& dest, const std::vector<pack::PackEntry>& entries) {
+    for (const auto& e : entries) {
+        SCOPED_TRACE(e.name);
+        const auto path = dest / e.name;
+        if (e.directory) {
+            EXPECT_TRUE(std::filesystem::is_directory(path));
+            continue;
+        }
+        ASSERT_TRUE(std::filesystem::is_regular_file(path));
+        EXPECT_EQ(readBytes(path), e.data);
+        EXPECT_EQ(modificationTime(path), dosToTime(e.dosDate, e.dosTime));
+        EXPECT_EQ(isReadOnly(path), (e.attributes & 1) != 0);
+    }
+}
+
+struct Variant {
+    const char* name;
+    pack::Method method;
+    const char* zipPassword;
+    const char* desPassword;
+    std::uint64_t partSize;
+};
+
+class RoundTrip : public ::testing::TestWithParam<Variant> {};
+
+TEST_P(RoundTrip, ExtractsEveryEntryWithItsTimeAndAttributes) {
+    const Variant& v = GetParam();
+    ScratchFolder dir;
+    pack::PackOptions options;
+    options.method = v.method;
+    options.zipPassword = v.zipPassword;
+    options.desPassword = v.desPassword;
+    options.partSize = v.partSize;
+    options.header.title = "Pictures";
+    const auto entries = layoutEntries();
+    const auto files = pack::writeBundle(dir / "bundle.exe", stubProgram(), entries, options);
+    EXPECT_EQ(files.size(), v.partSize > 0 ? 3u : 1u);
+
+    ScriptedPrompts prompts;
+    prompts.passwords = {std::string(v.desPassword), std::string(v.zipPassword)};
+    if (*v.desPassword == '\0')
+        prompts.passwords.pop_front();
+    RecordingObserver observer;
+    Extractor extractor(prompts);
+    extractor.setObserver(&observer);
+    ASSERT_TRUE(extractor.open(files.front())) << extractor.lastError();
+    EXPECT_EQ(extractor.header().title, "Pictures");
+    if (v.partSize == 0) {
+        EXPECT_EQ(extractor.entryCount(), entries.size());
+        EXPECT_EQ(extractor.totalSize(), 70'000u + 12'345u + 10u);
+    } else {
+        EXPECT_EQ(extractor.entryCount(), 0u); // a spanned archive is not counted
+    }
+    const auto dest = dir / "out";
+    std::filesystem::create_directory(dest);
+    EXPECT_EQ(extractor.extractAll(dest), ExtractResult::Completed) << extractor.lastError();
+    expectExtracted(dest, entries);
+
+    // One question for the whole archive's password, one for the entries' password (asked once).
+    std::vector<std::string> expectedAsks;
+    if (*v.desPassword != '\0')
+        expectedAsks.push_back("");
+    if (*v.zipPassword != '\0')
+        expectedAsks.push_back("W1AW.jpg");
+    EXPECT_EQ(prompts.passwordAsked, expectedAsks);
+    EXPECT_THAT(prompts.errorsAsked, IsEmpty());
+    EXPECT_THAT(prompts.archiveErrors, IsEmpty());
+    EXPECT_EQ(observer.finishedCount, 1);
+    ASSERT_EQ(observer.statuses.size(), entries.size());
+    EXPECT_EQ(observer.statuses[2], texts::extractingText((dest / "pics/2024/K2XY.jpg").string()));
+    EXPECT_TRUE(std::is_sorted(observer.values.begin(), observer.values.end()) || v.partSize > 0);
+    if (v.partSize == 0) {
+        EXPECT_EQ(observer.values.back(), 1000);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Packer, RoundTrip,
+    ::testing::Values(Variant{"Stored", pack::Method::Stored, "", "", 0},
+                      Variant{"Deflate", pack::Method::Deflate, "", "", 0},
+                      Variant{"ZipCrypto", pack::Method::Deflate, "K2XY net", "", 0},
+                      Variant{"Des", pack::Method::Deflate, "", "brix-key", 0},
+                      Variant{"DesAndZipCrypto", pack::Method::Stored, "inner", "outer", 0},
+                      Variant{"SpannedThreeParts", pack::Method::Deflate, "", "", 20'000},
+                      Variant{"SpannedEncrypted", pack::Method::Stored, "inner", "outer", 40'000}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Spanned, AsksForAPartItCannotFindAndStopsOnCancel) {
+    ScratchFolder dir;
+    pack::PackOptions options;
+    options.partSize = 40'000;
+    options.method = pack::Method::Stored;
+    const auto entries = layoutEntries();
+    const auto files = pack::writeBundle(dir / "pix.exe", stubProgram(), entries, options);
+    ASSERT_EQ(files.size(), 3u);
+    EXPECT_EQ(files[2].filename(), "pix3.exe");
+    std::filesystem::create_directory(dir / "disk3");
+    std::filesystem::rename(files[2], dir / "disk3/pix3.exe");
+
+    for (const bool answer : {true, false}) {
+        SCOPED_TRACE(answer);
+        ScriptedPrompts prompts;
+        if (answer)
+            prompts.partLocations = {(dir / "nowhere").string(), (dir / "disk3").string()};
+        Extractor extractor(prompts);
+        ASSERT_TRUE(extractor.open(files[0]));
+        const auto dest = dir / (answer ? "out1" : "out2");
+        std::filesystem::create_directory(dest);
+        const auto result = extractor.extractAll(dest);
+        if (answer) {
+            EXPECT_EQ(result, ExtractResult::Completed);
+            EXPECT_THAT(prompts.partsAsked, ElementsAre(3, 3)); // asked again after a folder without it
+            EXPECT_EQ(prompts.suggestions.front(), files[0].string());
+            expectExtracted(dest, entries);
+        } else {
+            EXPECT_EQ(result, ExtractResult::Cancelled);
+            EXPECT_THAT(prompts.partsAsked, ElementsAre(3));
+        }
+    }
+}
+
+TEST(Overwrite, NoKeepsTheFileAndYesToAllStopsAsking) {
+    ScratchFolder dir;
+    pack::PackOptions options;
+    options.header.overwritePrompt = true;
+    const auto entries = layoutEntries();
+    const auto bundle = makeBundle(dir / "b.exe", entries, options);
+    const auto dest = dir / "out";
+    for (const char* name : {"W1AW.jpg", "pics/2024/K2XY.jpg", "PixDate.txt"})
+        writeBytes(dest / name, bytesOf("old"));
+
+    {
+        ScriptedPrompts prompts;
+        prompts.overwrites = {OverwriteAnswer::No, OverwriteAnswer::Yes, OverwriteAnswer::No};
+        Extractor extractor(prompts);
+        ASSERT_TRUE(extractor.open(bundle));
+        EXPECT_EQ(extractor.extractAll(dest), ExtractResult::Completed);
+        EXPECT_EQ(prompts.overwriteAsked, (std::vector<std::string>{(dest / "W1AW.jpg").string(),
+                                                                    (dest / "pics/2024/K2XY.jpg").string(),
+                                                                    (dest / "PixDate.txt").string()}));
+        EXPECT_EQ(readBytes(dest / "W1AW.jpg"), bytesOf("old"));
+        EXPECT_EQ(readBytes(dest / "pics/2024/K2XY.jpg"), entries[2].data);
+        EXPECT_EQ(readBytes(dest / "PixDate.txt"), bytesOf("old"));
+        EXPECT_TRUE(std::filesystem::exists(dest / "nothing.txt")); // the loop went on
+        EXPECT_THAT(prompts.errorsAsked, IsEmpty());                // "No" is not an error
+    }
+    {
+        ScriptedPrompts prompts;
+        prompts.overwrites = {OverwriteAnswer::YesToAll};
+        Extractor extractor(prompts);
+        ASSERT_TRUE(extractor.open(bundle));
+        EXPECT_EQ(extractor.extractAll(dest), ExtractResult::Completed);
+        EXPECT_EQ(prompts.overwriteAsked.size(), 1u);
+        expectExtracted(dest, entries); // the read-only PixDate.txt was replaced too
+    }
+}
+
+TEST(Overwrite, WithoutThePromptFlagOldFilesAreReplacedSilently) {
+    ScratchFolder dir;
+    const auto entries = layoutEntries();
+    const auto bundle = makeBundle(dir / "b.exe", entries, {});
+    const auto dest = dir / "out";
+    writeBytes(dest / "W1AW.jpg", bytesOf("old and longer than nothing"));
+    ScriptedPrompts prompts;
+    Extractor extractor(prompts);
+    ASSERT_TRUE(extractor.open(bundle));
+    EXPECT_EQ(extractor.extractAll(dest), ExtractResult::Completed);
+    EXPECT_THAT(prompts.overwriteAsked, IsEmpty());
+    expectExtracted(dest, entries);
+}
+
+// Flips a byte inside the data of the entry named `name` (the first place its name occurs is its
+// local header; the data follows the name).
+void damageEntry(const std::filesystem::path& bundle, const std::string& name, std::size_t into) {
+    Bytes bytes = readBytes(bundle);
+    const auto at = std::search(bytes.begin(), bytes.end(), name.begin(), name.end());
+    ASSERT_NE(at, bytes.end());
+    *(at + static_cast<std::ptrdiff_t>(name.size() + into)) ^= 0x55;
+    writeBytes(bundle, bytes);
+}
+
+TEST(DamagedEntry, RetryThenNoSkipsItAndTheRestIsExtracted) {
+    for (const auto method : {pack::Method::Stored, pack::Method::Deflate}) {
+        SCOPED_TRACE(static_cast<int>(method));
+        ScratchFolder dir;
+        pack::PackOptions options;
+        options.method = method;
+        auto entries = layoutEntries();
+        const auto bundle = makeBundle(dir / "b.exe", entries, options);
+        damageEntry(bundle, "K2XY.jpg", 100);
+        ScriptedPrompts prompts;
+        prompts.errorAnswers = {ErrorAnswer::Retry, ErrorAnswer::Skip};
+        RecordingObserver observer;
+        Extractor extractor(prompts);
+        extractor.setObserver(&observer);
+        ASSERT_TRUE(extractor.open(bundle));
+        const auto dest = dir / "out";
+        EXPECT_EQ(extractor.extractAll(dest), ExtractResult::Completed);
+        const std::string damaged = (dest / "pics/2024/K2XY.jpg").string();
+        EXPECT_EQ(prompts.errorsAsked, (std::vector<std::string>{damaged, damaged}));
+        EXPECT_FALSE(std::filesystem::exists(damaged)); // no damaged picture left behind
+        entries.erase(entries.begin() + 2);
+        expectExtracted(dest, entries);
+        EXPECT_EQ(observer.finishedCount, 1);
+    }
+}
+
+TEST(DamagedEntry, CancelStopsWithTheCanceledStatus) {
+    ScratchFolder dir;
+    const auto entries = layoutEntries();
+    const auto bundle = makeBundle(dir / "b.exe", entries, {});
+    damageEntry(bundle, "K2XY.jpg", 10);
+    ScriptedPrompts prompts;
+    prompts.errorAnswers = {ErrorAnswer::Cancel};
+    RecordingObserver observer;
+    Extractor extractor(prompts);
+    extractor.setObserver(&observer);
+    ASSERT_TRUE(extractor.open(bundle));
+    const auto dest = dir / "out";
+    EXPECT_EQ(extractor.extractAll(dest), ExtractResult::Cancelled);
+    EXPECT_TRUE(extractor.aborted());
+    EXPECT_EQ(observer.statuses.back(), " Extraction Canceled");
+    EXPECT_EQ(observer.values.back(), 0);
+    EXPECT_EQ(observer.finishedCount, 0);
+    EXPECT_TRUE(std::filesystem::exists(dest / "W1AW.jpg"));
+    EXPECT_FALSE(std::filesystem::exists(dest / "nothing.txt"));
+}
+
+TEST(ZipPassword, WrongAndEmptyAnswersAskAgainAndCancelStops) {
+    ScratchFolder dir;
+    pack::PackOptions options;
+    options.zipPassword = "right";
+    const auto entries = layoutEntries();
+    const auto bundle = makeBundle(dir / "b.exe", entries, options);
+    {
+        ScriptedPrompts prompts;
+        prompts.passwords = {std::string("wrong"), std::string(""), std::string("right")};
+        Extractor extractor(prompts);
+        ASSERT_TRUE(extractor.open(bundle));
+        EXPECT_EQ(extractor.extractAll(dir / "out"), ExtractResult::Completed);
+        EXPECT_THAT(prompts.passwordAsked, ElementsAre("W1AW.jpg", "W1AW.jpg", "W1AW.jpg"));
+        expectExtracted(dir / "out", entries);
+    }
+    {
+        ScriptedPrompts prompts;
+        prompts.passwords = {std::string("wrong"), std::nullopt};
+        Extractor extractor(prompts);
+        ASSERT_TRUE(extractor.open(bundle));
+        EXPECT_EQ(extractor.extractAll(dir / "out2"), ExtractResult::Cancelled);
+        EXPECT_FALSE(std::filesystem::exists(dir / "out2/W1AW.jpg"));
+    }
+}
+
+TEST(ZipPassword, LongAnswersAreCutToFortyCharacters) {
+    ScratchFolder dir;
+    pack::PackOptions options;
+    options.zipPassword = std::string(40, 'p');
+    const auto bundle = makeBundle(dir / "b.exe", {fileEntry("a.txt", bytesOf("secret"))}, options);
+    ScriptedPrompts prompts;
+    prompts.passwords = {std::string(45, 'p')};
+    Extractor extractor(prompts);
+    ASSERT_TRUE(extractor.open(bundle));
+    EXPECT_EQ(extractor.extractAll(dir / "out"), ExtractResult::Completed);
+    EXPECT_EQ(readBytes(dir / "out/a.txt"), bytesOf("secret"));
+}
+
+TEST(DesPassword, WrongPasswordAsksAgainAndCancelFailsTheOpening) {
+    ScratchFolder dir;
+    pack::PackOptions options;
+    options.desPassword = "tarn-key";
+    const auto entries = layoutEntries();
+    const auto bundle = makeBundle(dir / "b.exe", entries, options);
+    {
+        ScriptedPrompts prompts;
+        prompts.passwords = {std::string("bad"), std::string("worse"), std::string("tarn-key")};
+        Extractor extractor(prompts);
+        extractor.setWorkFolder(dir / "work");
+        std::filesystem::create_directory(dir / "work");
+        ASSERT_TRUE(extractor.open(bundle));
+        EXPECT_THAT(prompts.passwordAsked, ElementsAre("", "", ""));
+        EXPECT_EQ(extractor.entryCount(), entries.size());
+        EXPECT_TRUE(std::filesystem::exists(dir / "work/temp1.zme"));
+        EXPECT_EQ(extractor.extractAll(dir / "out"), ExtractResult::Completed);
+        expectExtracted(dir / "out", entries);
+        extractor.close();
+        EXPECT_FALSE(std::filesystem::exists(dir / "work/temp1.zme"));
+    }
+    {
+        ScriptedPrompts prompts;
+        prompts.passwords = {std::string("bad"), std::nullopt};
+        Extractor extractor(prompts);
+        EXPECT_FALSE(extractor.open(bundle));
+    }
+}
+
+TEST(Abort, FromTheWindowsEventsStopsBeforeTheNextEntry) {
+    ScratchFolder dir;
+    const auto bundle = makeBundle(dir / "b.exe", layoutEntries(), {});
+    ScriptedPrompts prompts;
+    RecordingObserver observer;
+    Extractor extractor(prompts);
+    extractor.setObserver(&observer);
+    // The operator presses Cancel and confirms while the first entry is decoded.
+    observer.onEvents = [&] {
+        if (std::filesystem::exists(dir / "out/W1AW.jpg"))
+            extractor.abort();
+    };
+    ASSERT_TRUE(extractor.open(bundle));
+    EXPECT_EQ(extractor.extractAll(dir / "out"), ExtractResult::Cancelled);
+    EXPECT_EQ(observer.statuses.back(), " Extraction Canceled");
+    EXPECT_FALSE(std::filesystem::exists(dir / "out/nothing.txt"));
+    EXPECT_EQ(observer.finishedCount, 0);
+}
+
+TEST(PictureBundle, ExtractsWithoutAnyWindowIntoTheHeadersDestination) {
+    ScratchFolder dir;
+    const std::string oldHome = std::getenv("HOME");
+    setenv("HOME", dir.path().c_str(), 1);
+    pack::PackOptions options;
+    options.method = pack::Method::Stored;
+    options.header.unattended = true;
+    options.header.destination = "C:\\Corvalen Net\\System";
+    options.header.title = "Quillbase Self-Extracting Archive";
+    options.header.welcome = "This program will extract the files to the destination folder.";
+    std::vector<pack::PackEntry> entries = {fileEntry("W1AW.jpg", sampleData(3000, 7)),
+                                            fileEntry("K2XY.jpg", sampleData(4000, 8)),
+                                            fileEntry("PixDate.txt", bytesOf("09/02/2024"))};
+    const auto bundle = makeBundle(dir / "Snapcrate.exe", entries, options);
+    const auto system = dir / "Corvalen Net/System";
+    writeBytes(system / "W1AW.jpg", bytesOf("an older picture"));
+
+    ScriptedPrompts prompts;
+    Extractor extractor(prompts); // no observer: progress goes nowhere
+    ASSERT_TRUE(extractor.open(bundle));
+    EXPECT_FALSE(extractor.header().overwritePrompt);
+    EXPECT_TRUE(extractor.header().unattended);
+    EXPECT_FALSE(extractor.header().spanned);
+    EXPECT_FALSE(extractor.header().enciphered);
+    int commands = 0;
+    EXPECT_EQ(extractor.runUnattended(hostFolder(extractor.header().destination),
+                                      [&](const auto&, const auto&) { ++commands; }),
+              UnattendedResult::Completed);
+    setenv("HOME", oldHome.c_str(), 1);
+    expectExtracted(system, entries);
+    EXPECT_EQ(commands, 0); // empty post-extraction command
+    EXPECT_THAT(prompts.overwriteAsked, IsEmpty());
+    EXPECT_THAT(prompts.passwordAsked, IsEmpty());
+}
+
+TEST(Unattended, OpensTheCommandInTheDestinationAndReportsAFolderItCannotMake) {
+    ScratchFolder dir;
+    pack::PackOptions options;
+    options.header.unattended = true;
+    options.header.command = "readme.txt";
+    const auto bundle = makeBundle(dir / "b.exe", {fileEntry("readme.txt", bytesOf("hi"))}, options);
+    ScriptedPrompts prompts;
+    Extractor extractor(prompts);
+    ASSERT_TRUE(extractor.open(bundle));
+    std::vector<std::filesystem::path> opened;
+    const auto open = [&](const auto& file, const auto& folder) { opened = {file, folder}; };
+    writeBytes(dir / "a file", bytesOf("x"));
+    EXPECT_EQ(extractor.runUnattended(dir / "a file/sub", open), UnattendedResult::FolderNotCreated);
+    EXPECT_THAT(opened, IsEmpty());
+    EXPECT_EQ(extractor.runUnattended(dir / "new/dest", open), UnattendedResult::Completed);
+    EXPECT_THAT(opened, ElementsAre(dir / "new/dest/readme.txt", dir / "new/dest"));
+}
+
+TEST(Open, FailsWithoutAMarker) {
+    ScratchFolder dir;
+    writeBytes(dir / "plain.exe", stubProgram());
+    ScriptedPrompts prompts;
+    Extractor extractor(prompts);
+    EXPECT_FALSE(extractor.open(dir / "plain.exe"));
+    EXPECT_FALSE(extractor.open(dir / "missing.exe"));
+}
+
+} // namespace
+} // namespace corvalen::sfx::testing
