@@ -5,12 +5,12 @@ set -euo pipefail
 
 CORVALEN_PACKAGES=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-multimedia-dev libgl-dev
+    qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-multimedia-dev libgl-dev libx11-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     zlib1g-dev libcurl4-openssl-dev
     python3 python3-pyftpdlib
     zip unzip openssl
-    fonts-dejavu-core
+    fonts-dejavu-core fonts-liberation
 )
 
 missing=()
