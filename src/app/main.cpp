@@ -1,6 +1,7 @@
 #include "main_window.h"
 #include "platform/qt_prompts.h"
 #include "platform/qt_sound_player.h"
+#include "platform/x11_keyboard_locks.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,11 +20,12 @@ int main(int argc, char** argv) {
     platform::IniSettingsStore settings(folders.configFile);
     platform::SystemClock clock;
     platform::QtSoundPlayer sound;
+    platform::X11KeyboardLocks keyboard;
     const QSize screen =
         QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size() : QSize(1280, 1024);
 
     platform::QtPrompts prompts(nullptr);
-    app::MainWindow window({folders, settings, clock, sound, prompts, screen, QString()});
+    app::MainWindow window({folders, settings, clock, sound, prompts, keyboard, screen, QString()});
     prompts.setOwner(&window);
     window.load();
     window.show();

@@ -69,7 +69,8 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
     resize(std::min(1200, std::max(900, m_s.screenPx.width() - 40)),
            std::min(760, std::max(600, m_s.screenPx.height() - 80)));
     // No saved position: the window is centred on every start.
-    move(std::max(0, (m_s.screenPx.width() - width()) / 2), std::max(0, (m_s.screenPx.height() - height()) / 2));
+    move(std::max(0, (m_s.screenPx.width() - width()) / 2),
+         std::max(0, (m_s.screenPx.height() - height()) / 2));
 }
 
 MainWindow::~MainWindow() = default;
@@ -203,6 +204,9 @@ void MainWindow::buildControls(session::CheckInWidgets& w) {
 
 void MainWindow::load() {
     const QDate today = m_s.clock.today();
+    // Calls are typed in capitals; the number pad is not needed for them.
+    m_s.keyboard.set(platform::LockKey::CapsLock, true);
+    m_s.keyboard.set(platform::LockKey::NumLock, false);
     setWindowTitle(mainWindowCaption(today, m_s.dbDate));
 
     if (!m_s.settings.read(QStringLiteral("First"), QStringLiteral("Firstime")).isEmpty()) {

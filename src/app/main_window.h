@@ -3,6 +3,7 @@
 #include "options.h"
 #include "platform/clock.h"
 #include "platform/folders.h"
+#include "platform/keyboard_locks.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 #include "platform/sound.h"
@@ -30,6 +31,7 @@ struct MainWindowServices {
     const platform::Clock& clock;
     platform::SoundPlayer& sound;
     platform::Prompts& prompts;
+    platform::KeyboardLocks& keyboard;
     QSize screenPx; // the screen's size in pixels, read once at start-up
     QString dbDate; // the server's database date; "" when none was found
 };

@@ -209,8 +209,10 @@ TEST_F(CheckInWindowTest, LoadShowsMembersAndStationsPurgedAtThisStart) {
     open();
     EXPECT_EQ(child<QLabel>("lblMembers")->text(), QStringLiteral("2"));
     EXPECT_THAT(lines("lstDS"), ElementsAre(QStringLiteral("K1ABC BOB")));
-    EXPECT_EQ(window->windowTitle(),
-              QStringLiteral("Corvalen Net Version 5 B7.8.4  12/12/2026 - Current dB Date: NO INTERNET CONNECTION DETECTED"));
+    EXPECT_EQ(
+        window->windowTitle(),
+        QStringLiteral(
+            "Corvalen Net Version 5 B7.8.4  12/12/2026 - Current dB Date: NO INTERNET CONNECTION DETECTED"));
 }
 
 TEST_F(CheckInWindowTest, MissingStationFileLeavesAnEmptyTableAndSaysSo) {

@@ -26,8 +26,8 @@ public:
     }
 
     app::MainWindow& open(QSize screen = QSize(1280, 1024)) {
-        window = std::make_unique<app::MainWindow>(
-            app::MainWindowServices{home.folders, *settings, clock, sound, prompts, screen, QString()});
+        window = std::make_unique<app::MainWindow>(app::MainWindowServices{
+            home.folders, *settings, clock, sound, prompts, keyboard, screen, QString()});
         window->load();
         return *window;
     }
@@ -76,6 +76,7 @@ public:
     platform::FixedClock clock;
     platform::RecordingSoundPlayer sound;
     platform::ScriptedPrompts prompts;
+    platform::MemoryKeyboardLocks keyboard;
     std::unique_ptr<app::MainWindow> window;
 };
 

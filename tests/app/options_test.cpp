@@ -64,6 +64,16 @@ TEST_F(OptionsWindowTest, TodaysNetControlIsTheFirstCheckInUnlessAutoInsertIsDis
     EXPECT_TRUE(lines("lst1").isEmpty());
 }
 
+TEST_F(OptionsWindowTest, LoadSwitchesCapsLockOnAndNumLockOff) {
+    keyboard.caps = false;
+    keyboard.num = true;
+    open();
+    EXPECT_TRUE(keyboard.caps);
+    EXPECT_FALSE(keyboard.num);
+    restart(); // already as wanted: nothing is pressed
+    EXPECT_EQ(keyboard.toggles, 2);
+}
+
 TEST(Options, StoredValuesAreReadInAnyCaseAndBadOnesReportedNotOverwritten) {
     platform::MemorySettingsStore store;
     store.save(QStringLiteral("OPTIONS"), QStringLiteral("disable_ai"), QStringLiteral("TRUE"));

@@ -4,7 +4,6 @@
 #include "support/temp_home.h"
 
 #include <gmock/gmock.h>
-
 #include <QFile>
 
 namespace corvalen {
@@ -12,7 +11,8 @@ namespace {
 
 TEST(SampleData, StationFileLoadsWithValidCallsAndOneNetControlPerWeekday) {
     testing::TempHome home;
-    ASSERT_TRUE(QFile::copy(QStringLiteral(CORVALEN_SOURCE_DIR "/sample/qtx.dat"), home.folders.stationFile()));
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(CORVALEN_SOURCE_DIR "/sample/qtx.dat"), home.folders.stationFile()));
     stations::StationTable table;
     const auto report = stations::loadStations(table, stations::StationFile(home.folders.stationFile()),
                                                QDate(2026, 12, 12), home.folders.systemFolder);
