@@ -43,9 +43,10 @@ bool EngineSide::makeFolder(const std::string& folder) {
 }
 
 ExtractionEnd EngineSide::extract(const std::string& folder) {
+    // The engine clears its abort flag as it starts and lets the window's events run before the first
+    // entry, which paints the extracting page; a Cancel pressed from then on counts.
     if (sink_)
         sink_->setProgress(0, QString());
-    QCoreApplication::processEvents(); // let the extracting page paint before the first entry
     extractor_.setObserver(this);
     const ExtractResult result = extractor_.extractAll(pathFromUtf8(folder));
     extractor_.setObserver(nullptr);
