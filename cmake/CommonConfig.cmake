@@ -12,6 +12,11 @@ target_compile_definitions(corvalen_common INTERFACE
     QT_NO_URL_CAST_FROM_STRING
     QT_USE_QSTRINGBUILDER)
 
+# libFuzzer needs coverage instrumentation in the libraries too, not only in the fuzz targets.
+if(CORVALEN_LIBFUZZER)
+    target_compile_options(corvalen_common INTERFACE -fsanitize=fuzzer-no-link)
+endif()
+
 if(CORVALEN_SANITIZE)
     target_compile_options(corvalen_common INTERFACE
         -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

@@ -55,12 +55,16 @@ void IniSettingsStore::save(const QString& section, const QString& key, const QS
 }
 
 void IniSettingsStore::removeKey(const QString& section, const QString& key) {
+    if (section.isEmpty() || key.isEmpty())
+        return; // QSettings would take an empty name for the whole section or file
     const QString s = storedSection(section);
     m_settings->remove(s + QLatin1Char('/') + storedKey(s, key));
     m_settings->sync();
 }
 
 void IniSettingsStore::removeSection(const QString& section) {
+    if (section.isEmpty())
+        return;
     m_settings->remove(storedSection(section));
     m_settings->sync();
 }

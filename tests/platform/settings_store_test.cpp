@@ -42,6 +42,8 @@ TEST_F(IniSettings, MissingEntriesReadEmptyAndRemovingThemIsIgnored) {
     store.removeKey(QStringLiteral("Options"), QStringLiteral("Nothing Here"));
     store.removeKey(QStringLiteral("No Section"), QStringLiteral("Anything"));
     store.removeSection(QStringLiteral("No Section"));
+    store.removeSection(QString());                        // an empty name is not "everything"
+    store.removeKey(QStringLiteral("Options"), QString()); // nor "the whole section"
     EXPECT_EQ(store.read(QStringLiteral("options"), QStringLiteral("disable sounds")),
               QStringLiteral("True"));
 
