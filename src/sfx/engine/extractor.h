@@ -121,7 +121,8 @@ public:
     std::uint32_t entryCount() const;
     std::uint64_t totalSize() const;
 
-    // Writes every entry under `destination`, which must exist. Runs on the caller's thread.
+    // Writes every entry under `destination`, which must exist. Runs on the caller's thread. Clears the
+    // abort flag as it starts; may be run again on the same open archive.
     ExtractResult extractAll(const std::filesystem::path& destination);
 
     // Stops a running extraction before the next entry or during decoding. Safe from another thread.
