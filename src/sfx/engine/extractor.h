@@ -122,7 +122,8 @@ public:
     std::uint64_t totalSize() const;
 
     // Writes every entry under `destination`, which must exist. Runs on the caller's thread. Clears the
-    // abort flag as it starts; may be run again on the same open archive.
+    // abort flag as it starts. May be run again on the same open archive, except a spanned one (its
+    // parts are read once, in order).
     ExtractResult extractAll(const std::filesystem::path& destination);
 
     // Stops a running extraction before the next entry or during decoding. Safe from another thread.

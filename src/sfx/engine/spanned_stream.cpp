@@ -21,6 +21,8 @@ void SpannedStream::start(Part first) {
 bool SpannedStream::advancePart() {
     if (!part_.anotherPart || failed_)
         return false;
+    // Closed before the next part is fetched, which deletes the finished part's temporary file.
+    part_.file.close();
     auto next = nextPart_();
     if (!next) {
         failed_ = true;
