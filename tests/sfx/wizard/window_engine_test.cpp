@@ -100,7 +100,11 @@ protected:
     QTemporaryDir dir;
     QtExtractorPrompts prompts;
     Extractor extractor{prompts};
-    EngineSide side{extractor, {}};
+    std::vector<std::pair<std::string, std::string>> opened; // file, working folder
+    EngineSide side{extractor,
+                    [this](const std::filesystem::path& file, const std::filesystem::path& folder) {
+                        opened.emplace_back(pathToUtf8(file), pathToUtf8(folder));
+                    }};
     std::unique_ptr<WizardWindow> window;
 };
 
@@ -110,7 +114,11 @@ const std::vector<std::pair<std::string, QByteArray>> kThreePictures = {
 TEST_F(WindowWithEngine, CancelThenContinueLetsTheExtractionRunToTheEnd) {
     pack(kThreePictures);
     open();
-    DialogScript script(QStringLiteral("&Continue"));
+    DialogScript script({[](QWidget* dialog) {
+        dialog->grab().save(corvalen::testing::testOutputFolder() +
+                            QStringLiteral("/snapcrate-abort-dialog.png"));
+        testing::buttonNamed(dialog, QStringLiteral("&Continue"))->click();
+    }});
     // The Cancel button is pressed from inside the engine's first pause for the window's events.
     QTest::mouseClick(child("cmdNext"), Qt::LeftButton);
     QTimer::singleShot(0, window.get(), [this] { QTest::mouseClick(child("cmdCancel"), Qt::LeftButton); });
@@ -145,6 +153,32 @@ TEST_F(WindowWithEngine, EscapeDuringTheExtractionAsksBeforeAborting) {
     QTimer::singleShot(0, window.get(), [this] { QTest::keyClick(child("cmdCancel"), Qt::Key_Escape); });
     QTest::mouseClick(child("cmdNext"), Qt::LeftButton);
     EXPECT_EQ(script.titles, std::vector<QString>{QStringLiteral("Abort Extraction")});
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(WindowWithEngine, ClosingTheWindowDuringTheExtractionAsksLikeCancel) {
+    pack(kThreePictures);
+    open();
+    DialogScript script(QStringLiteral("&Continue"));
+    QTest::mouseClick(child("cmdNext"), Qt::LeftButton);
+    QTimer::singleShot(0, window.get(), [this] { window->close(); });
+    QTest::mouseClick(child("cmdNext"), Qt::LeftButton);
+    EXPECT_EQ(script.titles, std::vector<QString>{QStringLiteral("Abort Extraction")});
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->flow().page(), Page::Complete);
+}
+
+TEST_F(WindowWithEngine, FinishOpensThePostExtractionCommandInTheDestination) {
+    pack::PackOptions options;
+    options.header.command = "PixDate.txt";
+    pack(kThreePictures, options);
+    open();
+    extract();
+    ASSERT_EQ(window->flow().page(), Page::Complete);
+    EXPECT_TRUE(opened.empty());
+    QTest::mouseClick(child("cmdCancel"), Qt::LeftButton);
+    EXPECT_EQ(opened, (std::vector<std::pair<std::string, std::string>>{
+                          {extracted("PixDate.txt").toStdString(), destination().toStdString()}}));
     EXPECT_FALSE(window->isVisible());
 }
 
@@ -191,6 +225,8 @@ TEST_F(WindowWithEngine, AWrongPasswordIsAskedAgainThroughTheMaskedDialog) {
             labels.push_back(input->labelText());
             EXPECT_EQ(input->textEchoMode(), QLineEdit::Password);
             input->setTextValue(QString::fromLatin1(password));
+            dialog->grab().save(corvalen::testing::testOutputFolder() +
+                                QStringLiteral("/snapcrate-password-dialog.png"));
             testing::buttonNamed(dialog, QStringLiteral("&OK"))->click();
         };
     };
@@ -227,8 +263,12 @@ TEST_F(WindowWithEngine, OverwriteNoKeepsTheFileAndYesToAllReplacesTheRest) {
         old.write("old");
     }
     open();
-    DialogScript script(
-        {DialogScript::click(QStringLiteral("&No")), DialogScript::click(QStringLiteral("&Yes to All"))});
+    DialogScript script({[](QWidget* box) {
+                             box->grab().save(corvalen::testing::testOutputFolder() +
+                                              QStringLiteral("/snapcrate-overwrite-box.png"));
+                             testing::buttonNamed(box, QStringLiteral("&No"))->click();
+                         },
+                         DialogScript::click(QStringLiteral("&Yes to All"))});
     extract();
 
     EXPECT_EQ(script.titles, std::vector<QString>(2, QStringLiteral("Confirm Overwrite")));
