@@ -280,6 +280,7 @@ void WizardWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
+    emit closed();
 }
 
 } // namespace corvalen::sfx::wizard

@@ -54,6 +54,10 @@ public:
     void setProgress(int permille, const QString& status) override;
     void extractionFinished() override;
 
+signals:
+    // The window was closed: the program's end.
+    void closed();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
