@@ -12,6 +12,7 @@
 #include <QProcess>
 #endif
 
+#include <iterator>
 #include <system_error>
 
 namespace corvalen::sfx::wizard {
