@@ -11,13 +11,13 @@ constexpr int kButtonWidth = 100;
 constexpr int kButtonHeight = 22;
 constexpr int kFooterLine = 162;
 
-ControlSpec button(int id, const char* caption, int x, bool isDefault = false) {
+ControlPlacement button(int id, const char* caption, int x, bool isDefault = false) {
     return {id, ControlKind::Button, caption, {x, kButtonRow, kButtonWidth, kButtonHeight}, isDefault};
 }
 
 } // namespace
 
-std::vector<ControlSpec> controlsFor(Page page, FontHeights h, bool backHidden) {
+std::vector<ControlPlacement> controlsFor(Page page, FontHeights h, bool backHidden) {
     switch (page) {
     case Page::Welcome:
         return {
@@ -26,7 +26,7 @@ std::vector<ControlSpec> controlsFor(Page page, FontHeights h, bool backHidden) 
             {kEdit, ControlKind::WelcomeBox, {}, {10, h.title + 15, 410, 131 - 2 * h.body - h.title}, false},
         };
     case Page::Destination: {
-        std::vector<ControlSpec> controls;
+        std::vector<ControlPlacement> controls;
         if (!backHidden)
             controls.push_back(button(kBack, texts::kBack, 100));
         controls.push_back(button(kNext, texts::kNext, 210, true));

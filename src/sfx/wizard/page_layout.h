@@ -37,7 +37,7 @@ struct FontHeights {
 
 enum class ControlKind { Button, WelcomeBox, PathEdit, ProgressFrame, StatusLine };
 
-struct ControlSpec {
+struct ControlPlacement {
     int id = 0;
     ControlKind kind = ControlKind::Button;
     std::string caption; // buttons only
@@ -46,7 +46,7 @@ struct ControlSpec {
 };
 
 // The child controls of a page. `backHidden`: the destination page opened after a failed unattended run.
-std::vector<ControlSpec> controlsFor(Page page, FontHeights heights, bool backHidden = false);
+std::vector<ControlPlacement> controlsFor(Page page, FontHeights heights, bool backHidden = false);
 
 enum class FontRole { Title, Body };
 

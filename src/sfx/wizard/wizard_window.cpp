@@ -46,8 +46,8 @@ int heightOfXj(const QFont& font) {
     return QFontMetrics(font).size(Qt::TextSingleLine, QStringLiteral("Xj")).height();
 }
 
-const char* objectNameFor(const ControlSpec& spec) {
-    switch (spec.id) {
+const char* objectNameFor(const ControlPlacement& placement) {
+    switch (placement.id) {
     case kBack:
         return "cmdBack";
     case kNext:
@@ -55,7 +55,7 @@ const char* objectNameFor(const ControlSpec& spec) {
     case kCancel:
         return "cmdCancel";
     case kEdit:
-        return spec.kind == ControlKind::WelcomeBox ? "txtWelcome" : "txtDestination";
+        return placement.kind == ControlKind::WelcomeBox ? "txtWelcome" : "txtDestination";
     case kProgressFrame:
         return "fraProgress";
     case kStatusLine:
@@ -124,13 +124,13 @@ void WizardWindow::removeControls() {
     progress_ = nullptr;
 }
 
-QWidget* WizardWindow::makeControl(const ControlSpec& spec) {
+QWidget* WizardWindow::makeControl(const ControlPlacement& placement) {
     QWidget* widget = nullptr;
-    switch (spec.kind) {
+    switch (placement.kind) {
     case ControlKind::Button: {
-        auto* button = new QPushButton(qs(spec.caption), this);
-        button->setDefault(spec.isDefault);
-        const int id = spec.id;
+        auto* button = new QPushButton(qs(placement.caption), this);
+        button->setDefault(placement.isDefault);
+        const int id = placement.id;
         connect(button, &QPushButton::clicked, this, [this, id] { flow_.command(id); });
         widget = button;
         break;
@@ -165,10 +165,10 @@ QWidget* WizardWindow::makeControl(const ControlSpec& spec) {
         break;
     }
     }
-    widget->setObjectName(QString::fromLatin1(objectNameFor(spec)));
-    widget->setProperty("controlId", spec.id);
+    widget->setObjectName(QString::fromLatin1(objectNameFor(placement)));
+    widget->setProperty("controlId", placement.id);
     widget->setFont(bodyFont_);
-    widget->setGeometry(spec.rect.x, spec.rect.y, spec.rect.width, spec.rect.height);
+    widget->setGeometry(placement.rect.x, placement.rect.y, placement.rect.width, placement.rect.height);
     widget->show();
     return widget;
 }
@@ -176,10 +176,10 @@ QWidget* WizardWindow::makeControl(const ControlSpec& spec) {
 void WizardWindow::showPage(Page page) {
     removeControls();
     QWidget* focus = nullptr;
-    for (const ControlSpec& spec : controlsFor(page, heights_, flow_.backHidden())) {
-        QWidget* widget = makeControl(spec);
-        controls_.insert(spec.id, widget);
-        if (spec.isDefault || (!focus && spec.id == kCancel))
+    for (const ControlPlacement& placement : controlsFor(page, heights_, flow_.backHidden())) {
+        QWidget* widget = makeControl(placement);
+        controls_.insert(placement.id, widget);
+        if (placement.isDefault || (!focus && placement.id == kCancel))
             focus = widget;
     }
     if (focus)

@@ -65,7 +65,7 @@ protected:
 
 private:
     void removeControls();
-    QWidget* makeControl(const ControlSpec& spec);
+    QWidget* makeControl(const ControlPlacement& placement);
     QWidget* control(int id) const { return controls_.value(id); }
 
     Setup setup_;
