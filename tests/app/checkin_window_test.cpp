@@ -19,15 +19,15 @@ class CheckInWindowTest : public ::testing::Test, protected testing::MainWindowF
 protected:
     void SetUp() override {
         testing::writeStationFile(home.folders.stationFile(),
-                                  {testing::station("W1AW", "HIRAM", "", "NEWINGTON CT", "11/01/2026"),
-                                   testing::station("K1ABC", "BOB", "", "ROCKPORT ME", "11/02/2026"),
-                                   testing::station("N2XYZ", "ANN", "WED", "ALBANY NY", "11/03/2026"),
-                                   testing::station("KB3SAT", "SAM", "SAT", "DOVER DE", "11/04/2026"),
-                                   testing::station("W4NC", "NED", "", "RALEIGH NC", "11/05/2026"),
-                                   testing::station("K5ABD", "ABE", "", "TYLER TX", "11/06/2026"),
-                                   testing::station("W6CAB", "CAL", "", "FRESNO CA", "11/07/2026"),
-                                   testing::station("K7A", "AL", "", "BEND OR", "11/08/2026"),
-                                   testing::station("W8AB", "AB", "", "OHIO OH", "11/09/2026")});
+                                  {testing::member("W1AW", "HIRAM", "", "NEWINGTON CT", "11/01/2026"),
+                                   testing::member("K1ABC", "BOB", "", "ROCKPORT ME", "11/02/2026"),
+                                   testing::member("N2XYZ", "ANN", "WED", "ALBANY NY", "11/03/2026"),
+                                   testing::member("KB3SAT", "SAM", "SAT", "DOVER DE", "11/04/2026"),
+                                   testing::member("W4NC", "NED", "", "RALEIGH NC", "11/05/2026"),
+                                   testing::member("K5ABD", "ABE", "", "TYLER TX", "11/06/2026"),
+                                   testing::member("W6CAB", "CAL", "", "FRESNO CA", "11/07/2026"),
+                                   testing::member("K7A", "AL", "", "BEND OR", "11/08/2026"),
+                                   testing::member("W8AB", "AB", "", "OHIO OH", "11/09/2026")});
         settings->save(QStringLiteral("Options"), QStringLiteral("Disable_AI"), QStringLiteral("True"));
         settings->save(QStringLiteral("First"), QStringLiteral("Firstime"), QStringLiteral("FALSE"));
     }
@@ -138,8 +138,8 @@ class NetControlNoticeWindowTest : public ::testing::TestWithParam<NoticeFontCas
 
 TEST_P(NetControlNoticeWindowTest, ShowsTheNoticeWithTheScreenWidthFontRule) {
     const auto& c = GetParam();
-    testing::writeStationFile(home.folders.stationFile(), {testing::station("KB3SAT", "SAM", "SAT"),
-                                                           testing::station("N2XYZ", "ANN", "WED")});
+    testing::writeStationFile(home.folders.stationFile(), {testing::member("KB3SAT", "SAM", "SAT"),
+                                                           testing::member("N2XYZ", "ANN", "WED")});
     settings->save(QStringLiteral("Options"), QStringLiteral("Disable_AI"), QStringLiteral("True"));
     settings->save(QStringLiteral("First"), QStringLiteral("Firstime"), QStringLiteral("FALSE"));
     open(QSize(c.screenWidth, 768));
@@ -203,9 +203,9 @@ TEST_F(CheckInWindowTest, AFailedDatabaseWriteIsToldToTheOperator) {
 
 TEST_F(CheckInWindowTest, LoadShowsMembersAndStationsPurgedAtThisStart) {
     testing::writeStationFile(home.folders.stationFile(),
-                              {testing::station("W1AW", "HIRAM", "", "", "12/13/2024"), // 729 days: kept
-                               testing::station("K1ABC", "BOB", "", "", "12/12/2024"),  // 730 days: purged
-                               testing::station("N2XYZ", "ANN")});
+                              {testing::member("W1AW", "HIRAM", "", "", "12/13/2024"), // 729 days: kept
+                               testing::member("K1ABC", "BOB", "", "", "12/12/2024"),  // 730 days: purged
+                               testing::member("N2XYZ", "ANN")});
     open();
     EXPECT_EQ(child<QLabel>("lblMembers")->text(), QStringLiteral("2"));
     EXPECT_THAT(lines("lstDS"), ElementsAre(QStringLiteral("K1ABC BOB")));

@@ -20,8 +20,8 @@ QStringList optionKeysOnDisk(const QString& iniPath) {
 class OptionsWindowTest : public ::testing::Test, protected testing::MainWindowFixture {
 protected:
     void SetUp() override {
-        testing::writeStationFile(home.folders.stationFile(), {testing::station("W1AW", "HIRAM", "SAT"),
-                                                               testing::station("K1ABC", "BOB")});
+        testing::writeStationFile(home.folders.stationFile(), {testing::member("W1AW", "HIRAM", "SAT"),
+                                                               testing::member("K1ABC", "BOB")});
         setNetControlToday(QStringLiteral("HIRAM"), QStringLiteral("W1AW"));
     }
 };

@@ -26,8 +26,8 @@ protected:
 };
 
 TEST_F(CheckInLogTest, LogsAStationAndPutsTodayInItsRecordOnDisk) {
-    load({testing::station("W1AW", "HIRAM", "", "NEWINGTON CT", "01/02/2026"),
-          testing::station("K1ABC", "BOB", "SAT", "TOWN ME", "02/03/2026")});
+    load({testing::member("W1AW", "HIRAM", "", "NEWINGTON CT", "01/02/2026"),
+          testing::member("K1ABC", "BOB", "SAT", "TOWN ME", "02/03/2026")});
     const auto out = log.checkIn(QStringLiteral("  k1abc "), table, file, today);
     ASSERT_EQ(out.kind, Kind::Logged);
     EXPECT_EQ(out.call, QStringLiteral("K1ABC"));
@@ -42,7 +42,7 @@ TEST_F(CheckInLogTest, LogsAStationAndPutsTodayInItsRecordOnDisk) {
 }
 
 TEST_F(CheckInLogTest, DuplicateIsNotCountedAndTheNextStationTakesTheNextPosition) {
-    load({testing::station("K1ABC"), testing::station("K2DEF"), testing::station("K3GHI")});
+    load({testing::member("K1ABC"), testing::member("K2DEF"), testing::member("K3GHI")});
     EXPECT_EQ(log.checkIn(QStringLiteral("K1ABC"), table, file, today).position, 1);
     EXPECT_EQ(log.checkIn(QStringLiteral("K1ABC"), table, file, today).kind, Kind::Duplicate);
     EXPECT_EQ(log.checkIn(QStringLiteral("K9ZZZ"), table, file, today).kind, Kind::Unknown);
@@ -68,8 +68,8 @@ TEST_F(CheckInLogTest, ASessionIsNotLimitedToOneHundredCheckIns) {
 }
 
 TEST_F(CheckInLogTest, StateSetByOtherWindowsIsHonoured) {
-    load({testing::station("K1ABC", "", "", "", "01/01/2026"), testing::station("K2DEF"),
-          testing::station("K3GHI")});
+    load({testing::member("K1ABC", "", "", "", "01/01/2026"), testing::member("K2DEF"),
+          testing::member("K3GHI")});
     log.checkIn(QStringLiteral("K1ABC"), table, file, today);
     log.checkIn(QStringLiteral("K2DEF"), table, file, today);
 
@@ -100,7 +100,7 @@ TEST_F(CheckInLogTest, StateSetByOtherWindowsIsHonoured) {
 }
 
 TEST_F(CheckInLogTest, AFailedRecordWriteIsReportedNotHidden) {
-    load({testing::station("K1ABC")});
+    load({testing::member("K1ABC")});
     const stations::StationFile unwritable(home.dir.path() + QStringLiteral("/no such folder/qtx.dat"));
     const auto out = log.checkIn(QStringLiteral("K1ABC"), table, unwritable, today);
     EXPECT_EQ(out.kind, Kind::Logged);

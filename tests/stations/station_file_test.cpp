@@ -1,4 +1,4 @@
-#include "station_file_fixture.h"
+#include "support/station_files.h"
 #include "stations/station_file.h"
 
 #include <gtest/gtest.h>

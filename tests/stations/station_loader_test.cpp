@@ -1,5 +1,5 @@
 #include "platform/short_date.h"
-#include "station_file_fixture.h"
+#include "support/station_files.h"
 #include "stations/station_loader.h"
 
 #include <gtest/gtest.h>
