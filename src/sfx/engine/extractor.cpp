@@ -696,7 +696,7 @@ UnattendedResult Extractor::runUnattended(const std::filesystem::path& destinati
         break;
     }
     if (!impl_->header.command.empty() && openCommand)
-        openCommand(destination / std::filesystem::path(impl_->header.command), destination);
+        openCommand(destination / hostFolder(impl_->header.command), destination);
     return UnattendedResult::Completed;
 }
 
