@@ -1,8 +1,10 @@
 #include "durable_file.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #if defined(Q_OS_UNIX)
+#include <fcntl.h>
 #include <unistd.h>
 #elif defined(Q_OS_WIN)
 #include <io.h>
@@ -24,10 +26,25 @@ bool syncToDisk(QFile& file) {
 #endif
 }
 
+// A file just created is only safe once its folder entry is on the disk too.
+void syncFolderOf(const QString& path) {
+#if defined(Q_OS_UNIX)
+    const int fd =
+        ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+#else
+    Q_UNUSED(path);
+#endif
+}
+
 } // namespace
 
 bool writeDurablyAt(const QString& path, qint64 offset, QByteArrayView bytes, QString* error) {
     QFile file(path);
+    const bool created = !file.exists();
     auto fail = [&](const QString& what) {
         if (error)
             *error = what + QStringLiteral(": ") + file.errorString();
@@ -42,6 +59,8 @@ bool writeDurablyAt(const QString& path, qint64 offset, QByteArrayView bytes, QS
     if (!syncToDisk(file))
         return fail(QStringLiteral("cannot flush ") + path);
     file.close();
+    if (created)
+        syncFolderOf(path);
     return true;
 }
 
