@@ -32,8 +32,8 @@ inline constexpr std::string_view kExtractionCanceled = " Extraction Canceled";
 // Replaces the first "%s", "%d" or "%c" of `format` by `value`.
 inline std::string fill(std::string_view format, std::string_view value) {
     std::string out(format);
-    for (const char* spec : {"%s", "%d", "%c"}) {
-        const auto at = out.find(spec);
+    for (const char* placeholder : {"%s", "%d", "%c"}) {
+        const auto at = out.find(placeholder);
         if (at != std::string::npos)
             return out.replace(at, 2, value);
     }
