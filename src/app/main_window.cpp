@@ -61,11 +61,10 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
     : QMainWindow(parent), m_s(std::move(services)), m_file(m_s.folders.stationFile()) {
     setObjectName(QStringLiteral("frmMain"));
     buildMenus();
-    session::CheckInWidgets w;
-    buildControls(w);
+    buildControls();
     session::CheckInServices cs{m_table,   m_file,      m_s.clock,           m_s.folders,
                                 m_s.sound, m_s.prompts, m_s.screenPx.width()};
-    m_checkIn = new session::CheckInController(w, cs, this);
+    m_checkIn = new session::CheckInController(m_w, cs, this);
     resize(std::min(1200, std::max(900, m_s.screenPx.width() - 40)),
            std::min(760, std::max(600, m_s.screenPx.height() - 80)));
     // No saved position: the window is centred on every start.
@@ -103,7 +102,8 @@ void MainWindow::toggleOption(Option option) {
     saveOption(m_s.settings, option, optionAction(option)->isChecked());
 }
 
-void MainWindow::buildControls(session::CheckInWidgets& w) {
+void MainWindow::buildControls() {
+    session::CheckInWidgets& w = m_w;
     auto* central = new QWidget(this);
     setCentralWidget(central);
     auto* grid = new QHBoxLayout(central);
@@ -121,7 +121,7 @@ void MainWindow::buildControls(session::CheckInWidgets& w) {
     caret->setParent(w.TxtChkin);
     w.TxtChkin->setStyle(caret);
     fra1Layout->addWidget(w.TxtChkin);
-    m_lblStatus = w.lblStatus = named(new QLabel(fra1), "lblStatus");
+    w.lblStatus = named(new QLabel(fra1), "lblStatus");
     w.lblStatus->setFont(sized(w.lblStatus->font(), 18));
     w.lblStatus->setMinimumHeight(64);
     w.lblStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -131,7 +131,7 @@ void MainWindow::buildControls(session::CheckInWidgets& w) {
     auto* fraFormData = named(new QGroupBox(QStringLiteral("NET INFO"), central), "fraFormData");
     auto* info = new QGridLayout(fraFormData);
     info->addWidget(caption("NET CONTROL", fraFormData, "Label4"), 0, 0);
-    m_lblNetCtl = w.lblNetCtl = named(new QLabel(fraFormData), "lblNetCtl");
+    w.lblNetCtl = named(new QLabel(fraFormData), "lblNetCtl");
     info->addWidget(w.lblNetCtl, 0, 1, 1, 3);
     info->addWidget(caption("NET MANAGER", fraFormData), 1, 0);
     m_lblNetMgr = named(new QLabel(fraFormData), "lblNetMgr");
@@ -141,7 +141,7 @@ void MainWindow::buildControls(session::CheckInWidgets& w) {
     w.lblChkins->setFont(sized(w.lblChkins->font(), 20));
     info->addWidget(w.lblChkins, 2, 1);
     info->addWidget(caption("TRAFFIC", fraFormData), 2, 2);
-    m_lblTraffic = w.lblTraffic = named(new QLabel(fraFormData), "lblTraffic");
+    w.lblTraffic = named(new QLabel(fraFormData), "lblTraffic");
     w.lblTraffic->setFont(sized(w.lblTraffic->font(), 20));
     w.lblTraffic->setToolTip(QStringLiteral("Left click: one more message. Right click: one less."));
     w.lblTraffic->setCursor(Qt::PointingHandCursor);
@@ -194,9 +194,8 @@ void MainWindow::buildControls(session::CheckInWidgets& w) {
     right->addWidget(fraDeleted, 2);
     grid->addLayout(right, 27);
 
-    m_timer1 = named(new QTimer(this), "Timer1");
-    m_timer1->setInterval(200);
-    w.Timer1 = m_timer1;
+    w.Timer1 = named(new QTimer(this), "Timer1");
+    w.Timer1->setInterval(200);
     w.disableAutoInsert = optionAction(Option::DisableAutoInsert);
     w.disableWindowFlash = optionAction(Option::DisableWindowFlash);
     w.disableEnterKeyDing = optionAction(Option::DisableEnterKeyDing);
@@ -215,21 +214,21 @@ void MainWindow::load() {
         for (const OptionEntry& e : kOptionEntries)
             optionAction(e.option)->setChecked(loaded.isChecked(e.option));
         if (!loaded.invalidKeys.isEmpty())
-            m_lblStatus->setText(kCrLf + QStringLiteral("OPTION NOT TRUE OR FALSE: ") +
-                                 loaded.invalidKeys.join(QStringLiteral(", ")));
+            m_w.lblStatus->setText(kCrLf + QStringLiteral("OPTION NOT TRUE OR FALSE: ") +
+                                   loaded.invalidKeys.join(QStringLiteral(", ")));
     }
 
     const NetRoles roles = readNetRoles(m_s.settings, today);
     m_lblNetMgr->setText(roles.managerName + QStringLiteral("   ") + roles.managerCall);
-    m_lblNetCtl->setText(roles.netControlName + QStringLiteral("   ") + roles.netControlCall);
-    m_lblTraffic->setText(QStringLiteral("0"));
+    m_w.lblNetCtl->setText(roles.netControlName + QStringLiteral("   ") + roles.netControlCall);
+    m_w.lblTraffic->setText(QStringLiteral("0"));
 
     loadStationDatabase();
 
     if (!optionAction(Option::DisableAutoInsert)->isChecked()) {
-        const QString call = m_lblNetCtl->text().right(6).trimmed();
+        const QString call = m_checkIn->todayNetControlCall();
         if (!call.isEmpty()) {
-            findChild<QLineEdit*>(QStringLiteral("TxtChkin"))->setText(call);
+            m_w.TxtChkin->setText(call);
             m_checkIn->txtChkin_KeyDown();
         }
     }
@@ -251,8 +250,8 @@ void MainWindow::loadStationDatabase() {
     }
     m_lstDS->addItems(report.purged);
     if (!report.statusText.isEmpty()) {
-        m_lblStatus->setText(report.statusText);
-        m_lblStatus->show();
+        m_w.lblStatus->setText(report.statusText);
+        m_w.lblStatus->show();
     }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 #include "platform/sound.h"
+#include "session/ui/checkin_controller.h"
 #include "stations/station_file.h"
 #include "stations/station_table.h"
 
@@ -16,11 +17,6 @@ class QAction;
 class QLabel;
 class QListWidget;
 class QTimer;
-
-namespace corvalen::session {
-class CheckInController;
-struct CheckInWidgets;
-} // namespace corvalen::session
 
 namespace corvalen::app {
 
@@ -57,7 +53,7 @@ protected:
 
 private:
     void buildMenus();
-    void buildControls(session::CheckInWidgets& w);
+    void buildControls();
     void toggleOption(Option option);
     void loadStationDatabase();
 
@@ -66,13 +62,10 @@ private:
     stations::StationFile m_file;
     std::array<QAction*, kOptionEntries.size()> m_optionActions{};
 
-    QLabel* m_lblStatus = nullptr;
+    session::CheckInWidgets m_w; // the check-in controls, shared with their controller
     QLabel* m_lblMembers = nullptr;
     QListWidget* m_lstDS = nullptr;
-    QLabel* m_lblNetCtl = nullptr;
     QLabel* m_lblNetMgr = nullptr;
-    QLabel* m_lblTraffic = nullptr;
-    QTimer* m_timer1 = nullptr;
     session::CheckInController* m_checkIn = nullptr; // a child of the window
 };
 

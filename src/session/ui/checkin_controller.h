@@ -66,6 +66,9 @@ public:
     int selectedLine() const { return m_selectedLine; }
     QTimer* flashTimer() { return &m_timer2; }
 
+    // Today's net control call: the last six characters of the net control label.
+    QString todayNetControlCall() const;
+
     // One step of the search-results flash (Timer2).
     void timer2_Timer();
 
@@ -85,7 +88,6 @@ private:
     void setStatus(const QString& text);
     void showStatusUnlessBlinking();
     void showPicture(const QString& call);
-    QString todayNetControlCall() const;
 
     void onLogged(const CheckInOutcome& out);
     void onUnknown(const CheckInOutcome& out);
