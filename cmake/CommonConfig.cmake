@@ -2,15 +2,29 @@
 # when asked for, the sanitizers. Every target of the project links it.
 add_library(corvalen_common INTERFACE)
 target_compile_features(corvalen_common INTERFACE cxx_std_20)
-target_compile_options(corvalen_common INTERFACE
-    -Wall -Wextra -Wpedantic -Wold-style-cast -Wnon-virtual-dtor
-    $<$<BOOL:${CORVALEN_WERROR}>:-Werror>)
+if(MSVC)
+    target_compile_options(corvalen_common INTERFACE
+        /W4 /permissive-
+        $<$<BOOL:${CORVALEN_WERROR}>:/WX>)
+else()
+    target_compile_options(corvalen_common INTERFACE
+        -Wall -Wextra -Wpedantic -Wold-style-cast -Wnon-virtual-dtor
+        $<$<BOOL:${CORVALEN_WERROR}>:-Werror>)
+endif()
 target_compile_definitions(corvalen_common INTERFACE
     QT_NO_CAST_FROM_ASCII
     QT_NO_CAST_TO_ASCII
     QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
     QT_NO_URL_CAST_FROM_STRING
     QT_USE_QSTRINGBUILDER)
+
+# The sanitizer and libFuzzer flags below are GCC/Clang spellings: refuse rather than pass them to another compiler.
+if(CORVALEN_SANITIZE AND NOT CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang|AppleClang)$")
+    message(FATAL_ERROR "CORVALEN_SANITIZE needs GCC or Clang; ${CMAKE_CXX_COMPILER_ID} is in use")
+endif()
+if(CORVALEN_LIBFUZZER AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "CORVALEN_LIBFUZZER needs Clang; ${CMAKE_CXX_COMPILER_ID} is in use")
+endif()
 
 # libFuzzer needs coverage instrumentation in the libraries too, not only in the fuzz targets.
 if(CORVALEN_LIBFUZZER)
@@ -23,10 +37,23 @@ if(CORVALEN_SANITIZE)
     target_link_options(corvalen_common INTERFACE -fsanitize=address,undefined)
 endif()
 
-# corvalen_add_test(<name> SOURCES ... LIBS ... [WIDGETS])
+# A test that hangs (a dialog nobody answers, a server that never replies) fails after this many
+# seconds instead of holding up the run. Every test takes a few seconds at most; the fuzz drivers
+# run thousands of inputs and the sanitizers slow them several times, so they get more.
+set(CORVALEN_TEST_TIMEOUT 120 CACHE STRING "Seconds a test may run before CTest fails it")
+if(CORVALEN_SANITIZE)
+    set(CORVALEN_FUZZ_TIMEOUT 300 CACHE STRING "Seconds a fuzz driver may run before CTest fails it")
+else()
+    set(CORVALEN_FUZZ_TIMEOUT 120 CACHE STRING "Seconds a fuzz driver may run before CTest fails it")
+endif()
+
+# corvalen_add_test(<name> SOURCES ... LIBS ... [WIDGETS] [TIMEOUT seconds])
 # One test executable, one CTest entry. Widget tests run on Qt's offscreen platform.
 function(corvalen_add_test name)
-    cmake_parse_arguments(T "WIDGETS" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(T "WIDGETS" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    if(NOT T_TIMEOUT)
+        set(T_TIMEOUT ${CORVALEN_TEST_TIMEOUT})
+    endif()
     add_executable(${name} ${T_SOURCES})
     if(T_WIDGETS)
         target_link_libraries(${name} PRIVATE ${T_LIBS} corvalen_test_support_widgets GTest::gmock corvalen_common)
@@ -36,5 +63,6 @@ function(corvalen_add_test name)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;CORVALEN_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp"
-        WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+        WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+        TIMEOUT ${T_TIMEOUT})
 endfunction()

@@ -1,29 +1,53 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when any is missing.
-# Sourced by run.sh and test.sh; safe to run again (it does nothing when all are present).
+# Installs the Debian packages that are missing, through apt-get.
+#
+#   scripts/ensure-deps.sh          what building and running the programs needs (run.sh)
+#   scripts/ensure-deps.sh --tests  that, plus what the tests and benchmarks need (test.sh)
+#
+# Safe to run again: it does nothing when all are present. As root it calls apt-get directly,
+# otherwise through sudo; with neither it prints the command to run and fails.
 set -euo pipefail
 
-CORVALEN_PACKAGES=(
+# Building and running Qtx and Snapcrate.
+RUN_PACKAGES=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-multimedia-dev libgl-dev libx11-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
     zlib1g-dev libcurl4-openssl-dev
-    python3 python3-pyftpdlib
-    zip unzip openssl
     fonts-dejavu-core fonts-liberation
 )
+# Only the tests and benchmarks: the test libraries, the loopback servers, the outside oracles
+# (unzip and openssl check the self-extractor; zip makes foreign archives).
+TEST_PACKAGES=(
+    libgtest-dev libgmock-dev libbenchmark-dev
+    python3 python3-pyftpdlib
+    zip unzip openssl
+)
+
+wanted=("${RUN_PACKAGES[@]}")
+case "${1:-}" in
+    "") ;;
+    --tests) wanted+=("${TEST_PACKAGES[@]}") ;;
+    *) echo "usage: $0 [--tests]" >&2; exit 2 ;;
+esac
 
 missing=()
-for p in "${CORVALEN_PACKAGES[@]}"; do
+for p in "${wanted[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
         missing+=("$p")
     fi
 done
+((${#missing[@]})) || exit 0
 
-if ((${#missing[@]})); then
-    echo "Installing missing packages: ${missing[*]}"
-    sudo_cmd=()
-    if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
-    "${sudo_cmd[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+echo "Installing missing packages: ${missing[*]}"
+if [ "$(id -u)" -eq 0 ]; then
+    as_root=()
+elif command -v sudo >/dev/null 2>&1; then
+    as_root=(sudo)
+else
+    echo "error: these packages are missing and installing them needs root, but this is not root and sudo" >&2
+    echo "is not installed. As root, run:" >&2
+    echo "  apt-get update && apt-get install -y --no-install-recommends ${missing[*]}" >&2
+    exit 1
 fi
+"${as_root[@]}" apt-get update -qq
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
