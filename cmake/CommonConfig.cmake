@@ -18,12 +18,13 @@ target_compile_definitions(corvalen_common INTERFACE
     QT_NO_URL_CAST_FROM_STRING
     QT_USE_QSTRINGBUILDER)
 
-# The sanitizer and libFuzzer flags below are GCC/Clang spellings: refuse rather than pass them to another compiler.
-if(CORVALEN_SANITIZE AND NOT CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang|AppleClang)$")
-    message(FATAL_ERROR "CORVALEN_SANITIZE needs GCC or Clang; ${CMAKE_CXX_COMPILER_ID} is in use")
+# The sanitizer and libFuzzer flags below are GCC/Clang spellings: refuse rather than pass them to
+# another compiler or to clang-cl (which takes the MSVC command line).
+if(CORVALEN_SANITIZE AND (MSVC OR NOT CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang|AppleClang)$"))
+    message(FATAL_ERROR "CORVALEN_SANITIZE needs GCC or Clang (not MSVC or clang-cl); ${CMAKE_CXX_COMPILER} is in use")
 endif()
-if(CORVALEN_LIBFUZZER AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-    message(FATAL_ERROR "CORVALEN_LIBFUZZER needs Clang; ${CMAKE_CXX_COMPILER_ID} is in use")
+if(CORVALEN_LIBFUZZER AND (MSVC OR NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang"))
+    message(FATAL_ERROR "CORVALEN_LIBFUZZER needs Clang (not clang-cl); ${CMAKE_CXX_COMPILER} is in use")
 endif()
 
 # libFuzzer needs coverage instrumentation in the libraries too, not only in the fuzz targets.
