@@ -1,59 +1,20 @@
 #include "main_window.h"
 
 #include "program_values.h"
-#include "session/ui/checkin_controller.h"
-#include "session/ui/top_anchored_list.h"
-#include "stations/station_loader.h"
+#include "session/ui/status_line.h"
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
-#include <QProxyStyle>
-#include <QPushButton>
-#include <QTimer>
-#include <QVBoxLayout>
 
 namespace corvalen::app {
 
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-
-// The check-in box shows a block caret, easy to find on a busy screen.
-class BlockCaretStyle : public QProxyStyle {
-public:
-    using QProxyStyle::QProxyStyle;
-    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
-        if (metric == PM_TextCursorWidth)
-            return 5;
-        return QProxyStyle::pixelMetric(metric, option, widget);
-    }
-};
-
-template <typename W> W* named(W* widget, const char* objectName) {
-    widget->setObjectName(QLatin1String(objectName));
-    return widget;
-}
-
-QFont sized(QFont f, int points, bool bold = true) {
-    f.setPointSize(points);
-    f.setBold(bold);
-    return f;
-}
-
-QLabel* caption(const char* text, QWidget* parent, const char* objectName = nullptr) {
-    auto* l = new QLabel(QLatin1String(text), parent);
-    if (objectName)
-        l->setObjectName(QLatin1String(objectName));
-    l->setFont(sized(l->font(), 10));
-    return l;
-}
 
 } // namespace
 
@@ -62,9 +23,11 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
     setObjectName(QStringLiteral("frmMain"));
     buildMenus();
     buildControls();
-    session::CheckInServices cs{m_table,   m_file,      m_s.clock,           m_s.folders,
-                                m_s.sound, m_s.prompts, m_s.screenPx.width()};
+    session::CheckInServices cs{m_net,       m_table,     m_file,
+                                m_s.clock,   m_s.folders, m_s.sound,
+                                m_s.prompts, m_s.screenPx.width()};
     m_checkIn = new session::CheckInController(m_w, cs, this);
+    m_checkIn->sendTypingToCallBox(m_info.purged);
     resize(std::min(1200, std::max(900, m_s.screenPx.width() - 40)),
            std::min(760, std::max(600, m_s.screenPx.height() - 80)));
     // No saved position: the window is centred on every start.
@@ -102,105 +65,6 @@ void MainWindow::toggleOption(Option option) {
     saveOption(m_s.settings, option, optionAction(option)->isChecked());
 }
 
-void MainWindow::buildControls() {
-    session::CheckInWidgets& w = m_w;
-    auto* central = new QWidget(this);
-    setCentralWidget(central);
-    auto* grid = new QHBoxLayout(central);
-    grid->setContentsMargins(8, 8, 8, 8);
-    grid->setSpacing(8);
-
-    // Left column: the check-in box with its status line, the net figures and the picture.
-    auto* left = new QVBoxLayout;
-    auto* fra1 = named(new QGroupBox(central), "Fra1");
-    auto* fra1Layout = new QVBoxLayout(fra1);
-    fra1Layout->addWidget(caption("CALL", fra1, "Label3"));
-    w.TxtChkin = named(new QLineEdit(fra1), "TxtChkin");
-    w.TxtChkin->setFont(sized(w.TxtChkin->font(), 28));
-    auto* caret = new BlockCaretStyle;
-    caret->setParent(w.TxtChkin);
-    w.TxtChkin->setStyle(caret);
-    fra1Layout->addWidget(w.TxtChkin);
-    w.lblStatus = named(new QLabel(fra1), "lblStatus");
-    w.lblStatus->setFont(sized(w.lblStatus->font(), 18));
-    w.lblStatus->setMinimumHeight(64);
-    w.lblStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    fra1Layout->addWidget(w.lblStatus);
-    left->addWidget(fra1);
-
-    auto* fraFormData = named(new QGroupBox(QStringLiteral("NET INFO"), central), "fraFormData");
-    auto* info = new QGridLayout(fraFormData);
-    info->addWidget(caption("NET CONTROL", fraFormData, "Label4"), 0, 0);
-    w.lblNetCtl = named(new QLabel(fraFormData), "lblNetCtl");
-    info->addWidget(w.lblNetCtl, 0, 1, 1, 3);
-    info->addWidget(caption("NET MANAGER", fraFormData), 1, 0);
-    m_lblNetMgr = named(new QLabel(fraFormData), "lblNetMgr");
-    info->addWidget(m_lblNetMgr, 1, 1, 1, 3);
-    info->addWidget(caption("CHECK INS", fraFormData), 2, 0);
-    w.lblChkins = named(new QLabel(QStringLiteral("0"), fraFormData), "lblChkins");
-    w.lblChkins->setFont(sized(w.lblChkins->font(), 20));
-    info->addWidget(w.lblChkins, 2, 1);
-    info->addWidget(caption("TRAFFIC", fraFormData), 2, 2);
-    w.lblTraffic = named(new QLabel(fraFormData), "lblTraffic");
-    w.lblTraffic->setFont(sized(w.lblTraffic->font(), 20));
-    w.lblTraffic->setToolTip(QStringLiteral("Left click: one more message. Right click: one less."));
-    w.lblTraffic->setCursor(Qt::PointingHandCursor);
-    info->addWidget(w.lblTraffic, 2, 3);
-    left->addWidget(fraFormData);
-
-    w.Image1 = named(new QLabel(central), "Image1");
-    w.Image1->setMinimumSize(240, 240);
-    w.Image1->setAlignment(Qt::AlignCenter);
-    w.Image1->hide();
-    left->addWidget(w.Image1, 1);
-    left->addStretch(0);
-    grid->addLayout(left, 36);
-
-    // Middle: the stations in the net.
-    auto* fraStations = named(new QGroupBox(QStringLiteral("STATIONS IN THE NET"), central), "FraStations");
-    auto* stationsLayout = new QVBoxLayout(fraStations);
-    w.lst1 = named(new session::TopAnchoredList(fraStations), "lst1");
-    w.lst1->setFont(sized(w.lst1->font(), 13));
-    stationsLayout->addWidget(w.lst1);
-    grid->addWidget(fraStations, 37);
-
-    // Right column: search results, members, deleted stations.
-    auto* right = new QVBoxLayout;
-    w.FraSearch = named(new QGroupBox(QStringLiteral("SEARCH RESULTS"), central), "FraSearch");
-    auto* search = new QGridLayout(w.FraSearch);
-    search->addWidget(caption("UNKNOWN", w.FraSearch, "LblNF1"), 0, 0);
-    search->addWidget(caption("SUGGEST", w.FraSearch, "lblSG"), 0, 1);
-    w.lstNF = named(new QListWidget(w.FraSearch), "lstNF");
-    w.lstSG = named(new QListWidget(w.FraSearch), "lstSG");
-    search->addWidget(w.lstNF, 1, 0);
-    search->addWidget(w.lstSG, 1, 1);
-    w.cmdHide = named(new QPushButton(QStringLiteral("CLEAR"), w.FraSearch), "cmdHide");
-    w.cmdHide->setFocusPolicy(Qt::NoFocus);
-    search->addWidget(w.cmdHide, 2, 0, 1, 2);
-    right->addWidget(w.FraSearch, 3);
-
-    auto* members = new QHBoxLayout;
-    m_lblMembers = named(new QLabel(QStringLiteral("0"), central), "lblMembers");
-    m_lblMembers->setFont(sized(m_lblMembers->font(), 14));
-    members->addWidget(m_lblMembers);
-    members->addWidget(caption(" TOTAL MEMBERS", central));
-    members->addStretch(1);
-    right->addLayout(members);
-
-    auto* fraDeleted = named(new QGroupBox(QStringLiteral("DELETED STATIONS"), central), "fraDS");
-    auto* deletedLayout = new QVBoxLayout(fraDeleted);
-    m_lstDS = named(new QListWidget(fraDeleted), "lstDS");
-    deletedLayout->addWidget(m_lstDS);
-    right->addWidget(fraDeleted, 2);
-    grid->addLayout(right, 27);
-
-    w.Timer1 = named(new QTimer(this), "Timer1");
-    w.Timer1->setInterval(200);
-    w.disableAutoInsert = optionAction(Option::DisableAutoInsert);
-    w.disableWindowFlash = optionAction(Option::DisableWindowFlash);
-    w.disableEnterKeyDing = optionAction(Option::DisableEnterKeyDing);
-}
-
 void MainWindow::load() {
     const QDate today = m_s.clock.today();
     // Calls are typed in capitals; the number pad is not needed for them.
@@ -208,51 +72,71 @@ void MainWindow::load() {
     m_s.keyboard.set(platform::LockKey::NumLock, false);
     setWindowTitle(mainWindowCaption(today, m_s.dbDate));
 
+    bool noticeShown = false;
     if (!m_s.settings.read(QStringLiteral("First"), QStringLiteral("Firstime")).isEmpty()) {
         removeLegacyKeys(m_s.settings);
-        const LoadedOptions loaded = loadOptions(m_s.settings);
-        for (const OptionEntry& e : kOptionEntries)
-            optionAction(e.option)->setChecked(loaded.isChecked(e.option));
-        if (!loaded.invalidKeys.isEmpty())
-            m_w.lblStatus->setText(kCrLf + QStringLiteral("OPTION NOT TRUE OR FALSE: ") +
-                                   loaded.invalidKeys.join(QStringLiteral(", ")));
+        noticeShown = loadOptionsIntoMenu();
     }
+    showRoster();
 
-    const NetRoles roles = readNetRoles(m_s.settings, today);
-    m_lblNetMgr->setText(roles.managerName + QStringLiteral("   ") + roles.managerCall);
-    m_w.lblNetCtl->setText(roles.netControlName + QStringLiteral("   ") + roles.netControlCall);
-    m_w.lblTraffic->setText(QStringLiteral("0"));
-
-    loadStationDatabase();
-
-    if (!optionAction(Option::DisableAutoInsert)->isChecked()) {
-        const QString call = m_checkIn->todayNetControlCall();
-        if (!call.isEmpty()) {
-            m_w.TxtChkin->setText(call);
-            m_checkIn->txtChkin_KeyDown();
-        }
-    }
+    const stations::LoadReport report = loadStationDatabase();
+    noticeShown = noticeShown || !report.statusText.isEmpty();
+    checkInTodaysNetControl(report, noticeShown);
 }
 
-void MainWindow::loadStationDatabase() {
-    const stations::LoadReport report =
+bool MainWindow::loadOptionsIntoMenu() {
+    const LoadedOptions loaded = loadOptions(m_s.settings);
+    for (const OptionEntry& e : kOptionEntries)
+        optionAction(e.option)->setChecked(loaded.isChecked(e.option));
+    if (loaded.invalidKeys.isEmpty())
+        return false;
+    m_w.status->setText(kCrLf + QStringLiteral("OPTION NOT TRUE OR FALSE: ") +
+                        loaded.invalidKeys.join(QStringLiteral(", ")));
+    return true;
+}
+
+void MainWindow::showRoster() {
+    const NetRoles roles = readNetRoles(m_s.settings, m_s.clock.today());
+    m_net.setNetControl({roles.netControlName, roles.netControlCall});
+    m_net.setManager({roles.managerName, roles.managerCall});
+    m_info.manager->setText(roles.managerName + QStringLiteral("   ") + roles.managerCall);
+    m_info.netControl->setText(roles.netControlName + QStringLiteral("   ") + roles.netControlCall);
+}
+
+stations::LoadReport MainWindow::loadStationDatabase() {
+    stations::LoadReport report =
         stations::loadStations(m_table, m_file, m_s.clock.today(), m_s.folders.systemFolder);
-    m_lblMembers->setText(QString::number(m_table.memberCount()));
+    m_info.members->setText(QString::number(m_table.memberCount()));
     switch (stations::memberCountColour(m_table.memberCount())) {
     case stations::MemberCountColour::Yellow:
-        m_lblMembers->setStyleSheet(QStringLiteral("color: yellow;"));
+        m_info.members->setStyleSheet(QStringLiteral("color: yellow;"));
         break;
     case stations::MemberCountColour::Red:
-        m_lblMembers->setStyleSheet(QStringLiteral("color: red;"));
+        m_info.members->setStyleSheet(QStringLiteral("color: red;"));
         break;
     case stations::MemberCountColour::Unchanged:
         break;
     }
-    m_lstDS->addItems(report.purged);
+    m_info.purged->addItems(report.purged);
     if (!report.statusText.isEmpty()) {
-        m_w.lblStatus->setText(report.statusText);
-        m_w.lblStatus->show();
+        m_w.status->setText(report.statusText);
+        m_w.status->show();
     }
+    return report;
+}
+
+void MainWindow::checkInTodaysNetControl(const stations::LoadReport& load, bool noticeShown) {
+    if (optionAction(Option::DisableAutoInsert)->isChecked())
+        return;
+    if (load.fileMissing || load.fileUnreadable)
+        return; // no station table to check in against
+    const QString call = m_net.netControl().call.trimmed();
+    if (call.isEmpty())
+        return; // a day without a net control ("VACANT")
+    if (noticeShown)
+        m_net.keepStatusForNextCheckIn(); // the load's notice matters more than this check-in's
+    m_w.callBox->setText(call);
+    m_checkIn->checkInTypedCall();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -7,8 +7,10 @@
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 #include "platform/sound.h"
+#include "session/running_net.h"
 #include "session/ui/checkin_controller.h"
 #include "stations/station_file.h"
+#include "stations/station_loader.h"
 #include "stations/station_table.h"
 
 #include <QMainWindow>
@@ -16,7 +18,6 @@
 class QAction;
 class QLabel;
 class QListWidget;
-class QTimer;
 
 namespace corvalen::app {
 
@@ -32,20 +33,29 @@ struct MainWindowServices {
     QString dbDate; // the server's database date; "" when none was found
 };
 
-// frmMain: the net control's work surface. It owns the run-time state; the check-in controls are
-// driven by a controller of their own.
+// The main window's controls outside the check-in group (object names as in the window).
+struct NetInfoWidgets {
+    QLabel* netControl = nullptr; // lblNetCtl
+    QLabel* manager = nullptr;    // lblNetMgr
+    QLabel* members = nullptr;    // lblMembers
+    QListWidget* purged = nullptr; // lstDS
+};
+
+// frmMain: the net control's work surface. It owns the station table and the running net; the
+// check-in controls are driven by a controller of their own.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     explicit MainWindow(MainWindowServices services, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // The start-up part of the window's load: options, labels, the station database and the
+    // The start-up part of the window's load: options, the roster, the station database and the
     // first check-in of today's net control.
     void load();
 
     QAction* optionAction(Option option) const;
     const stations::StationTable& stationTable() const { return m_table; }
+    const session::RunningNet& net() const { return m_net; }
     session::CheckInController& checkIn() { return *m_checkIn; }
 
 protected:
@@ -55,17 +65,19 @@ private:
     void buildMenus();
     void buildControls();
     void toggleOption(Option option);
-    void loadStationDatabase();
+    bool loadOptionsIntoMenu(); // true when a notice was written to the status line
+    void showRoster();
+    stations::LoadReport loadStationDatabase();
+    void checkInTodaysNetControl(const stations::LoadReport& load, bool noticeShown);
 
     MainWindowServices m_s;
     stations::StationTable m_table;
     stations::StationFile m_file;
+    session::RunningNet m_net;
     std::array<QAction*, kOptionEntries.size()> m_optionActions{};
 
     session::CheckInWidgets m_w; // the check-in controls, shared with their controller
-    QLabel* m_lblMembers = nullptr;
-    QListWidget* m_lstDS = nullptr;
-    QLabel* m_lblNetMgr = nullptr;
+    NetInfoWidgets m_info;
     session::CheckInController* m_checkIn = nullptr; // a child of the window
 };
 

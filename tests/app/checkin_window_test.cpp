@@ -1,5 +1,6 @@
 #include "main_window_fixture.h"
 #include "session/ui/checkin_controller.h"
+#include "session/ui/picture_box.h"
 #include "session/ui/top_anchored_list.h"
 
 #include <gmock/gmock.h>
@@ -57,7 +58,7 @@ TEST_F(CheckInWindowTest, DuplicateAndInvalidCallsAreRejectedWithTheDing) {
     EXPECT_EQ(child<QLabel>("lblChkins")->text(), QStringLiteral("1"));
     EXPECT_THAT(sound.played, ElementsAre(home.folders.dingSound(), home.folders.dingSound()));
     enter(QStringLiteral("W1AW"));
-    EXPECT_EQ(window->checkIn().log().slotAtLine(2), 1);
+    EXPECT_EQ(window->net().slotAtLine(2), 1);
 }
 
 TEST_F(CheckInWindowTest, UnknownCallsAccumulateWithSuggestionsUntilClear) {
@@ -91,29 +92,6 @@ TEST_F(CheckInWindowTest, ClickingASuggestionChecksItInUnlessAutoInsertIsDisable
     window->optionAction(app::Option::DisableAutoInsert)->trigger();
     clickItem("lstSG", 0);
     EXPECT_THAT(lines("lst1"), ElementsAre(QStringLiteral(" K1ABC BOB   ROCKPORT ME")));
-}
-
-TEST_F(CheckInWindowTest, SearchResultsFlashTenStepsAndEndVisibleUnlessDisabled) {
-    open();
-    auto* timer2 = window->findChild<QTimer*>(QStringLiteral("Timer2"));
-    auto* frame = child<QGroupBox>("FraSearch");
-    window->show();
-    enter(QStringLiteral("K9ABC"));
-    ASSERT_TRUE(timer2->isActive());
-    EXPECT_EQ(timer2->interval(), 125);
-    int hiddenSteps = 0;
-    for (int i = 0; i < 10; ++i) {
-        ASSERT_TRUE(timer2->isActive());
-        window->checkIn().timer2_Timer();
-        hiddenSteps += frame->isVisible() ? 0 : 1;
-    }
-    EXPECT_EQ(hiddenSteps, 5);
-    EXPECT_FALSE(timer2->isActive());
-    EXPECT_TRUE(frame->isVisible());
-
-    window->optionAction(app::Option::DisableWindowFlash)->trigger();
-    enter(QStringLiteral("K9ABD"));
-    EXPECT_FALSE(timer2->isActive());
 }
 
 TEST_F(CheckInWindowTest, FifthCheckInScrollsTheNewestFourToTheTop) {
@@ -163,12 +141,12 @@ TEST_F(CheckInWindowTest, PictureShownForStationsButNotForTodaysNetControl) {
     ASSERT_TRUE(picture.save(home.folders.pictureOf(QStringLiteral("W1AW"))));
     setNetControlToday(QStringLiteral("HIRAM"), QStringLiteral("W1AW"));
     open();
-    auto* image = child<QLabel>("Image1");
+    auto* image = child<session::PictureBox>("Image1");
     enter(QStringLiteral("W1AW"));
     EXPECT_TRUE(image->isHidden());
     enter(QStringLiteral("K1ABC"));
     EXPECT_FALSE(image->isHidden());
-    EXPECT_FALSE(image->pixmap().isNull());
+    EXPECT_FALSE(image->picture().isNull());
     enter(QStringLiteral("N2XYZ")); // no picture on file: nothing shown, no message
     EXPECT_TRUE(image->isHidden());
     EXPECT_TRUE(prompts.asked.empty());
@@ -178,27 +156,15 @@ TEST_F(CheckInWindowTest, PictureShownForStationsButNotForTodaysNetControl) {
     EXPECT_TRUE(image->isHidden());
 }
 
-TEST_F(CheckInWindowTest, TrafficCountsClicksAndNeverGoesBelowZero) {
-    open();
-    auto* traffic = child<QLabel>("lblTraffic");
-    EXPECT_EQ(traffic->text(), QStringLiteral("0"));
-    QTest::mouseClick(traffic, Qt::RightButton);
-    EXPECT_EQ(traffic->text(), QStringLiteral("0"));
-    QTest::mouseClick(traffic, Qt::LeftButton);
-    QTest::mouseClick(traffic, Qt::LeftButton);
-    QTest::mouseClick(traffic, Qt::RightButton);
-    EXPECT_EQ(traffic->text(), QStringLiteral("1"));
-}
-
-TEST_F(CheckInWindowTest, AFailedDatabaseWriteIsToldToTheOperator) {
+TEST_F(CheckInWindowTest, AStationFileRemovedDuringTheRunIsNotMadeAgain) {
     open();
     QFile::remove(home.folders.stationFile());
-    QDir().rmdir(home.folders.versionFolder);
     enter(QStringLiteral("K1ABC"));
     EXPECT_EQ(lines("lst1").size(), 1);
     EXPECT_EQ(status(), QStringLiteral("\r\nK1ABC LOGGED - DATABASE NOT UPDATED"));
     ASSERT_EQ(prompts.asked.size(), 1u);
     EXPECT_EQ(prompts.asked[0].icon, platform::Icon::Critical);
+    EXPECT_FALSE(QFile::exists(home.folders.stationFile()));
 }
 
 TEST_F(CheckInWindowTest, LoadShowsMembersAndStationsPurgedAtThisStart) {
@@ -213,15 +179,6 @@ TEST_F(CheckInWindowTest, LoadShowsMembersAndStationsPurgedAtThisStart) {
         window->windowTitle(),
         QStringLiteral(
             "Corvalen Net Version 5 B7.8.4  12/12/2026 - Current dB Date: NO INTERNET CONNECTION DETECTED"));
-}
-
-TEST_F(CheckInWindowTest, MissingStationFileLeavesAnEmptyTableAndSaysSo) {
-    QFile::remove(home.folders.stationFile());
-    open();
-    EXPECT_EQ(child<QLabel>("lblMembers")->text(), QStringLiteral("0"));
-    EXPECT_TRUE(status().startsWith(QStringLiteral("\r\n")));
-    EXPECT_TRUE(status().contains(QStringLiteral("NOT FOUND")));
-    EXPECT_TRUE(prompts.asked.empty());
 }
 
 TEST_F(CheckInWindowTest, CheckInBoxHasAFivePixelBlockCaret) {

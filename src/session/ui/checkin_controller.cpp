@@ -1,15 +1,17 @@
 #include "checkin_controller.h"
 
+#include "picture_box.h"
+#include "status_line.h"
 #include "top_anchored_list.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
-#include <QPixmap>
 #include <QPushButton>
 
 namespace corvalen::session {
@@ -29,113 +31,141 @@ bool checked(const QAction* action) {
 } // namespace
 
 CheckInController::CheckInController(const CheckInWidgets& widgets, CheckInServices services, QObject* parent)
-    : QObject(parent), m_w(widgets), m_s(services), m_timer2(this) {
-    m_timer2.setObjectName(QStringLiteral("Timer2"));
-    connect(&m_timer2, &QTimer::timeout, this, &CheckInController::timer2_Timer);
+    : QObject(parent), m_w(widgets), m_s(services), m_flashTimer(this) {
+    m_flashTimer.setObjectName(QStringLiteral("Timer2"));
+    m_flashTimer.setInterval(kFlashIntervalMs);
+    connect(&m_flashTimer, &QTimer::timeout, this, &CheckInController::flashStep);
+    m_searchFramePalette = m_w.searchFrame->palette();
 
-    m_w.TxtChkin->installEventFilter(this);
-    m_w.lblTraffic->installEventFilter(this);
-    m_w.Image1->installEventFilter(this);
-    connect(m_w.lst1, &QListWidget::itemClicked, this, &CheckInController::lst1_Click);
-    connect(m_w.lstSG, &QListWidget::itemClicked, this, &CheckInController::lstSG_Click);
-    connect(m_w.cmdHide, &QPushButton::clicked, this, &CheckInController::cmdHide_Click);
+    m_w.callBox->installEventFilter(this);
+    m_w.trafficCount->installEventFilter(this);
+    connect(m_w.stationList, &QListWidget::itemClicked, this, &CheckInController::showPictureOfLine);
+    connect(m_w.suggestionList, &QListWidget::itemClicked, this, &CheckInController::checkInSuggestion);
+    connect(m_w.clearButton, &QPushButton::clicked, this, &CheckInController::clearSearchResults);
+    for (QListWidget* list : {static_cast<QListWidget*>(m_w.stationList), m_w.unknownList, m_w.suggestionList})
+        sendTypingToCallBox(list);
+    m_w.trafficCount->setText(QString::number(m_s.net.traffic()));
+}
+
+void CheckInController::sendTypingToCallBox(QListWidget* list) {
+    list->installEventFilter(this);
+    list->viewport()->installEventFilter(this);
 }
 
 bool CheckInController::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_w.TxtChkin && event->type() == QEvent::KeyPress) {
+    const QEvent::Type type = event->type();
+    if (watched == m_w.callBox && type == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            txtChkin_KeyDown();
+            checkInTypedCall();
             return true; // Enter never reaches the box, so nothing beeps
         }
-    } else if (watched == m_w.lblTraffic && event->type() == QEvent::MouseButtonPress) {
-        lblTraffic_MouseDown(static_cast<QMouseEvent*>(event)->button());
+    } else if (watched == m_w.trafficCount &&
+               (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)) {
+        // A quick second click arrives as a double click; it is a click all the same.
+        countTrafficClick(static_cast<QMouseEvent*>(event)->button());
         return true;
-    } else if (watched == m_w.Image1 && event->type() == QEvent::MouseButtonPress) {
-        m_w.Image1->hide();
-        return true;
+    } else if (type == QEvent::KeyPress && qobject_cast<QListWidget*>(watched)) {
+        return redirectKeyToCallBox(event);
+    } else if (type == QEvent::MouseButtonDblClick && qobject_cast<QListWidget*>(watched->parent())) {
+        // The second click of a double click gives a list the focus but is no click on its
+        // item; the operator's next keys still belong to the call box.
+        m_w.callBox->setFocus();
     }
     return QObject::eventFilter(watched, event);
 }
 
+bool CheckInController::redirectKeyToCallBox(QEvent* event) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool typing = !key->text().isEmpty() && key->text().at(0).isPrint();
+    const bool editing = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
+                         key->key() == Qt::Key_Backspace;
+    if (!typing && !editing)
+        return false; // arrows and page keys still move through the list
+    m_w.callBox->setFocus();
+    QCoreApplication::sendEvent(m_w.callBox, event);
+    return true;
+}
+
 void CheckInController::setStatus(const QString& text) {
-    m_w.lblStatus->setText(text);
+    m_w.status->setText(text);
+}
+
+bool CheckInController::identificationBlinking() const {
+    return m_w.identificationBlink && m_w.identificationBlink->isActive();
 }
 
 void CheckInController::showStatusUnlessBlinking() {
-    if (!(m_w.Timer1 && m_w.Timer1->isActive()))
-        m_w.lblStatus->show();
+    if (!identificationBlinking())
+        m_w.status->show();
 }
 
-void CheckInController::checkTimer1Status() {
-    if (m_w.Timer1 && m_w.Timer1->isActive())
-        m_w.lblStatus->hide();
-    else
-        m_w.lblStatus->show();
-}
-
-QString CheckInController::todayNetControlCall() const {
-    return m_w.lblNetCtl->text().right(6).trimmed();
+void CheckInController::showOrHideStatusForNotice() {
+    m_w.status->setVisible(!identificationBlinking());
 }
 
 void CheckInController::showPicture(const QString& call) {
-    QPixmap picture;
-    if (!picture.load(m_s.folders.pictureOf(call)))
+    if (!m_w.picture->load(m_s.folders.pictureOf(call)))
         return; // no picture for this station: nothing to show
-    m_w.Image1->setPixmap(picture.scaled(m_w.Image1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    m_w.Image1->show();
+    m_w.picture->show();
 }
 
-void CheckInController::txtChkin_KeyDown() {
-    if (!m_log.keepStatusOnce)
+void CheckInController::checkInTypedCall() {
+    const CheckInOutcome out =
+        m_s.net.checkIn(m_w.callBox->text(), m_s.table, m_s.file, m_s.clock.today());
+    // A status written just before (a notice of the start-up load, the entry panel's save) stays.
+    const auto report = [&](const QString& text) {
+        if (!out.statusKept)
+            setStatus(text);
+    };
+    if (!out.statusKept)
         setStatus(QString());
-    const QString typed = m_w.TxtChkin->text();
-    m_w.TxtChkin->setText(typed.toUpper().trimmed());
+    m_w.callBox->setText(out.call);
 
-    const CheckInOutcome out = m_log.checkIn(typed, m_s.table, m_s.file, m_s.clock.today());
     using Kind = CheckInOutcome::Kind;
     switch (out.kind) {
     case Kind::Invalid:
-        setStatus(kCrLf + out.call + QStringLiteral("  INVALID CALL"));
-        m_w.TxtChkin->clear();
+        report(kCrLf + out.call + QStringLiteral("  INVALID CALL"));
+        m_w.callBox->clear();
         showStatusUnlessBlinking();
         m_s.sound.play(m_s.folders.dingSound());
         break;
     case Kind::Duplicate:
-        m_w.Image1->hide();
-        setStatus(kCrLf + QStringLiteral("DUPLICATE"));
+        m_w.picture->hide();
+        report(kCrLf + QStringLiteral("DUPLICATE"));
         m_s.sound.play(m_s.folders.dingSound());
-        m_w.TxtChkin->clear();
+        m_w.callBox->clear();
         showStatusUnlessBlinking();
         break;
     case Kind::Logged:
-        m_w.Image1->hide();
+        m_w.picture->hide();
         onLogged(out);
         break;
     case Kind::Unknown:
-        m_w.Image1->hide();
+        m_w.picture->hide();
         onUnknown(out);
         break;
     }
-    m_w.TxtChkin->setFocus();
+    m_w.callBox->setFocus();
 }
 
 void CheckInController::onLogged(const CheckInOutcome& out) {
-    m_w.lst1->addItem(out.line);
-    if (m_w.lst1->count() > kVisibleNewestLines)
-        m_w.lst1->setTopIndex(m_w.lst1->count() - kVisibleNewestLines);
-    m_w.lblChkins->setText(QString::number(m_w.lst1->count()));
+    m_w.stationList->addItem(out.line);
+    const int lines = m_s.net.lineCount();
+    if (lines > kVisibleNewestLines)
+        m_w.stationList->setTopIndex(lines - kVisibleNewestLines);
+    m_w.checkInCount->setText(QString::number(lines));
 
-    if (out.netControl != NetControlDay::None) {
-        checkTimer1Status();
+    if (out.netControl != NetControlDay::None && !out.statusKept) {
+        showOrHideStatusForNotice();
         if (noticeNeedsSmallFont(out.netControl, m_s.screenWidthPx)) {
-            QFont f = m_w.lblStatus->font();
+            QFont f = m_w.status->font();
             f.setPointSize(kSmallNoticeFontSize);
-            m_w.lblStatus->setFont(f);
+            m_w.status->setFont(f);
         }
         setStatus(kCrLf + netControlNotice(out.netControl));
     }
-    m_w.TxtChkin->clear();
+    m_w.callBox->clear();
 
     if (!out.recordWritten) {
         // The station is in the list, but its check-in date is not in the station file: say so
@@ -149,73 +179,77 @@ void CheckInController::onLogged(const CheckInOutcome& out) {
              platform::Buttons::Ok, platform::Answer::Ok, platform::Icon::Critical});
     }
 
-    if (out.call != todayNetControlCall())
+    if (out.call != m_s.net.netControl().call)
         showPicture(out.call);
 }
 
 void CheckInController::onUnknown(const CheckInOutcome& out) {
-    m_w.TxtChkin->clear();
-    setStatus(kCrLf + out.call + QStringLiteral(" NOT FOUND"));
+    m_w.callBox->clear();
+    if (!out.statusKept)
+        setStatus(kCrLf + out.call + QStringLiteral(" NOT FOUND"));
     showStatusUnlessBlinking();
     m_s.sound.play(m_s.folders.tadaSound());
-    m_w.lstNF->addItem(out.call);
-    for (QListWidget* list : {m_w.lstNF, m_w.lstSG}) {
+    m_w.unknownList->addItem(out.call);
+    for (QListWidget* list : {m_w.unknownList, m_w.suggestionList}) {
         QFont f = list->font();
         f.setPointSize(kSearchListFontSize);
         list->setFont(f);
     }
-    m_w.lstSG->addItems(out.suggestions);
+    m_w.suggestionList->addItems(out.suggestions);
     if (!checked(m_w.disableWindowFlash))
         startSearchFlash();
 }
 
-void CheckInController::lst1_Click(QListWidgetItem* item) {
-    m_selectedLine = m_w.lst1->row(item) + 1;
-    m_w.Image1->hide();
-    const int slot = m_log.slotAtLine(m_selectedLine);
+void CheckInController::showPictureOfLine(QListWidgetItem* item) {
+    const int line = m_w.stationList->row(item) + 1;
+    m_w.picture->hide();
+    const int slot = m_s.net.slotAtLine(line);
     if (slot > 0)
         showPicture(m_s.table.slot(slot).call);
-    m_w.TxtChkin->setFocus();
+    m_w.callBox->setFocus();
 }
 
-void CheckInController::lstSG_Click(QListWidgetItem* item) {
+void CheckInController::checkInSuggestion(QListWidgetItem* item) {
     if (checked(m_w.disableAutoInsert))
         return;
-    m_w.TxtChkin->setText(item->text());
-    txtChkin_KeyDown();
-    m_w.TxtChkin->setFocus();
+    m_w.callBox->setText(item->text());
+    checkInTypedCall();
+    m_w.callBox->setFocus();
 }
 
-void CheckInController::cmdHide_Click() {
-    m_w.lstNF->clear();
-    m_log.autoInsertState = 0;
-    m_w.lstSG->clear();
-    if (!m_w.lblStatus->text().isEmpty())
+void CheckInController::clearSearchResults() {
+    m_s.net.clearSearchResults();
+    m_w.unknownList->clear();
+    m_w.suggestionList->clear();
+    if (!m_w.status->text().isEmpty())
         setStatus(QString());
-    m_w.TxtChkin->setFocus();
+    m_w.callBox->setFocus();
 }
 
-void CheckInController::lblTraffic_MouseDown(Qt::MouseButton button) {
-    int value = m_w.lblTraffic->text().trimmed().toInt();
+void CheckInController::countTrafficClick(Qt::MouseButton button) {
     if (button == Qt::RightButton)
-        value = std::max(0, value - 1);
+        m_s.net.takeBackTraffic();
     else
-        ++value;
-    m_w.lblTraffic->setText(QString::number(value));
+        m_s.net.countTraffic();
+    m_w.trafficCount->setText(QString::number(m_s.net.traffic()));
 }
 
 void CheckInController::startSearchFlash() {
-    m_timer2.setInterval(kFlashIntervalMs);
-    m_timer2.start();
+    m_flashSteps = 0;
+    m_flashTimer.start();
 }
 
-void CheckInController::timer2_Timer() {
-    m_flashPhase = !m_flashPhase;
-    m_w.FraSearch->setVisible(!m_flashPhase);
-    if (++m_flashTicks >= kFlashSteps) {
-        m_timer2.stop();
-        m_flashTicks = 0;
-    }
+void CheckInController::flashStep() {
+    // The frame flashes by its colour, not by hiding: nothing moves and its lists stay clickable.
+    ++m_flashSteps;
+    const bool highlighted = m_flashSteps % 2 == 1 && m_flashSteps < kFlashSteps;
+    QPalette p = m_searchFramePalette;
+    if (highlighted)
+        p.setColor(QPalette::Window, p.color(QPalette::Highlight));
+    m_w.searchFrame->setAutoFillBackground(highlighted);
+    m_w.searchFrame->setPalette(p);
+    if (m_flashSteps >= kFlashSteps)
+        m_flashTimer.stop();
 }
 
 } // namespace corvalen::session

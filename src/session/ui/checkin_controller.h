@@ -4,11 +4,12 @@
 #include "platform/folders.h"
 #include "platform/prompts.h"
 #include "platform/sound.h"
-#include "session/checkin_log.h"
+#include "session/running_net.h"
 #include "stations/station_file.h"
 #include "stations/station_table.h"
 
 #include <QObject>
+#include <QPalette>
 #include <QTimer>
 
 class QAction;
@@ -21,28 +22,30 @@ class QPushButton;
 
 namespace corvalen::session {
 
+class PictureBox;
+class StatusLine;
 class TopAnchoredList;
 
 // The main window's controls that check-in logging works on (object names as in the window).
 struct CheckInWidgets {
-    QLineEdit* TxtChkin = nullptr;
-    QLabel* lblStatus = nullptr;
-    TopAnchoredList* lst1 = nullptr;
-    QLabel* lblChkins = nullptr;
-    QLabel* lblTraffic = nullptr;
-    QListWidget* lstNF = nullptr;
-    QListWidget* lstSG = nullptr;
-    QPushButton* cmdHide = nullptr;
-    QGroupBox* FraSearch = nullptr;
-    QLabel* Image1 = nullptr;
-    QLabel* lblNetCtl = nullptr;
-    QTimer* Timer1 = nullptr; // the identification blink; while it runs the status line stays hidden
+    QLineEdit* callBox = nullptr;          // TxtChkin
+    StatusLine* status = nullptr;          // lblStatus
+    TopAnchoredList* stationList = nullptr; // lst1
+    QLabel* checkInCount = nullptr;        // lblChkins
+    QLabel* trafficCount = nullptr;        // lblTraffic
+    QListWidget* unknownList = nullptr;    // lstNF
+    QListWidget* suggestionList = nullptr; // lstSG
+    QPushButton* clearButton = nullptr;    // cmdHide
+    QGroupBox* searchFrame = nullptr;      // FraSearch
+    PictureBox* picture = nullptr;         // Image1
+    // The identification blink hides the status line while it runs; none until it is built.
+    const QTimer* identificationBlink = nullptr;
     QAction* disableAutoInsert = nullptr;
     QAction* disableWindowFlash = nullptr;
-    QAction* disableEnterKeyDing = nullptr;
 };
 
 struct CheckInServices {
+    RunningNet& net;
     stations::StationTable& table;
     const stations::StationFile& file;
     const platform::Clock& clock;
@@ -52,41 +55,40 @@ struct CheckInServices {
     int screenWidthPx = 1280;
 };
 
-// Drives the check-in controls: Enter in the check-in box, clicks on the lists, the traffic count,
-// CLEAR, the station picture and the flash of the search results.
+// Drives the check-in controls: Enter in the call box, clicks on the lists, the traffic count,
+// CLEAR, the station picture and the flash of the search results. The net's state is the
+// RunningNet's; the controls only show it.
 class CheckInController : public QObject {
     Q_OBJECT
 public:
     CheckInController(const CheckInWidgets& widgets, CheckInServices services, QObject* parent = nullptr);
 
-    // The Enter key in the check-in box; other windows call it after putting a call in the box.
-    void txtChkin_KeyDown();
+    // Checks in the call in the call box (Enter); other windows call it after putting a call there.
+    void checkInTypedCall();
 
-    CheckInLog& log() { return m_log; }
-    int selectedLine() const { return m_selectedLine; }
-    QTimer* flashTimer() { return &m_timer2; }
+    // Lists whose keys belong to the call box: typing while one of them has the focus goes on in
+    // the call box, so a typed call is never lost.
+    void sendTypingToCallBox(QListWidget* list);
 
-    // Today's net control call: the last six characters of the net control label.
-    QString todayNetControlCall() const;
-
-    // One step of the search-results flash (Timer2).
-    void timer2_Timer();
-
-    // Shows the status line unless the identification blink runs, hides it while it does.
-    void checkTimer1Status();
+    // One step of the search-results flash; ten steps of 125 ms, every other one highlighted.
+    void flashStep();
+    const QTimer& flashTimer() const { return m_flashTimer; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void lst1_Click(QListWidgetItem* item);
-    void lstSG_Click(QListWidgetItem* item);
-    void cmdHide_Click();
-    void lblTraffic_MouseDown(Qt::MouseButton button);
+    void showPictureOfLine(QListWidgetItem* item);
+    void checkInSuggestion(QListWidgetItem* item);
+    void clearSearchResults();
+    void countTrafficClick(Qt::MouseButton button);
     void startSearchFlash();
+    bool redirectKeyToCallBox(QEvent* event);
 
     void setStatus(const QString& text);
     void showStatusUnlessBlinking();
+    void showOrHideStatusForNotice();
+    bool identificationBlinking() const;
     void showPicture(const QString& call);
 
     void onLogged(const CheckInOutcome& out);
@@ -94,12 +96,10 @@ private:
 
     CheckInWidgets m_w;
     CheckInServices m_s;
-    CheckInLog m_log;
-    int m_selectedLine = 0;
 
-    QTimer m_timer2; // the search-results flash
-    bool m_flashPhase = false;
-    int m_flashTicks = 0;
+    QTimer m_flashTimer;
+    QPalette m_searchFramePalette; // the frame's own colours, between flashes
+    int m_flashSteps = 0;
 };
 
 } // namespace corvalen::session

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "net_control_notice.h"
+#include "stations/station_file.h"
+#include "stations/station_table.h"
+
+#include <array>
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace corvalen::session {
+
+// The check-in list line of a station: " CALL NAME BIRTHDAY STATUS CITY" (blank fields leave two
+// spaces in a row); the call always starts at the second character.
+QString checkInLine(const stations::StationRecord& station);
+
+// What became of one typed call; the window turns it into captions, colours and sounds.
+struct CheckInOutcome {
+    enum class Kind { Invalid, Duplicate, Logged, Unknown };
+    Kind kind = Kind::Invalid;
+    QString call;            // upper-cased and trimmed
+    bool statusKept = false; // the status line written just before is to stay
+    int slot = 0;            // the station's slot (Logged, Duplicate)
+    int position = 0;        // its position in the session (Logged), 1-based
+    QString line;            // the check-in list line (Logged)
+    NetControlDay netControl = NetControlDay::None;
+    bool recordWritten = false; // the station's record is on the disk with today's date
+    QString writeError;         // why it is not, when it should be
+    QStringList suggestions;    // similar known calls found for this call (Unknown)
+};
+
+// Why the entry panel is open, as far as the next check-in cares.
+enum class AutoInsert {
+    None,
+    AfterSave,      // the panel's new station is to be checked in once it is saved
+    FilledByLookup, // the panel was filled by the online lookup
+};
+
+// A person of the net's roster.
+struct NetRole {
+    QString name;
+    QString call;
+};
+
+// The net as it runs this morning: who runs it, the stations checked in (the list lines, the slot
+// of each line, which stations are in), the traffic count, and the unknown calls with their
+// suggestions. Windows display it; nothing is read back from them.
+class RunningNet {
+public:
+    void setNetControl(NetRole today) { m_netControl = std::move(today); }
+    const NetRole& netControl() const { return m_netControl; }
+    void setManager(NetRole manager) { m_manager = std::move(manager); }
+    const NetRole& manager() const { return m_manager; }
+
+    // Normalises and validates the typed call, looks it up, and logs it: the station's record is
+    // written with today's date (and on the disk) before the outcome is returned.
+    CheckInOutcome checkIn(const QString& typed, stations::StationTable& table,
+                           const stations::StationFile& file, const QDate& today);
+
+    // Takes line `line` (1-based) out of the session: the station may check in again, its record
+    // gets back the check-in date it had at start-up, and the next check-in reuses the last
+    // position. Returns the record write's error ("" when it succeeded or there is no such line).
+    QString takeBackLine(int line, stations::StationTable& table, const stations::StationFile& file);
+
+    // A new net control takes over: every station may check in again and the next logged
+    // check-in takes position 1.
+    void restartNumbering();
+
+    // The status line written just before the next check-in stays (after the entry panel's save,
+    // or a notice of the start-up load).
+    void keepStatusForNextCheckIn() { m_keepStatusOnce = true; }
+    void setAutoInsert(AutoInsert state) { m_autoInsert = state; }
+    AutoInsert autoInsert() const { return m_autoInsert; }
+
+    const QStringList& lines() const { return m_lines; }
+    int lineCount() const { return static_cast<int>(m_lines.size()); }
+    // Slot of the station on check-in list line `line` (1-based); 0 when none.
+    int slotAtLine(int line) const;
+    bool isCheckedIn(int slot) const {
+        return slot >= 1 && slot <= stations::kMaxRecords && m_flags[std::size_t(slot)] == slot;
+    }
+
+    int traffic() const { return m_traffic; }
+    void countTraffic() { ++m_traffic; }
+    void takeBackTraffic() { m_traffic = std::max(0, m_traffic - 1); }
+
+    const QStringList& unknownCalls() const { return m_unknownCalls; }
+    const QStringList& suggestions() const { return m_suggestions; }
+    void clearSearchResults();
+
+    // Something in the session changed since it was last saved.
+    bool sessionChanged() const { return m_sessionChanged; }
+
+private:
+    void advancePosition();
+
+    NetRole m_netControl;
+    NetRole m_manager;
+    std::array<int, stations::kMaxRecords + 1> m_flags{}; // slot n holds n while station n is in
+    std::vector<int> m_slots;                             // m_slots[k-1]: slot of position k
+    QStringList m_lines;
+    int m_position = 0; // the last used position
+    bool m_lineRemoved = false;
+    bool m_renumber = false;
+    bool m_keepStatusOnce = false;
+    AutoInsert m_autoInsert = AutoInsert::None;
+    bool m_sessionChanged = false;
+    int m_traffic = 0;
+    QStringList m_unknownCalls;
+    QStringList m_suggestions;
+};
+
+} // namespace corvalen::session

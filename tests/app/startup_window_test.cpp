@@ -1,0 +1,86 @@
+// The main window's load with the automatic check-in of today's net control left on, as a
+// default start has it.
+#include "main_window_fixture.h"
+
+#include <gmock/gmock.h>
+
+using ::testing::ElementsAre;
+
+namespace corvalen {
+namespace {
+
+struct LoadNoticeCase {
+    const char* name;
+    bool stationFile;     // false: there is none
+    const char* badDate;  // a last check-in that is not a date, or ""
+    const char* badOption; // a value of "DisableBirthdaySound" that is no Boolean, or ""
+    const char* notice;
+    int linesAfterLoad; // today's net control is checked in when there is a table to do it with
+};
+
+class LoadNoticeTest : public ::testing::TestWithParam<LoadNoticeCase>, protected testing::MainWindowFixture {};
+
+TEST_P(LoadNoticeTest, TheLoadsNoticeSurvivesTheAutomaticCheckIn) {
+    const auto& c = GetParam();
+    if (c.stationFile)
+        testing::writeStationFile(home.folders.stationFile(),
+                                  {testing::member("KB3SAT", "SAM", "SAT", "DOVER DE", "11/04/2026"),
+                                   testing::member("W1AW", "HIRAM", "", "", c.badDate)});
+    setNetControlToday(QStringLiteral("SAM"), QStringLiteral("KB3SAT"));
+    settings->save(QStringLiteral("First"), QStringLiteral("Firstime"), QStringLiteral("FALSE"));
+    if (*c.badOption)
+        settings->save(QStringLiteral("Options"), QStringLiteral("DisableBirthdaySound"),
+                       QLatin1String(c.badOption));
+    open();
+    ASSERT_FALSE(window->optionAction(app::Option::DisableAutoInsert)->isChecked());
+    window->resize(1200, 740);
+    window->show();
+
+    auto* status = child<QLabel>("lblStatus");
+    EXPECT_EQ(status->text(), QStringLiteral("\r\n") + QLatin1String(c.notice));
+    EXPECT_FALSE(status->isHidden());
+    EXPECT_EQ(lines("lst1").size(), c.linesAfterLoad);
+    EXPECT_TRUE(lines("lstNF").isEmpty());
+    EXPECT_TRUE(sound.played.isEmpty());
+    ASSERT_TRUE(window->grab().save(testing::testOutputFolder() + QStringLiteral("/load_notice_") +
+                                    QLatin1String(c.name) + QStringLiteral(".png")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Notices, LoadNoticeTest,
+    ::testing::Values(
+        LoadNoticeCase{"missing_file", false, "", "", "STATION DATABASE NOT FOUND - NO STATIONS LOADED", 0},
+        LoadNoticeCase{"not_a_date", true, "AB/CD/EFGH", "", "LAST CHECK IN OF W1AW IS NOT A DATE - RECORD KEPT",
+                       1},
+        LoadNoticeCase{"bad_option", true, "", "MAYBE", "OPTION NOT TRUE OR FALSE: DisableBirthdaySound", 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(VacantNetControlTest, ADayWithoutANetControlCallChecksNobodyIn) {
+    testing::MainWindowFixture f(QDate(2026, 12, 10)); // a Thursday
+    testing::writeStationFile(f.home.folders.stationFile(), {testing::member("KB3SAT", "SAM", "SAT")});
+    f.setNetControlToday(QStringLiteral("VACANT"), QString());
+    f.settings->save(QStringLiteral("First"), QStringLiteral("Firstime"), QStringLiteral("FALSE"));
+    f.open();
+    EXPECT_EQ(f.child<QLabel>("lblNetCtl")->text(), QStringLiteral("VACANT   "));
+    EXPECT_TRUE(f.lines("lst1").isEmpty());
+    EXPECT_TRUE(f.lines("lstNF").isEmpty());
+    EXPECT_TRUE(f.sound.played.isEmpty());
+    EXPECT_EQ(f.child<QLabel>("lblStatus")->text(), QString());
+}
+
+TEST(TodaysNetControlTest, IsCheckedInFirstFromTheRosterWithoutAPicture) {
+    testing::MainWindowFixture f; // a Saturday
+    testing::writeStationFile(f.home.folders.stationFile(),
+                              {testing::member("W1AW", "HIRAM"), testing::member("KB3SAT", "SAM", "SAT")});
+    QImage picture(30, 40, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    ASSERT_TRUE(picture.save(f.home.folders.pictureOf(QStringLiteral("KB3SAT"))));
+    f.setNetControlToday(QStringLiteral("SAM"), QStringLiteral("kb3sat "));
+    f.open();
+    EXPECT_THAT(f.lines("lst1"), ElementsAre(QStringLiteral(" KB3SAT SAM  SAT ")));
+    EXPECT_EQ(f.child<QLabel>("lblStatus")->text(), QStringLiteral("\r\nSATURDAY NET CONTROL"));
+    EXPECT_TRUE(f.child<QWidget>("Image1")->isHidden());
+}
+
+} // namespace
+} // namespace corvalen

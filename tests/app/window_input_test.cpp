@@ -1,0 +1,148 @@
+// The main window used as an operator uses it: fast clicks, double clicks, long texts, typing
+// while a list has the focus, clicks during the search-results flash.
+#include "main_window_fixture.h"
+#include "session/ui/picture_box.h"
+
+#include <gmock/gmock.h>
+#include <QAction>
+#include <QGroupBox>
+#include <QImage>
+#include <QMap>
+#include <QTimer>
+
+using ::testing::ElementsAre;
+
+namespace corvalen {
+namespace {
+
+class WindowInputTest : public ::testing::Test, protected testing::MainWindowFixture {
+protected:
+    void SetUp() override {
+        testing::writeStationFile(home.folders.stationFile(),
+                                  {testing::member("W1AW", "HIRAM", "", "NEWINGTON CT", "11/01/2026"),
+                                   testing::member("K1ABC", "BOB", "", "ROCKPORT ME", "11/02/2026"),
+                                   testing::member("W6CAB", "CAL", "", "FRESNO CA", "11/07/2026")});
+        settings->save(QStringLiteral("Options"), QStringLiteral("Disable_AI"), QStringLiteral("False"));
+        settings->save(QStringLiteral("First"), QStringLiteral("Firstime"), QStringLiteral("FALSE"));
+        open(QSize(1280, 1024));
+        window->resize(1200, 740);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    // Where every named control of the window stands, in window coordinates.
+    QMap<QString, QRect> placeOfEveryControl() const {
+        QMap<QString, QRect> places;
+        for (QWidget* w : window->findChildren<QWidget*>()) {
+            if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
+                places.insert(w->objectName(), QRect(w->mapTo(window.get(), QPoint(0, 0)), w->size()));
+        }
+        return places;
+    }
+
+    // What a quick second click delivers to a widget: the first click, then a double-click event
+    // in place of the second press, then its release.
+    static void quickDoubleClick(QWidget* w, Qt::MouseButton button, QPoint at = {}) {
+        QTest::mouseClick(w, button, {}, at);
+        QTest::mouseDClick(w, button, {}, at);
+        QTest::mouseRelease(w, button, {}, at);
+    }
+
+    QString status() const { return child<QLabel>("lblStatus")->text(); }
+};
+
+TEST_F(WindowInputTest, EveryQuickClickOnTheTrafficCountCounts) {
+    auto* traffic = child<QLabel>("lblTraffic");
+    quickDoubleClick(traffic, Qt::LeftButton);
+    quickDoubleClick(traffic, Qt::LeftButton);
+    EXPECT_EQ(traffic->text(), QStringLiteral("4"));
+    EXPECT_EQ(window->net().traffic(), 4);
+    quickDoubleClick(traffic, Qt::RightButton);
+    EXPECT_EQ(traffic->text(), QStringLiteral("2"));
+}
+
+TEST_F(WindowInputTest, ACallTypedAfterADoubleClickInAListIsLogged) {
+    enter(QStringLiteral("W1AW"));
+    auto* lst1 = child<QListWidget>("lst1");
+    quickDoubleClick(lst1->viewport(), Qt::LeftButton, lst1->visualItemRect(lst1->item(0)).center());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("k1abc"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_THAT(lines("lst1"), ElementsAre(QStringLiteral(" W1AW HIRAM   NEWINGTON CT"),
+                                           QStringLiteral(" K1ABC BOB   ROCKPORT ME")));
+}
+
+TEST_F(WindowInputTest, KeysTypedWhileAListHasTheFocusGoToTheCallBox) {
+    for (const char* name : {"lst1", "lstNF", "lstSG", "lstDS"}) {
+        SCOPED_TRACE(name);
+        auto* list = child<QListWidget>(name);
+        list->setFocus();
+        QTest::keyClicks(list, QStringLiteral("w6"));
+        EXPECT_EQ(child<QLineEdit>("TxtChkin")->text(), QStringLiteral("w6"));
+        child<QLineEdit>("TxtChkin")->clear();
+    }
+    child<QListWidget>("lstSG")->setFocus();
+    QTest::keyClicks(child<QListWidget>("lstSG"), QStringLiteral("w6cab"));
+    QTest::keyClick(child<QListWidget>("lstSG"), Qt::Key_Return);
+    EXPECT_EQ(lines("lst1").size(), 1);
+}
+
+TEST_F(WindowInputTest, ALongStatusTextNeitherWidensTheWindowNorMovesAControl) {
+    const QMap<QString, QRect> before = placeOfEveryControl();
+    const int width = window->width();
+    enter(QStringLiteral("K").repeated(60));
+    QTest::qWait(20);
+    EXPECT_TRUE(status().endsWith(QStringLiteral("  INVALID CALL")));
+    EXPECT_EQ(window->width(), width);
+    EXPECT_LE(window->minimumSizeHint().width(), 1280);
+    EXPECT_EQ(placeOfEveryControl(), before);
+    ASSERT_TRUE(window->grab().save(testing::testOutputFolder() + QStringLiteral("/main_window_long_status.png")));
+}
+
+TEST_F(WindowInputTest, TheSearchFlashMovesNothingAndLeavesTheSuggestionsClickable) {
+    const QMap<QString, QRect> before = placeOfEveryControl();
+    enter(QStringLiteral("K9CAB"));
+    const QTimer& flash = window->checkIn().flashTimer();
+    ASSERT_TRUE(flash.isActive());
+    EXPECT_EQ(flash.interval(), 125);
+    int highlighted = 0;
+    for (int step = 0; step < 10; ++step) {
+        ASSERT_TRUE(flash.isActive());
+        window->checkIn().flashStep();
+        highlighted += child<QGroupBox>("FraSearch")->autoFillBackground() ? 1 : 0;
+        EXPECT_TRUE(child<QGroupBox>("FraSearch")->isVisible());
+        EXPECT_EQ(placeOfEveryControl(), before) << "step " << step;
+    }
+    EXPECT_EQ(highlighted, 5);
+    EXPECT_FALSE(flash.isActive());
+
+    // Clicks while the real timer flashes the frame land on the suggestion.
+    enter(QStringLiteral("N0CAB"));
+    ASSERT_THAT(lines("lstSG"), ElementsAre(QStringLiteral("W6CAB"), QStringLiteral("W6CAB")));
+    QTest::qWait(140);
+    ASSERT_TRUE(flash.isActive());
+    clickItem("lstSG", 0);
+    EXPECT_THAT(lines("lst1"), ElementsAre(QStringLiteral(" W6CAB CAL   FRESNO CA")));
+
+    window->optionAction(app::Option::DisableWindowFlash)->trigger();
+    enter(QStringLiteral("K9ABD"));
+    EXPECT_FALSE(flash.isActive());
+}
+
+TEST_F(WindowInputTest, EveryPictureIsDrawnByOneSizeRule) {
+    QImage picture(300, 360, QImage::Format_RGB32);
+    picture.fill(QColor(70, 110, 160));
+    ASSERT_TRUE(picture.save(home.folders.pictureOf(QStringLiteral("K1ABC"))));
+    ASSERT_TRUE(picture.save(home.folders.pictureOf(QStringLiteral("W1AW"))));
+    auto* image = child<session::PictureBox>("Image1");
+    enter(QStringLiteral("K1ABC")); // the first picture of the run
+    ASSERT_FALSE(image->isHidden());
+    const QRect first = image->pictureRect();
+    enter(QStringLiteral("W1AW"));
+    clickItem("lst1", 0);
+    EXPECT_EQ(image->pictureRect(), first);
+    EXPECT_GT(first.height(), 240);
+    EXPECT_EQ(first.width() * 360 / 300, first.height()); // proportions kept
+}
+
+} // namespace
+} // namespace corvalen
