@@ -117,12 +117,13 @@ TEST_F(WindowInputTest, TheSearchFlashMovesNothingAndLeavesTheSuggestionsClickab
 
     // Clicks while the real timer flashes the frame land on the suggestion.
     enter(QStringLiteral("N0CAB"));
-    ASSERT_THAT(lines("lstSG"), ElementsAre(QStringLiteral("W6CAB"), QStringLiteral("W6CAB")));
+    ASSERT_EQ(lines("lstSG").value(1), QStringLiteral("W6CAB"));
     QTest::qWait(140);
     ASSERT_TRUE(flash.isActive());
-    clickItem("lstSG", 0);
+    clickItem("lstSG", 1);
     EXPECT_THAT(lines("lst1"), ElementsAre(QStringLiteral(" W6CAB CAL   FRESNO CA")));
 
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !flash.isActive(); }, 3000));
     window->optionAction(app::Option::DisableWindowFlash)->trigger();
     enter(QStringLiteral("K9ABD"));
     EXPECT_FALSE(flash.isActive());

@@ -179,7 +179,7 @@ void CheckInController::onLogged(const CheckInOutcome& out) {
              platform::Buttons::Ok, platform::Answer::Ok, platform::Icon::Critical});
     }
 
-    if (out.call != m_s.net.netControl().call)
+    if (out.call != m_s.net.netControl().call.trimmed().toUpper())
         showPicture(out.call);
 }
 

@@ -9,6 +9,37 @@ namespace corvalen::session {
 namespace {
 
 constexpr int kLines = 2;
+constexpr int kSmallestPointSize = 9;
+
+// One laid-out line: where it starts in its paragraph and how long it is.
+struct Piece {
+    QString paragraph;
+    int start;
+    int length;
+};
+
+// The text in lines of the given width. Texts stand on the second line (they start with a line
+// break); one too long for it may use the empty first line too.
+std::vector<Piece> layOut(const QString& text, const QFont& font, int width, int room) {
+    std::vector<Piece> pieces;
+    QString plain = text;
+    plain.remove(QLatin1Char('\r'));
+    for (const QString& paragraph : plain.split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            pieces.push_back({paragraph, line.textStart(), line.textLength()});
+        }
+        layout.endLayout();
+    }
+    while (static_cast<int>(pieces.size()) > room && !pieces.empty() && pieces.front().length == 0)
+        pieces.erase(pieces.begin());
+    return pieces;
+}
 
 } // namespace
 
@@ -28,33 +59,22 @@ QSize StatusLine::minimumSizeHint() const {
 
 void StatusLine::paintEvent(QPaintEvent*) {
     const QRect area = contentsRect();
-    const QFontMetrics metrics(font());
-    const int room = std::max(1, area.height() / metrics.lineSpacing());
-
-    // Lay the text out in lines of the label's width; each entry is where a line starts in its
-    // paragraph and how long it is.
-    struct Piece {
-        QString paragraph;
-        int start;
-        int length;
-    };
+    // A text too long for its two lines at the label's size is drawn smaller, down to a size
+    // still easy to read; whatever still does not fit ends in an ellipsis.
+    QFont drawn = font();
     std::vector<Piece> pieces;
-    QString text = this->text();
-    text.remove(QLatin1Char('\r'));
-    for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
-        QTextLayout layout(paragraph, font());
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(area.width());
-            pieces.push_back({paragraph, line.textStart(), line.textLength()});
-        }
-        layout.endLayout();
+    int room = 1;
+    for (int size = font().pointSize(); size >= std::min(kSmallestPointSize, font().pointSize()); --size) {
+        drawn.setPointSize(size);
+        room = std::max(1, area.height() / QFontMetrics(drawn).lineSpacing());
+        pieces = layOut(text(), drawn, area.width(), room);
+        if (static_cast<int>(pieces.size()) <= room)
+            break;
     }
 
+    const QFontMetrics metrics(drawn);
     QPainter painter(this);
+    painter.setFont(drawn);
     painter.setPen(palette().color(foregroundRole()));
     const int shown = std::min(room, static_cast<int>(pieces.size()));
     for (int i = 0; i < shown; ++i) {
