@@ -54,7 +54,6 @@ public:
     void load();
 
     QAction* optionAction(Option option) const;
-    const stations::StationTable& stationTable() const { return m_table; }
     const session::RunningNet& net() const { return m_net; }
     session::CheckInController& checkIn() { return *m_checkIn; }
 
