@@ -4,13 +4,22 @@ namespace corvalen::app {
 
 namespace {
 
-const QString kOptions = QStringLiteral("Options");
-const QString kSettings = QStringLiteral("Settings");
-
 // The order in which the options are read at start-up.
 constexpr std::array<Option, 6> kLoadOrder = {Option::DisableAutoInsert,     Option::DisableBirthdaySound,
                                               Option::EnablePictureUpdate,   Option::DisableEnterKeyDing,
                                               Option::DisablePreambleWindow, Option::DisableWindowFlash};
+
+// Removes a group of legacy keys when its first key holds a value.
+void removeGroup(platform::SettingsStore& store, std::initializer_list<settings::TextSetting> group,
+                 platform::Result& firstFailure) {
+    if (settings::storedText(store, *group.begin()).isEmpty())
+        return;
+    for (const settings::TextSetting& s : group) {
+        platform::Result removed = settings::remove(store, s);
+        if (!removed && firstFailure)
+            firstFailure = std::move(removed);
+    }
+}
 
 } // namespace
 
@@ -21,33 +30,44 @@ const OptionEntry& entryOf(Option option) {
 LoadedOptions loadOptions(platform::SettingsStore& store) {
     LoadedOptions loaded;
     for (Option o : kLoadOrder) {
-        const QString key = QLatin1String(entryOf(o).key);
-        const QString value = store.read(kOptions, key);
+        const settings::BooleanSetting& setting = entryOf(o).setting;
+        const QString value = settings::storedText(store, setting);
         if (value.isEmpty()) {
-            store.save(kOptions, key, platform::booleanText(false));
+            if (const platform::Result saved = settings::write(store, setting, false); !saved)
+                loaded.saveErrors.append(saved.error());
             continue;
         }
-        if (const auto b = platform::parseBoolean(value))
+        if (const auto b = settings::parseBoolean(value))
             loaded.checked[static_cast<std::size_t>(o)] = *b;
         else
-            loaded.invalidKeys.append(key);
+            loaded.invalidKeys.append(QLatin1String(setting.key));
     }
     return loaded;
 }
 
-void saveOption(platform::SettingsStore& store, Option option, bool checked) {
-    store.save(kOptions, QLatin1String(entryOf(option).key), platform::booleanText(checked));
+platform::Result saveOption(platform::SettingsStore& store, Option option, bool checked) {
+    return settings::write(store, entryOf(option).setting, checked);
 }
 
-void removeLegacyKeys(platform::SettingsStore& store) {
-    if (!store.read(kSettings, QStringLiteral("Top")).isEmpty()) {
-        for (const char* k : {"Top", "Height", "Left", "Width"})
-            store.removeKey(kSettings, QLatin1String(k));
-    }
-    if (!store.read(kSettings, QStringLiteral("AutoInsertChecked")).isEmpty()) {
-        for (const char* k : {"AutoInsertChecked", "AutoInsertEnabled", "DisableDing", "DisableWindowFlash"})
-            store.removeKey(kSettings, QLatin1String(k));
-    }
+platform::Result removeLegacyKeys(platform::SettingsStore& store) {
+    platform::Result firstFailure = platform::Result::success();
+    removeGroup(store,
+                {settings::kLegacyWindowTop, settings::kLegacyWindowHeight, settings::kLegacyWindowLeft,
+                 settings::kLegacyWindowWidth},
+                firstFailure);
+    removeGroup(store,
+                {settings::kLegacyAutoInsertChecked, settings::kLegacyAutoInsertEnabled,
+                 settings::kLegacyDisableDing, settings::kLegacyDisableWindowFlash},
+                firstFailure);
+    return firstFailure;
+}
+
+bool isFirstRun(const platform::SettingsStore& store) {
+    return settings::storedText(store, settings::kFirstTime).isEmpty();
+}
+
+platform::Result markFirstRunOver(platform::SettingsStore& store) {
+    return settings::write(store, settings::kFirstTime, QStringLiteral("FALSE"));
 }
 
 } // namespace corvalen::app

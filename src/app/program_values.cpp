@@ -1,22 +1,16 @@
 #include "program_values.h"
 
 #include "platform/short_date.h"
-
-#include <array>
+#include "settings/catalogue.h"
 
 namespace corvalen::app {
 
-QString weekdayName(const QDate& day) {
-    static const std::array<const char*, 7> names = {"Monday", "Tuesday",  "Wednesday", "Thursday",
-                                                     "Friday", "Saturday", "Sunday"};
-    return QLatin1String(names[static_cast<std::size_t>(day.dayOfWeek() - 1)]);
-}
-
 NetRoles readNetRoles(const platform::SettingsStore& store, const QDate& today) {
-    const QString day = weekdayName(today);
-    return {store.read(QStringLiteral("NetCtl"), day), store.read(QStringLiteral("NetCtlCall"), day),
-            store.read(QStringLiteral("Settings"), QStringLiteral("NetMgr")),
-            store.read(QStringLiteral("Settings"), QStringLiteral("NetMgrCall"))};
+    const QString day = settings::rosterKeyOf(today);
+    return {settings::read(store, settings::kRosterNames, day),
+            settings::read(store, settings::kRosterCalls, day),
+            settings::read(store, settings::kNetManagerName),
+            settings::read(store, settings::kNetManagerCall)};
 }
 
 QString mainWindowCaption(const QDate& today, const QString& dbDate) {

@@ -10,9 +10,6 @@ namespace corvalen::app {
 inline constexpr auto kProgramVersion = "7.8.4";
 inline constexpr auto kMajorVersion = "5";
 
-// English weekday name, Sunday first; the key of the day's roster entry.
-QString weekdayName(const QDate& day);
-
 // Today's net control and the net manager, as the roster in the settings store holds them.
 struct NetRoles {
     QString netControlName;

@@ -1,67 +1,60 @@
 #include "durable_file.h"
 
-#include <QFile>
-#include <QFileInfo>
-
-#if defined(Q_OS_UNIX)
-#include <fcntl.h>
-#include <unistd.h>
-#elif defined(Q_OS_WIN)
-#include <io.h>
-#endif
+#include <QSaveFile>
 
 namespace corvalen::platform {
 
-namespace {
-
-bool syncToDisk(QFile& file) {
-    if (!file.flush())
-        return false;
-#if defined(Q_OS_UNIX)
-    return ::fdatasync(file.handle()) == 0;
-#elif defined(Q_OS_WIN)
-    return ::_commit(file.handle()) == 0;
-#else
-    return true;
-#endif
+Result InPlaceFile::failure(const QString& what) const {
+    return Result::failure(what + QLatin1Char(' ') + m_file.fileName() + QStringLiteral(": ") +
+                           m_file.errorString());
 }
 
-// A file just created is only safe once its folder entry is on the disk too.
-void syncFolderOf(const QString& path) {
-#if defined(Q_OS_UNIX)
-    const int fd =
-        ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-#else
-    Q_UNUSED(path);
-#endif
+Result InPlaceFile::open() {
+    if (!m_file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+        return failure(QStringLiteral("cannot open"));
+    return Result::success();
 }
 
-} // namespace
+Result InPlaceFile::writeAt(qint64 offset, QByteArrayView bytes) {
+    if (!m_file.isOpen())
+        return Result::failure(QStringLiteral("cannot write %1: it is not open").arg(m_file.fileName()));
+    if (!m_file.seek(offset))
+        return failure(QStringLiteral("cannot seek in"));
+    if (m_file.write(bytes.data(), bytes.size()) != bytes.size())
+        return failure(QStringLiteral("cannot write"));
+    return Result::success();
+}
 
-bool writeDurablyAt(const QString& path, qint64 offset, QByteArrayView bytes, QString* error) {
-    QFile file(path);
-    const bool created = !file.exists();
-    auto fail = [&](const QString& what) {
-        if (error)
-            *error = what + QStringLiteral(": ") + file.errorString();
-        return false;
+Result InPlaceFile::sync() {
+    if (!m_file.isOpen())
+        return Result::failure(QStringLiteral("cannot sync %1: it is not open").arg(m_file.fileName()));
+    if (!m_file.flush())
+        return failure(QStringLiteral("cannot write"));
+    return m_sync.syncData(m_file);
+}
+
+Result writeDurablyAt(const QString& path, qint64 offset, QByteArrayView bytes, DiskSync& sync) {
+    InPlaceFile file(path, sync);
+    if (Result opened = file.open(); !opened)
+        return opened;
+    if (Result written = file.writeAt(offset, bytes); !written)
+        return written;
+    return file.sync();
+}
+
+Result saveWholeFile(const QString& path, QByteArrayView bytes) {
+    QSaveFile file(path);
+    auto failure = [&](const char* what) {
+        return Result::failure(QLatin1String(what) + QLatin1Char(' ') + path + QStringLiteral(": ") +
+                               file.errorString());
     };
-    if (!file.open(QIODevice::ReadWrite))
-        return fail(QStringLiteral("cannot open ") + path);
-    if (!file.seek(offset))
-        return fail(QStringLiteral("cannot seek in ") + path);
-    if (file.write(bytes.data(), bytes.size()) != bytes.size())
-        return fail(QStringLiteral("cannot write ") + path);
-    if (!syncToDisk(file))
-        return fail(QStringLiteral("cannot flush ") + path);
-    file.close();
-    if (created)
-        syncFolderOf(path);
-    return true;
+    if (!file.open(QIODevice::WriteOnly))
+        return failure("cannot write");
+    if (file.write(bytes.data(), bytes.size()) != bytes.size() || !file.flush())
+        return failure("cannot write"); // the temporary file goes away with `file`
+    if (!file.commit())
+        return failure("cannot replace");
+    return Result::success();
 }
 
 } // namespace corvalen::platform

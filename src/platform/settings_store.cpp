@@ -1,99 +1,151 @@
 #include "settings_store.h"
 
-#include <QSettings>
+#include "durable_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace corvalen::platform {
 
-std::optional<bool> parseBoolean(const QString& text) {
-    if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
-        return true;
-    if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
-        return false;
-    return std::nullopt;
+namespace {
+
+bool holdsLineBreak(const QString& text) {
+    return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
 }
 
-QString booleanText(bool value) {
-    return value ? QStringLiteral("True") : QStringLiteral("False");
+QString folded(const QString& name) {
+    return name.trimmed().toCaseFolded();
 }
 
-IniSettingsStore::IniSettingsStore(const QString& path)
-    : m_settings(std::make_unique<QSettings>(path, QSettings::IniFormat)) {}
-
-IniSettingsStore::~IniSettingsStore() = default;
-
-// QSettings compares names exactly; find the spelling already in the file so that "FGColor" and
-// "FGCOLOR" land on one entry. A new name keeps the caller's spelling.
-QString IniSettingsStore::storedSection(const QString& section) const {
-    const auto groups = m_settings->childGroups();
-    for (const QString& g : groups) {
-        if (g.compare(section, Qt::CaseInsensitive) == 0)
-            return g;
+// The file as a document; a missing file is an empty one.
+Result readDocument(const QString& path, IniDocument& document) {
+    QFile file(path);
+    if (!file.exists()) {
+        document = IniDocument();
+        return Result::success();
     }
-    return section;
+    if (!file.open(QIODevice::ReadOnly))
+        return Result::failure(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+    const QByteArray text = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return Result::failure(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+    document = IniDocument::fromText(text);
+    return Result::success();
 }
 
-QString IniSettingsStore::storedKey(const QString& storedSection, const QString& key) const {
-    m_settings->beginGroup(storedSection);
-    const auto keys = m_settings->childKeys();
-    m_settings->endGroup();
-    for (const QString& k : keys) {
-        if (k.compare(key, Qt::CaseInsensitive) == 0)
-            return k;
-    }
-    return key;
+// An empty name must never stand for "every section".
+QString sectionProblem(const QString& section) {
+    if (section.trimmed().isEmpty())
+        return QStringLiteral("a setting needs a section name");
+    if (holdsLineBreak(section))
+        return QStringLiteral("a section name cannot hold a line break");
+    return {};
+}
+
+} // namespace
+
+QString unstorableReason(const QString& section, const QString& key, const QString& value) {
+    if (const QString problem = sectionProblem(section); !problem.isEmpty())
+        return problem;
+    if (key.trimmed().isEmpty())
+        return QStringLiteral("a setting needs a key name");
+    if (holdsLineBreak(key))
+        return QStringLiteral("a key name cannot hold a line break");
+    const QString k = key.trimmed();
+    if (k.contains(QLatin1Char('=')) || k.startsWith(QLatin1Char(';')) || k.startsWith(QLatin1Char('#')) ||
+        k.startsWith(QLatin1Char('[')))
+        return QStringLiteral("the key name \"%1\" cannot be written to the settings file").arg(k);
+    if (holdsLineBreak(value))
+        return QStringLiteral("the value of %1 cannot hold a line break").arg(k);
+    return {};
+}
+
+IniSettingsStore::IniSettingsStore(QString path) : m_path(std::move(path)) {
+    if (const Result loaded = readDocument(m_path, m_document); !loaded)
+        m_loadError = loaded.error();
 }
 
 QString IniSettingsStore::read(const QString& section, const QString& key) const {
-    const QString s = storedSection(section);
-    return m_settings->value(s + QLatin1Char('/') + storedKey(s, key)).toString();
+    return m_document.value(section, key).value_or(QString());
 }
 
-void IniSettingsStore::save(const QString& section, const QString& key, const QString& value) {
-    const QString s = storedSection(section);
-    m_settings->setValue(s + QLatin1Char('/') + storedKey(s, key), value);
-    m_settings->sync();
+template <typename Edit> Result IniSettingsStore::change(Edit edit) {
+    if (!m_loadError.isEmpty())
+        return Result::failure(m_loadError);
+    IniDocument now;
+    if (Result loaded = readDocument(m_path, now); !loaded)
+        return loaded;
+    if (!edit(now)) {
+        m_document = std::move(now);
+        return Result::success();
+    }
+    // A first start finds no folder yet.
+    if (const QString folder = QFileInfo(m_path).absolutePath(); !QDir().mkpath(folder))
+        return Result::failure(QStringLiteral("cannot make the folder %1 for the settings file").arg(folder));
+    if (Result saved = saveWholeFile(m_path, now.toText()); !saved)
+        return saved;
+    m_document = std::move(now);
+    return Result::success();
 }
 
-void IniSettingsStore::removeKey(const QString& section, const QString& key) {
-    if (section.isEmpty() || key.isEmpty())
-        return; // QSettings would take an empty name for the whole section or file
-    const QString s = storedSection(section);
-    m_settings->remove(s + QLatin1Char('/') + storedKey(s, key));
-    m_settings->sync();
+Result IniSettingsStore::save(const QString& section, const QString& key, const QString& value) {
+    if (const QString reason = unstorableReason(section, key, value); !reason.isEmpty())
+        return Result::failure(reason);
+    return change([&](IniDocument& d) {
+        if (d.value(section, key) == value.trimmed())
+            return false;
+        d.setValue(section, key, value);
+        return true;
+    });
 }
 
-void IniSettingsStore::removeSection(const QString& section) {
-    if (section.isEmpty())
-        return;
-    m_settings->remove(storedSection(section));
-    m_settings->sync();
+Result IniSettingsStore::removeKey(const QString& section, const QString& key) {
+    if (const QString reason = unstorableReason(section, key); !reason.isEmpty())
+        return Result::failure(reason);
+    return change([&](IniDocument& d) { return d.removeKey(section, key); });
+}
+
+Result IniSettingsStore::removeSection(const QString& section) {
+    if (const QString reason = sectionProblem(section); !reason.isEmpty())
+        return Result::failure(reason);
+    return change([&](IniDocument& d) { return d.removeSection(section); });
 }
 
 QString MemorySettingsStore::read(const QString& section, const QString& key) const {
-    const auto s = m_sections.find(section.toCaseFolded());
+    const auto s = m_sections.find(folded(section));
     if (s == m_sections.end())
         return {};
-    const auto k = s->second.find(key.toCaseFolded());
+    const auto k = s->second.find(folded(key));
     return k == s->second.end() ? QString() : k->second;
 }
 
-void MemorySettingsStore::save(const QString& section, const QString& key, const QString& value) {
-    m_sections[section.toCaseFolded()][key.toCaseFolded()] = value;
+Result MemorySettingsStore::save(const QString& section, const QString& key, const QString& value) {
+    if (const QString reason = unstorableReason(section, key, value); !reason.isEmpty())
+        return Result::failure(reason);
+    m_sections[folded(section)][folded(key)] = value.trimmed();
+    return Result::success();
 }
 
-void MemorySettingsStore::removeKey(const QString& section, const QString& key) {
-    const auto s = m_sections.find(section.toCaseFolded());
+Result MemorySettingsStore::removeKey(const QString& section, const QString& key) {
+    if (const QString reason = unstorableReason(section, key); !reason.isEmpty())
+        return Result::failure(reason);
+    const auto s = m_sections.find(folded(section));
     if (s != m_sections.end())
-        s->second.erase(key.toCaseFolded());
+        s->second.erase(folded(key));
+    return Result::success();
 }
 
-void MemorySettingsStore::removeSection(const QString& section) {
-    m_sections.erase(section.toCaseFolded());
+Result MemorySettingsStore::removeSection(const QString& section) {
+    if (const QString reason = sectionProblem(section); !reason.isEmpty())
+        return Result::failure(reason);
+    m_sections.erase(folded(section));
+    return Result::success();
 }
 
 bool MemorySettingsStore::contains(const QString& section, const QString& key) const {
-    const auto s = m_sections.find(section.toCaseFolded());
-    return s != m_sections.end() && s->second.count(key.toCaseFolded()) != 0;
+    const auto s = m_sections.find(folded(section));
+    return s != m_sections.end() && s->second.count(folded(key)) != 0;
 }
 
 int MemorySettingsStore::keyCount() const {

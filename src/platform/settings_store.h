@@ -1,54 +1,64 @@
 #pragma once
 
-#include <map>
-#include <memory>
-#include <optional>
-#include <QString>
+#include "ini_document.h"
+#include "result.h"
 
-class QSettings;
+#include <map>
+#include <QString>
 
 namespace corvalen::platform {
 
 // The per-user settings store: section -> key -> text. Section and key names compare without
-// regard to letter case; a missing entry reads as ""; removing what is not there is ignored.
+// regard to letter case; a missing entry reads as ""; values are kept with surrounding blanks
+// trimmed. Every change says whether it was stored: removing what is not there succeeds; a name
+// or value the store cannot keep, or a store that cannot be written, fails with the reason.
 class SettingsStore {
 public:
     virtual ~SettingsStore() = default;
     virtual QString read(const QString& section, const QString& key) const = 0;
-    virtual void save(const QString& section, const QString& key, const QString& value) = 0;
-    virtual void removeKey(const QString& section, const QString& key) = 0;
-    virtual void removeSection(const QString& section) = 0;
+    virtual Result save(const QString& section, const QString& key, const QString& value) = 0;
+    virtual Result removeKey(const QString& section, const QString& key) = 0;
+    virtual Result removeSection(const QString& section) = 0;
 };
 
-// "True"/"False" in any letter case; anything else is not a Boolean.
-std::optional<bool> parseBoolean(const QString& text);
-QString booleanText(bool value);
+// Why a section, key and value cannot be kept, one line each in a file edited by hand; "" when
+// they can. Names may not be empty or hold line breaks; a key may not hold "=" nor begin with ";",
+// "#" or "["; a value may not hold a line break.
+QString unstorableReason(const QString& section, const QString& key, const QString& value = QString());
 
-// The store as an INI file, one group per section, written through at every change.
+// The store as an INI file (rules in ini_document.h). The file is read once when the store is
+// made; each change reads it again first, so lines edited by hand meanwhile are kept, then
+// replaces it whole (its folder made when missing). Changes made by hand while the program runs
+// show at the next start.
 class IniSettingsStore final : public SettingsStore {
 public:
-    explicit IniSettingsStore(const QString& path);
-    ~IniSettingsStore() override;
+    explicit IniSettingsStore(QString path);
+
+    // Why the file could not be read when the store was made ("" when it could, or was missing).
+    // Such a store reads as empty and refuses every change, so the file is never overwritten.
+    const QString& loadError() const { return m_loadError; }
 
     QString read(const QString& section, const QString& key) const override;
-    void save(const QString& section, const QString& key, const QString& value) override;
-    void removeKey(const QString& section, const QString& key) override;
-    void removeSection(const QString& section) override;
+    Result save(const QString& section, const QString& key, const QString& value) override;
+    Result removeKey(const QString& section, const QString& key) override;
+    Result removeSection(const QString& section) override;
 
 private:
-    QString storedSection(const QString& section) const;
-    QString storedKey(const QString& storedSection, const QString& key) const;
+    // Applies `edit` to the file as it is now; writes it back when `edit` changed something.
+    template <typename Edit> Result change(Edit edit);
 
-    std::unique_ptr<QSettings> m_settings;
+    QString m_path;
+    IniDocument m_document;
+    QString m_loadError;
 };
 
 // An in-memory store with the same rules, for tests.
 class MemorySettingsStore final : public SettingsStore {
 public:
     QString read(const QString& section, const QString& key) const override;
-    void save(const QString& section, const QString& key, const QString& value) override;
-    void removeKey(const QString& section, const QString& key) override;
-    void removeSection(const QString& section) override;
+    Result save(const QString& section, const QString& key, const QString& value) override;
+    Result removeKey(const QString& section, const QString& key) override;
+    Result removeSection(const QString& section) override;
 
     bool contains(const QString& section, const QString& key) const;
     int keyCount() const;

@@ -29,29 +29,48 @@ std::optional<int> number(QStringView part, int minDigits, int maxDigits) {
     return v;
 }
 
+// A year of one or two digits lies in the hundred years that end 20 years after today.
+int windowedYear(int year, const QDate& today) {
+    const int last = today.year() + 20;
+    const int y = (last / 100) * 100 + year;
+    return y > last ? y - 100 : y;
+}
+
+std::optional<QDate> validDate(int year, int month, int day) {
+    const QDate d(year, month, day);
+    if (!d.isValid())
+        return std::nullopt;
+    return d;
+}
+
+// "2026-03-05", as spreadsheets and other programs write dates.
+std::optional<QDate> parseIsoDate(QStringView text) {
+    const auto parts = text.split(QLatin1Char('-'));
+    if (parts.size() != 3)
+        return std::nullopt;
+    const auto year = number(parts[0], 4, 4);
+    const auto month = number(parts[1], 1, 2);
+    const auto day = number(parts[2], 1, 2);
+    if (!year || !month || !day)
+        return std::nullopt;
+    return validDate(*year, *month, *day);
+}
+
 } // namespace
 
 std::optional<QDate> parseShortDate(const QString& text, const QDate& today) {
     const QString t = text.trimmed();
+    if (t.contains(QLatin1Char('-')))
+        return parseIsoDate(t);
     const auto parts = QStringView(t).split(QLatin1Char('/'));
     if (parts.size() != 3)
         return std::nullopt;
     const auto month = number(parts[0], 1, 2);
     const auto day = number(parts[1], 1, 2);
-    auto year = number(parts[2], 2, 4);
+    const auto year = number(parts[2], 1, 4);
     if (!month || !day || !year || parts[2].size() == 3)
         return std::nullopt;
-    if (parts[2].size() == 2) {
-        const int last = today.year() + 20;
-        int y = (last / 100) * 100 + *year;
-        if (y > last)
-            y -= 100;
-        year = y;
-    }
-    const QDate d(*year, *month, *day);
-    if (!d.isValid())
-        return std::nullopt;
-    return d;
+    return validDate(parts[2].size() <= 2 ? windowedYear(*year, today) : *year, *month, *day);
 }
 
 } // namespace corvalen::platform

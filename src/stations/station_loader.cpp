@@ -3,6 +3,7 @@
 #include "platform/short_date.h"
 
 #include <QFile>
+#include <vector>
 
 namespace corvalen::stations {
 
@@ -49,6 +50,58 @@ bool isPlainFileName(const QString& call) {
 
 } // namespace
 
+namespace {
+
+// A record the load rewrites: its date put in "mm/dd/yyyy" form, or blanked by the purge.
+struct PendingChange {
+    int number = 0;
+    StationRecord asRead;
+    QString paddedDate;
+    bool purge = false;
+};
+
+// Writes the changes with one sync for the whole load, then lets the table and the report follow
+// what reached the disk: a record that could not be written stays in the table as it was read.
+int applyChanges(const std::vector<PendingChange>& changes, StationTable& table, const StationFile& file,
+                 const QString& pictureFolder, LoadReport& report) {
+    std::vector<NumberedRecord> writes;
+    writes.reserve(changes.size());
+    for (const PendingChange& c : changes) {
+        StationRecord now = c.asRead;
+        if (c.purge)
+            now = StationRecord{};
+        else
+            now.lastCheckIn = c.paddedDate;
+        writes.push_back({c.number, now});
+    }
+    const std::vector<RecordWriteFailure> failures = file.writeRecords(writes);
+
+    int purged = 0;
+    auto failed = failures.begin();
+    for (const PendingChange& c : changes) {
+        if (failed != failures.end() && failed->number == c.number) {
+            report.writeFailures.append(c.asRead.call);
+            ++failed;
+            continue;
+        }
+        StationSlot& slot = table.slot(c.number);
+        slot.previousCheckIn = c.paddedDate;
+        if (!c.purge) {
+            slot.lastCheckIn = c.paddedDate;
+            continue;
+        }
+        if (!c.asRead.call.isEmpty())
+            ++purged;
+        report.purged.append(c.asRead.call + QLatin1Char(' ') + c.asRead.name);
+        if (isPlainFileName(c.asRead.call))
+            QFile::remove(pictureFolder + c.asRead.call + QStringLiteral(".jpg"));
+        static_cast<StationRecord&>(slot) = StationRecord{};
+    }
+    return purged;
+}
+
+} // namespace
+
 LoadReport loadStations(StationTable& table, const StationFile& file, const QDate& today,
                         const QString& pictureFolder) {
     LoadReport report;
@@ -70,8 +123,9 @@ LoadReport loadStations(StationTable& table, const StationFile& file, const QDat
     if (fullRecords == kMaxRecords)
         endSlot = kMaxRecords + 1;
 
+    std::vector<PendingChange> changes;
     for (int n = 1; n <= fullRecords; ++n) {
-        StationRecord record =
+        const StationRecord record =
             decodeRecord(QByteArrayView(bytes).sliced(qsizetype(n - 1) * kRecordSize, kRecordSize));
         StationSlot& slot = table.slot(n);
         slot.call = record.call;
@@ -82,36 +136,21 @@ LoadReport loadStations(StationTable& table, const StationFile& file, const QDat
         if (!record.call.isEmpty())
             ++members;
         static_cast<StationRecord&>(slot) = record;
+        slot.previousCheckIn = record.lastCheckIn;
+        if (record.lastCheckIn.isEmpty())
+            continue;
 
-        std::optional<QDate> last;
-        if (!record.lastCheckIn.isEmpty()) {
-            last = platform::parseShortDate(record.lastCheckIn, today);
-            if (!last) {
-                report.badDates.append(record.call.isEmpty() ? QStringLiteral("RECORD %1").arg(n)
-                                                             : record.call);
-            } else if (record.lastCheckIn.size() < kLastCheckInWidth) {
-                record.lastCheckIn = platform::paddedDate(*last);
-                if (file.writeRecord(n, record))
-                    slot.lastCheckIn = record.lastCheckIn;
-                else
-                    report.writeFailures.append(record.call);
-            }
+        const std::optional<QDate> last = platform::parseShortDate(record.lastCheckIn, today);
+        if (!last) {
+            report.badDates.append(record.call.isEmpty() ? QStringLiteral("RECORD %1").arg(n) : record.call);
+            continue;
         }
-        slot.previousCheckIn = slot.lastCheckIn;
-
-        if (last && kPurgeAgeDays - last->daysTo(today) <= 0) {
-            if (file.writeRecord(n, StationRecord{})) {
-                if (!record.call.isEmpty())
-                    --members;
-                report.purged.append(record.call + QLatin1Char(' ') + record.name);
-                if (isPlainFileName(record.call))
-                    QFile::remove(pictureFolder + record.call + QStringLiteral(".jpg"));
-                static_cast<StationRecord&>(slot) = StationRecord{};
-            } else {
-                report.writeFailures.append(record.call);
-            }
-        }
+        const QString padded = platform::paddedDate(*last);
+        const bool purge = kPurgeAgeDays - last->daysTo(today) <= 0;
+        if (purge || padded != record.lastCheckIn)
+            changes.push_back({n, record, padded, purge});
     }
+    members -= applyChanges(changes, table, file, pictureFolder, report);
 
     table.setEndSlot(endSlot);
     table.setMemberCount(members);

@@ -26,9 +26,10 @@ struct LoadReport {
 };
 
 // Reads the station file into the table: dates normalised to "mm/dd/yyyy", stations not heard for
-// two years purged (record blanked, picture in pictureFolder deleted), members counted.
-// A missing file gives an empty table. A truncated last record is ignored. A record whose last
-// check-in is not a date is left as it is.
+// two years purged (record blanked, picture in pictureFolder deleted), members counted. The
+// rewritten records are written with the file opened once and reach the disk, with one sync for
+// them all, before the load returns. A missing file gives an empty table. A truncated last record
+// is ignored. A record whose last check-in is not a date is left as it is.
 LoadReport loadStations(StationTable& table, const StationFile& file, const QDate& today,
                         const QString& pictureFolder);
 

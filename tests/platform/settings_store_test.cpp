@@ -1,91 +1,105 @@
+// The rules every settings store follows, checked on the INI file store and the in-memory one.
 #include "platform/settings_store.h"
 #include "support/temp_home.h"
 
+#include <functional>
 #include <gtest/gtest.h>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include <memory>
 
 namespace corvalen::platform {
 namespace {
 
-class IniSettings : public ::testing::Test {
-protected:
-    QByteArray fileText() const {
-        QFile f(home.folders.configFile);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-
-    testing::TempHome home;
-    IniSettingsStore store{home.folders.configFile};
+struct StoreKind {
+    const char* name;
+    std::function<std::unique_ptr<SettingsStore>(const QString& iniPath)> make;
 };
 
-TEST_F(IniSettings, NamesInAnyCaseAreOneEntryOnDisk) {
-    store.save(QStringLiteral("Appearance"), QStringLiteral("FGCOLOR"), QStringLiteral("255"));
-    store.save(QStringLiteral("APPEARANCE"), QStringLiteral("FGColor"), QStringLiteral("65280"));
-
-    EXPECT_EQ(store.read(QStringLiteral("appearance"), QStringLiteral("fgcolor")), QStringLiteral("65280"));
-    const IniSettingsStore reopened(home.folders.configFile);
-    EXPECT_EQ(reopened.read(QStringLiteral("Appearance"), QStringLiteral("FGCOLOR")),
-              QStringLiteral("65280"));
-
-    const QByteArray text = fileText().toLower();
-    EXPECT_EQ(text.count("[appearance]"), 1) << text.toStdString();
-    EXPECT_EQ(text.count("fgcolor="), 1) << text.toStdString();
+void PrintTo(const StoreKind& k, std::ostream* os) {
+    *os << k.name;
 }
 
-TEST_F(IniSettings, MissingEntriesReadEmptyAndRemovingThemIsIgnored) {
-    store.save(QStringLiteral("Options"), QStringLiteral("Disable Sounds"), QStringLiteral("True"));
+class EveryStore : public ::testing::TestWithParam<StoreKind> {
+protected:
+    testing::TempHome home;
+    std::unique_ptr<SettingsStore> store = GetParam().make(home.folders.configFile);
+};
 
-    EXPECT_TRUE(store.read(QStringLiteral("Options"), QStringLiteral("Nothing Here")).isEmpty());
-    EXPECT_TRUE(store.read(QStringLiteral("No Section"), QStringLiteral("Disable Sounds")).isEmpty());
-    store.removeKey(QStringLiteral("Options"), QStringLiteral("Nothing Here"));
-    store.removeKey(QStringLiteral("No Section"), QStringLiteral("Anything"));
-    store.removeSection(QStringLiteral("No Section"));
-    store.removeSection(QString());                        // an empty name is not "everything"
-    store.removeKey(QStringLiteral("Options"), QString()); // nor "the whole section"
-    EXPECT_EQ(store.read(QStringLiteral("options"), QStringLiteral("disable sounds")),
-              QStringLiteral("True"));
+TEST_P(EveryStore, NamesInAnyCaseAreOneEntry) {
+    ASSERT_TRUE(store->save(QStringLiteral("Appearance"), QStringLiteral("FGCOLOR"), QStringLiteral("255")));
+    ASSERT_TRUE(
+        store->save(QStringLiteral("APPEARANCE"), QStringLiteral("FGColor"), QStringLiteral("65280")));
+    EXPECT_EQ(store->read(QStringLiteral("appearance"), QStringLiteral("fgcolor")), QStringLiteral("65280"));
 
-    store.removeKey(QStringLiteral("OPTIONS"), QStringLiteral("DISABLE SOUNDS"));
-    EXPECT_TRUE(store.read(QStringLiteral("Options"), QStringLiteral("Disable Sounds")).isEmpty());
-    EXPECT_TRUE(IniSettingsStore(home.folders.configFile)
-                    .read(QStringLiteral("Options"), QStringLiteral("Disable Sounds"))
-                    .isEmpty());
+    ASSERT_TRUE(store->removeKey(QStringLiteral("APPEARANCE"), QStringLiteral("fgColor")));
+    EXPECT_TRUE(store->read(QStringLiteral("Appearance"), QStringLiteral("FGCOLOR")).isEmpty());
 }
 
-TEST_F(IniSettings, BooleansWrittenByHandReadInAnyCase) {
-    QFile f(home.folders.configFile);
-    QDir().mkpath(QFileInfo(f).path());
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("[Options]\nA=TRUE\nB=true\nC=False\nD=fAlSe\nE=yes\nF=\n");
-    f.close();
+TEST_P(EveryStore, MissingEntriesReadEmptyAndRemovingThemSucceeds) {
+    ASSERT_TRUE(store->save(QStringLiteral("Settings"), QStringLiteral("User Name"), QStringLiteral("ANN")));
+    EXPECT_TRUE(store->read(QStringLiteral("Settings"), QStringLiteral("User Call")).isEmpty());
+    EXPECT_TRUE(store->read(QStringLiteral("No Section"), QStringLiteral("User Name")).isEmpty());
+    EXPECT_TRUE(store->removeKey(QStringLiteral("Settings"), QStringLiteral("User Call")));
+    EXPECT_TRUE(store->removeKey(QStringLiteral("No Section"), QStringLiteral("User Name")));
+    EXPECT_TRUE(store->removeSection(QStringLiteral("No Section")));
+    EXPECT_EQ(store->read(QStringLiteral("settings"), QStringLiteral("user name")), QStringLiteral("ANN"));
 
-    const IniSettingsStore fromDisk(home.folders.configFile);
-    auto boolean = [&](const char* key) {
-        return parseBoolean(fromDisk.read(QStringLiteral("options"), QLatin1String(key)));
+    ASSERT_TRUE(store->removeSection(QStringLiteral("SETTINGS")));
+    EXPECT_TRUE(store->read(QStringLiteral("Settings"), QStringLiteral("User Name")).isEmpty());
+}
+
+TEST_P(EveryStore, ValuesReadBackAsWrittenApartFromSurroundingBlanks) {
+    const char* values[] = {"SMITH, JR",          "A;B", "#1", "\"quoted\"",
+                            "C:\\Corvalen Net\\", "a=b", "",   "ÅSA ÉTÉ"};
+    for (const char* v : values) {
+        ASSERT_TRUE(
+            store->save(QStringLiteral("Settings"), QStringLiteral("User Name"), QString::fromUtf8(v)))
+            << v;
+        EXPECT_EQ(store->read(QStringLiteral("Settings"), QStringLiteral("User Name")), QString::fromUtf8(v));
+    }
+    ASSERT_TRUE(
+        store->save(QStringLiteral("Settings"), QStringLiteral("User Name"), QStringLiteral("  BOB \t")));
+    EXPECT_EQ(store->read(QStringLiteral("Settings"), QStringLiteral("User Name")), QStringLiteral("BOB"));
+}
+
+// A name or value that the file could not hold on one line is refused with a reason and changes
+// nothing; an empty name never stands for a whole section or the whole store.
+TEST_P(EveryStore, WhatCannotBeKeptOnOneLineIsRefused) {
+    ASSERT_TRUE(store->save(QStringLiteral("Options"), QStringLiteral("Disable_AI"), QStringLiteral("True")));
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* value;
     };
-    EXPECT_EQ(boolean("A"), true);
-    EXPECT_EQ(boolean("b"), true);
-    EXPECT_EQ(boolean("C"), false);
-    EXPECT_EQ(boolean("D"), false);
-    EXPECT_EQ(boolean("E"), std::nullopt);
-    EXPECT_EQ(boolean("F"), std::nullopt);
-    EXPECT_EQ(boolean("Missing"), std::nullopt);
-    EXPECT_EQ(booleanText(true), QStringLiteral("True"));
-    EXPECT_EQ(booleanText(false), QStringLiteral("False"));
+    const Case refused[] = {{"Options", "Disable_AI", "True\nFalse"},
+                            {"Options", "Disable_AI", "a\rb"},
+                            {"", "Disable_AI", "x"},
+                            {"Options", " ", "x"},
+                            {"Opt\nions", "Disable_AI", "x"},
+                            {"Options", "a=b", "x"},
+                            {"Options", ";key", "x"},
+                            {"Options", "#key", "x"},
+                            {"Options", "[key]", "x"}};
+    for (const Case& c : refused) {
+        const Result r = store->save(QLatin1String(c.section), QLatin1String(c.key), QLatin1String(c.value));
+        EXPECT_FALSE(r.ok()) << c.section << " / " << c.key;
+        EXPECT_FALSE(r.error().isEmpty()) << c.section << " / " << c.key;
+    }
+    EXPECT_FALSE(store->removeSection(QString()).ok());
+    EXPECT_FALSE(store->removeKey(QStringLiteral("Options"), QString()).ok());
+    EXPECT_EQ(store->read(QStringLiteral("Options"), QStringLiteral("Disable_AI")), QStringLiteral("True"));
 }
 
-TEST(MemorySettings, FollowsTheSameNameRules) {
-    MemorySettingsStore store;
-    store.save(QStringLiteral("Appearance"), QStringLiteral("FGCOLOR"), QStringLiteral("1"));
-    store.save(QStringLiteral("appearance"), QStringLiteral("FGColor"), QStringLiteral("2"));
-    EXPECT_EQ(store.keyCount(), 1);
-    EXPECT_EQ(store.read(QStringLiteral("APPEARANCE"), QStringLiteral("fgcolor")), QStringLiteral("2"));
-    store.removeKey(QStringLiteral("None"), QStringLiteral("None"));
-    store.removeSection(QStringLiteral("None"));
-    EXPECT_EQ(store.keyCount(), 1);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Stores, EveryStore,
+    ::testing::Values(StoreKind{"IniFile",
+                                [](const QString& path) -> std::unique_ptr<SettingsStore> {
+                                    return std::make_unique<IniSettingsStore>(path);
+                                }},
+                      StoreKind{"Memory",
+                                [](const QString&) -> std::unique_ptr<SettingsStore> {
+                                    return std::make_unique<MemorySettingsStore>();
+                                }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace corvalen::platform

@@ -29,6 +29,14 @@ const DateCase kDates[] = {
     {"6/1/30", QDate(2085, 6, 1), QDate(2030, 6, 1)},
     {"6/1/99", QDate(2085, 6, 1), QDate(2099, 6, 1)},
     {"6/1/05", QDate(2085, 6, 1), QDate(2105, 6, 1)},
+    // A one-digit year is read with the same window.
+    {"1/1/5", kToday, QDate(2005, 1, 1)},
+    {"3/5/2", kToday, QDate(2002, 3, 5)},
+    {"6/1/5", QDate(2085, 6, 1), QDate(2105, 6, 1)},
+    // ISO dates, as other programs write them.
+    {"2026-03-05", kToday, QDate(2026, 3, 5)},
+    {"1999-12-31", kToday, QDate(1999, 12, 31)},
+    {"2024-2-29", kToday, QDate(2024, 2, 29)},
     // Not dates.
     {"2/29/2025", kToday, QDate()},
     {"13/1/2024", kToday, QDate()},
@@ -36,8 +44,13 @@ const DateCase kDates[] = {
     {"3/32/2024", kToday, QDate()},
     {"3/5/202", kToday, QDate()},
     {"3/5/20245", kToday, QDate()},
-    {"3/5/2", kToday, QDate()},
     {"3-5-2024", kToday, QDate()},
+    {"26-03-05", kToday, QDate()},
+    {"2025-02-29", kToday, QDate()},
+    {"2026-13-01", kToday, QDate()},
+    {"2026-03", kToday, QDate()},
+    {"2026-03-05-01", kToday, QDate()},
+    {"2026/03/05", kToday, QDate()},
     {"3/5", kToday, QDate()},
     {"3/5/2024/1", kToday, QDate()},
     {"3//2024", kToday, QDate()},
@@ -52,7 +65,7 @@ void PrintTo(const DateCase& c, std::ostream* os) {
 
 class ParseShortDate : public ::testing::TestWithParam<DateCase> {};
 
-TEST_P(ParseShortDate, ReadsUsMonthDayYear) {
+TEST_P(ParseShortDate, ReadsUsMonthDayYearAndIsoDates) {
     const DateCase& c = GetParam();
     const auto parsed = parseShortDate(QLatin1String(c.text), c.today);
     if (c.expected.isNull())

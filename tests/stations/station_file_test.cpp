@@ -1,5 +1,5 @@
-#include "support/station_files.h"
 #include "stations/station_file.h"
+#include "support/station_files.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +58,62 @@ TEST_F(StationFileWrite, MissingFolderIsAFailureWithAReason) {
     QString error;
     EXPECT_FALSE(nowhere.writeRecord(1, station("W1AW", "BOB"), &error));
     EXPECT_TRUE(error.contains(QStringLiteral("no such folder"))) << error.toStdString();
+}
+
+// A check-in after the station file vanished must not leave a sparse file of blanks and one record.
+TEST_F(StationFileWrite, AVanishedFileIsAFailedWriteAndStaysGone) {
+    home.write(recordsOf({station("W1AW", "BOB"), testing::endMarker()}));
+    ASSERT_TRUE(QFile::remove(home.path()));
+    const platform::Result written = file.writeRecord(500, station("K1ABC", "ANN", "3/14/2026"));
+    EXPECT_FALSE(written.ok());
+    EXPECT_TRUE(written.error().contains(home.path())) << written.error().toStdString();
+    EXPECT_FALSE(QFile::exists(home.path()));
+
+    const auto failures = file.writeRecords({{1, station("K1ABC", "ANN")}, {2, testing::endMarker()}});
+    ASSERT_EQ(failures.size(), 2u);
+    EXPECT_FALSE(QFile::exists(home.path()));
+}
+
+class StationFileBatch : public StationFileWrite {
+protected:
+    platform::RecordingDiskSync sync;
+    StationFile synced{home.path(), sync};
+};
+
+TEST_F(StationFileBatch, WritesEachRecordAtItsNumberThenSyncsOnce) {
+    const QByteArray before = recordsOf(
+        {station("W1AW", "BOB"), station("K1ABC", "ANN"), station("N2XYZ", "CAROL"), testing::endMarker()});
+    home.write(before);
+    const StationRecord first = station("W1AW", "BOB", "03/05/2026");
+    const StationRecord third = station("N2XYZ", "CAROL", "01/02/2026");
+
+    EXPECT_TRUE(synced.writeRecords({{3, third}, {1, first}}).empty());
+
+    QByteArray expected = before;
+    expected.replace(0, kRecordSize, encodeRecord(first));
+    expected.replace(2 * kRecordSize, kRecordSize, encodeRecord(third));
+    EXPECT_EQ(home.bytes(), expected);
+    ASSERT_EQ(sync.calls.size(), 1u);
+    EXPECT_EQ(sync.calls[0].contents, expected); // synced after the last write, not before
+}
+
+TEST_F(StationFileBatch, EachFailureNamesItsRecord) {
+    const QByteArray before = recordsOf({station("W1AW", "BOB"), testing::endMarker()});
+    home.write(before);
+    const auto outside =
+        synced.writeRecords({{0, station("K1ABC", "ANN")}, {1, station("W1AW", "BOB", "1/1/2026")}});
+    ASSERT_EQ(outside.size(), 1u);
+    EXPECT_EQ(outside[0].number, 0);
+    EXPECT_FALSE(outside[0].reason.isEmpty());
+    EXPECT_EQ(home.record(1), encodeRecord(station("W1AW", "BOB", "1/1/2026")));
+
+    // Without the sync no write is known to be on the disk: every record is a failure.
+    sync.failWith = QStringLiteral("I/O error");
+    const auto unsynced = synced.writeRecords({{1, station("W1AW", "BOB")}, {2, station("K1ABC", "ANN")}});
+    ASSERT_EQ(unsynced.size(), 2u);
+    EXPECT_EQ(unsynced[0].number, 1);
+    EXPECT_EQ(unsynced[1].number, 2);
+    EXPECT_EQ(unsynced[1].reason, QStringLiteral("I/O error"));
 }
 
 } // namespace

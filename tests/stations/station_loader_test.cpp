@@ -1,6 +1,6 @@
 #include "platform/short_date.h"
-#include "support/station_files.h"
 #include "stations/station_loader.h"
+#include "support/station_files.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +52,7 @@ TEST_F(StationLoad, ShortDatesAreWrittenBackAsTwoDigitMonthAndDay) {
         {"12/5/2025", "12/05/2025"},  // 9, one-digit day
         {"3/15/2025", "03/15/2025"},  // 9, one-digit month
         {"03/05/26", "03/05/2026"},   // two-digit year
+        {"2026-03-05", "03/05/2026"}, // ISO, ten characters too
         {"11/30/2025", "11/30/2025"}, // already in form
     };
     QByteArray file;

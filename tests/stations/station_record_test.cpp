@@ -1,5 +1,5 @@
-#include "support/station_files.h"
 #include "stations/station_record.h"
+#include "support/station_files.h"
 
 #include <gtest/gtest.h>
 

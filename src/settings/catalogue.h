@@ -1,0 +1,111 @@
+#pragma once
+
+#include "setting.h"
+
+#include <QDate>
+#include <QString>
+
+// Every setting the program keeps, declared once: section, key, type and the text an empty value
+// stands for. Code reads and writes settings through these declarations only, so each key
+// string appears here and nowhere else.
+namespace corvalen::settings {
+
+// The operator and the net manager.
+inline constexpr TextSetting kUserName{"Settings", "User Name"};
+inline constexpr TextSetting kUserCall{"Settings", "User Call"};
+inline constexpr TextSetting kNetManagerName{"Settings", "NetMgr"};
+inline constexpr TextSetting kNetManagerCall{"Settings", "NetMgrCall"};
+
+// The QRZ callsign service. "chkNoShow" is a check-box state: 1 = do not offer the login at start.
+inline constexpr IntegerSetting kQrzLoginNotOffered{"Settings", "chkNoShow", "0"};
+inline constexpr TextSetting kQrzId{"Settings", "QRZ ID"};
+inline constexpr TextSetting kQrzPassword{"Settings", "QRZ PW"};
+inline constexpr TextSetting kQrzSessionKey{"Settings", "QRZ Key"};
+
+// Set after the first unconditional download of the preamble and instructions.
+inline constexpr BooleanSetting kTextsDownloaded{"Settings", "FileUpdate", "False"};
+// A copy of the "Disable Birthday Sound" check mark kept by the error routine; never read.
+inline constexpr BooleanSetting kBirthdaySoundDisabledCopy{"Settings", "Play", "False"};
+
+// The Options menu's check marks.
+inline constexpr BooleanSetting kDisableAutoInsert{"Options", "Disable_AI", "False"};
+inline constexpr BooleanSetting kDisableBirthdaySound{"Options", "DisableBirthdaySound", "False"};
+inline constexpr BooleanSetting kEnablePictureUpdate{"Options", "Enable_PictureUpdate", "False"};
+inline constexpr BooleanSetting kDisableEnterKeyDing{"Options", "Disable_EnterKeyDing", "False"};
+inline constexpr BooleanSetting kDisablePreambleWindow{"Options", "DisablePreambleWindow", "False"};
+inline constexpr BooleanSetting kDisableWindowFlash{"Options", "Disable_WindowFlash", "False"};
+
+// Empty until the first orderly shutdown, which writes "FALSE": marks the first run.
+inline constexpr TextSetting kFirstTime{"First", "Firstime"};
+
+// The monthly report's totals, and whether the report was reset this month.
+inline constexpr IntegerSetting kReportSessions{"Report", "Sessions", "0"};
+inline constexpr IntegerSetting kReportCheckIns{"Report", "Checkins", "0"};
+inline constexpr IntegerSetting kReportTraffic{"Report", "Traffic", "0"};
+inline constexpr BooleanSetting kReportResetThisMonth{"Report", "ResetReport", "True"};
+
+// The roster: a net control name and call per weekday (keys from rosterKeyOf) and five
+// alternates (keys from alternateRosterKey).
+inline constexpr TextFamily kRosterNames{"NetCtl"};
+inline constexpr TextFamily kRosterCalls{"NetCtlCall"};
+inline constexpr int kRosterAlternates = 5;
+QString rosterKeyOf(const QDate& day);  // "Sunday" ... "Saturday"
+QString alternateRosterKey(int number); // "1" ... "5"
+
+// Which Christmas tune plays next: 1 or 2.
+inline constexpr IntegerSetting kChristmasSong{"Xmas", "Song", "1"};
+
+// Appearance of the check-in lists and entry boxes.
+inline constexpr TextSetting kScreenFont{"Screen", "Font"};
+inline constexpr BooleanSetting kScreenBold{"Screen", "Bold", "False"};
+inline constexpr BooleanSetting kScreenItalic{"Screen", "Italic", "False"};
+inline constexpr IntegerSetting kScreenSize{"Screen", "Size", "10"};
+inline constexpr IntegerSetting kScreenTextColour{"Screen", "FGColor"};
+inline constexpr IntegerSetting kScreenBackgroundColour{"Screen", "BGColor"};
+
+// Appearance of the main window's captions and frames. Colours are red + 256 green + 65536 blue.
+inline constexpr TextSetting kFormFont{"Form", "Font"};
+inline constexpr BooleanSetting kFormBold{"Form", "Bold", "False"};
+inline constexpr BooleanSetting kFormItalic{"Form", "Italic", "False"};
+inline constexpr IntegerSetting kFormSize{"Form", "Size", "12"};
+inline constexpr IntegerSetting kFormTextColour{"Form", "FGColor"};
+inline constexpr IntegerSetting kFormBackgroundColour{"Form", "BGColor"};
+inline constexpr IntegerSetting kFormLineColour{"Form", "LineColor", "0"};
+
+// Appearance of the net figures (net manager, net control, check-in count).
+inline constexpr TextSetting kFiguresFont{"FormData", "Font"};
+inline constexpr BooleanSetting kFiguresBold{"FormData", "Bold", "False"};
+inline constexpr BooleanSetting kFiguresItalic{"FormData", "Italic", "False"};
+inline constexpr IntegerSetting kFiguresSize{"FormData", "Size"};
+inline constexpr IntegerSetting kFiguresTextColour{"FormData", "FontColor"};
+inline constexpr IntegerSetting kMemberCountColour{"FormData", "MemberColor"};
+
+// The printer font; empty keys leave the printer's own.
+inline constexpr TextSetting kPrintFont{"Print", "Font"};
+inline constexpr BooleanSetting kPrintBold{"Print", "Bold", "False"};
+inline constexpr BooleanSetting kPrintItalic{"Print", "Italic", "False"};
+inline constexpr IntegerSetting kPrintSize{"Print", "Size"};
+
+// The preamble panel's font, read only, all kept as text.
+inline constexpr TextSetting kPreambleFontName{"Preamble", "FontName"};
+inline constexpr TextSetting kPreambleBold{"Preamble", "Bold"};
+inline constexpr TextSetting kPreambleItalic{"Preamble", "FontItalic"};
+inline constexpr TextSetting kPreambleFontSize{"Preamble", "FontSize"};
+
+// Keys of older versions, only ever removed at start-up.
+inline constexpr TextSetting kLegacyNetManagerFlag{"Settings", "NMFlag"};
+inline constexpr TextSetting kLegacyWindowTop{"Settings", "Top"};
+inline constexpr TextSetting kLegacyWindowHeight{"Settings", "Height"};
+inline constexpr TextSetting kLegacyWindowLeft{"Settings", "Left"};
+inline constexpr TextSetting kLegacyWindowWidth{"Settings", "Width"};
+inline constexpr TextSetting kLegacyAutoInsertChecked{"Settings", "AutoInsertChecked"};
+inline constexpr TextSetting kLegacyAutoInsertEnabled{"Settings", "AutoInsertEnabled"};
+inline constexpr TextSetting kLegacyDisableDing{"Settings", "DisableDing"};
+inline constexpr TextSetting kLegacyDisableWindowFlash{"Settings", "DisableWindowFlash"};
+// The old alternate net controls; the roster window removes the whole section.
+inline constexpr TextSetting kLegacyAlternate{"AltNCS", "1"};
+// The old new-member list under keys "1" ... "500"; the whole section is removed at start-up.
+inline constexpr TextFamily kLegacyNewMembers{"NewMember"};
+inline constexpr int kLegacyNewMemberKeys = 500;
+
+} // namespace corvalen::settings
