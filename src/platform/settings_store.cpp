@@ -71,8 +71,6 @@ QString IniSettingsStore::read(const QString& section, const QString& key) const
 }
 
 template <typename Edit> Result IniSettingsStore::change(Edit edit) {
-    if (!m_loadError.isEmpty())
-        return Result::failure(m_loadError);
     IniDocument now;
     if (Result loaded = readDocument(m_path, now); !loaded)
         return loaded;

@@ -35,7 +35,8 @@ public:
     explicit IniSettingsStore(QString path);
 
     // Why the file could not be read when the store was made ("" when it could, or was missing).
-    // Such a store reads as empty and refuses every change, so the file is never overwritten.
+    // Such a store reads as empty; a change is refused while the file cannot be read, so a file
+    // that is there is never replaced by one that lacks its lines.
     const QString& loadError() const { return m_loadError; }
 
     QString read(const QString& section, const QString& key) const override;
