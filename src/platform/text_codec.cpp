@@ -1,18 +1,8 @@
 #include "text_codec.h"
 
-#include <array>
+#include "common/windows1252.h"
 
 namespace corvalen::platform {
-
-namespace {
-
-// 0x80..0x9F; the five bytes Windows-1252 leaves undefined map to the C1 controls of the same value.
-constexpr std::array<char16_t, 32> kHigh = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                            0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                            0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                            0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-} // namespace
 
 QString fromWindows1252(QByteArrayView bytes) {
     QString out;
@@ -20,7 +10,7 @@ QString fromWindows1252(QByteArrayView bytes) {
     QChar* dst = out.data();
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const auto b = static_cast<unsigned char>(bytes[i]);
-        dst[i] = (b >= 0x80 && b <= 0x9F) ? QChar(kHigh[b - 0x80]) : QChar(char16_t(b));
+        dst[i] = (b >= 0x80 && b <= 0x9F) ? QChar(kWindows1252From80To9F[b - 0x80]) : QChar(char16_t(b));
     }
     return out;
 }
@@ -35,8 +25,8 @@ QByteArray toWindows1252(const QString& text) {
             continue;
         }
         char mapped = '?';
-        for (std::size_t i = 0; i < kHigh.size(); ++i) {
-            if (kHigh[i] == u) {
+        for (std::size_t i = 0; i < kWindows1252From80To9F.size(); ++i) {
+            if (kWindows1252From80To9F[i] == u) {
                 mapped = static_cast<char>(0x80 + i);
                 break;
             }

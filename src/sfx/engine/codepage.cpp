@@ -1,5 +1,7 @@
 #include "codepage.h"
 
+#include "common/windows1252.h"
+
 #include <array>
 #include <cstdint>
 
@@ -20,13 +22,6 @@ constexpr std::array<char16_t, 128> kCp437High = {
     0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320,
     0x2321, 0x00F7, 0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0};
 
-// Windows-1252 differs from Latin-1 only in 0x80 to 0x9F; the five unassigned bytes keep their
-// Latin-1 (control) meaning.
-constexpr std::array<char16_t, 32> kWindows1252Low = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
 void appendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
         out.push_back(static_cast<char>(c));
@@ -44,7 +39,7 @@ char32_t cp437(std::uint8_t b) {
     return b < 0x80 ? b : kCp437High[b - 0x80];
 }
 char32_t windows1252(std::uint8_t b) {
-    return (b >= 0x80 && b < 0xA0) ? kWindows1252Low[b - 0x80] : b;
+    return (b >= 0x80 && b < 0xA0) ? kWindows1252From80To9F[b - 0x80] : b;
 }
 
 template <typename Decode> std::string toUtf8(std::string_view text, Decode decode) {

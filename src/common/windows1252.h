@@ -1,0 +1,17 @@
+#pragma once
+
+// Windows-1252 differs from Latin-1 only in bytes 0x80 to 0x9F. This is the Unicode code point of
+// each of those 32 bytes; the five bytes the code page leaves unassigned (0x81, 0x8D, 0x8F, 0x90,
+// 0x9D) keep their Latin-1 meaning, the C1 control of the same value. Plain C++, shared by Qtx and
+// Snapcrate, which link nothing of each other.
+
+#include <array>
+
+namespace corvalen {
+
+inline constexpr std::array<char16_t, 32> kWindows1252From80To9F = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+} // namespace corvalen
