@@ -116,8 +116,9 @@ void BM_SnapcrateExtract(benchmark::State& state) {
     const fs::path dest = workspace().root / "out-snapcrate";
     timed(state, "extract-snapcrate", [&] {
         QuietPrompts prompts;
-        Extractor extractor(prompts);
-        if (!extractor.open(bundle) || extractor.extractAll(dest) != ExtractResult::Completed)
+        Extractor extractor(prompts, {workspace().root, workspace().root});
+        if (extractor.open(bundle) != OpenResult::Opened ||
+            extractor.extractAll(dest) != ExtractResult::Completed)
             state.SkipWithError("extraction failed");
     });
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fs::file_size(bundle)));

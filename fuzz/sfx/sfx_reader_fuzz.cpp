@@ -38,12 +38,9 @@ struct Scratch {
     Scratch() {
         std::string pattern = (fs::temp_directory_path() / "sfx-fuzz-XXXXXX").string();
         path = mkdtemp(pattern.data());
-        // Part files are also looked for in the current folder: keep that inside the scratch folder.
-        fs::current_path(path);
     }
     ~Scratch() {
         std::error_code ec;
-        fs::current_path(fs::temp_directory_path(), ec);
         fs::remove_all(path, ec);
     }
     fs::path path;
@@ -68,9 +65,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fs::create_directories(root / "work");
     {
         FuzzPrompts prompts;
-        Extractor extractor(prompts);
+        // Parts are looked for in the scratch folder only, and drive-letter paths land there too.
+        Extractor extractor(prompts, {root, root});
         extractor.setWorkFolder(root / "work");
-        if (extractor.open(bundle)) {
+        if (extractor.open(bundle) == OpenResult::Opened) {
             (void)extractor.header();
             extractor.extractAll(dest);
         }

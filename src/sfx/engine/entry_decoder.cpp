@@ -1,7 +1,6 @@
 #include "entry_decoder.h"
 
 #include <algorithm>
-#include <memory>
 #include <vector>
 #include <zlib.h>
 
@@ -22,11 +21,25 @@ void FileRangeSource::unread(std::span<const std::uint8_t> bytes) {
 
 namespace {
 
-struct InflateEnd {
-    void operator()(z_stream* s) const {
-        inflateEnd(s);
-        delete s;
+// A raw-Deflate stream owned from its first moment: whatever inflateInit2 answers, the stream goes
+// with this object, and inflateEnd runs only for a stream that was set up. zlib's state points back
+// at the stream, so it stays where it was made.
+class RawInflater {
+public:
+    RawInflater() : ready_(inflateInit2(&stream_, -MAX_WBITS) == Z_OK) {}
+    ~RawInflater() {
+        if (ready_)
+            inflateEnd(&stream_);
     }
+    RawInflater(const RawInflater&) = delete;
+    RawInflater& operator=(const RawInflater&) = delete;
+
+    bool ready() const { return ready_; }
+    z_stream& stream() { return stream_; }
+
+private:
+    z_stream stream_{};
+    bool ready_;
 };
 
 // Reads the next block of compressed bytes, never more than `left` when the length is known.
@@ -86,15 +99,14 @@ DecodeResult copyStored(ByteSource& source, std::optional<std::uint64_t> left, Z
 DecodeResult inflateRaw(ByteSource& source, std::optional<std::uint64_t> left, ZipCryptoKeys* keys,
                         BinaryFile& out, const DecodeHooks& hooks) {
     DecodeResult result;
-    std::unique_ptr<z_stream, InflateEnd> stream(new z_stream{});
-    if (inflateInit2(stream.get(), -MAX_WBITS) != Z_OK) {
-        stream.release();
+    RawInflater inflater;
+    if (!inflater.ready()) {
         result.status = DecodeStatus::DataError;
         return result;
     }
     std::vector<std::uint8_t> input(kCopyBlock);
     std::vector<std::uint8_t> window(kInflateWindow);
-    z_stream& z = *stream;
+    z_stream& z = inflater.stream();
     z.next_out = window.data();
     z.avail_out = static_cast<uInt>(window.size());
     int rc = Z_OK;

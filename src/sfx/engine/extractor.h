@@ -86,17 +86,37 @@ public:
     virtual void processEvents() {}
 };
 
-enum class ExtractResult {
-    Completed, // every entry done (skipped or refused entries included); finished() was sent
-    Cancelled, // the operator cancelled or abort() was called
-    Failed,    // the archive could not be read; archiveError() told why
+enum class OpenResult {
+    Opened,
+    NoArchive, // the file cannot be opened or holds no marker
+    Damaged,   // the header or the enciphered archive data is damaged (cut short, padding out of range)
+    Cancelled, // the operator cancelled the question for the archive's password
 };
 
-enum class UnattendedResult { Completed, Cancelled, Failed, FolderNotCreated };
+enum class ExtractResult {
+    Completed,  // every entry written (or kept by the operator's "No" to overwriting); finished() was sent
+    Incomplete, // the loop ran to its end but an entry was given up after an error (or refused for its
+                // name), or the archive has no directory to name its entries; finished() was sent
+    Cancelled,  // the operator cancelled or abort() was called
+    Failed,     // the archive could not be read; archiveError() told why
+};
+
+enum class UnattendedResult { Completed, Incomplete, Cancelled, Failed, FolderNotCreated };
+
+// The places the engine takes from the process around it, handed in so that the engine never reads
+// the environment or the working folder for itself.
+struct HostPlaces {
+    // Where a destination with a drive letter lands on Linux: "C:\Corvalen Net" is home/"Corvalen Net".
+    // Empty stands for the root folder.
+    std::filesystem::path home;
+    // Searched for the parts of a spanned archive after the executable's own folder (the program
+    // passes its working folder). Empty: not searched.
+    std::filesystem::path partSearchFolder;
+};
 
 class Extractor {
 public:
-    explicit Extractor(ExtractorPrompts& prompts);
+    Extractor(ExtractorPrompts& prompts, HostPlaces places);
     ~Extractor();
     Extractor(const Extractor&) = delete;
     Extractor& operator=(const Extractor&) = delete;
@@ -109,15 +129,13 @@ public:
     void setWorkFolder(const std::filesystem::path& folder);
 
     // Finds the marker, reads the header, deciphers an enciphered archive (asking for its password)
-    // and counts the entries. false when the file cannot be opened, holds no marker, or the password
-    // question was cancelled.
-    bool open(const std::filesystem::path& executable);
+    // and counts the entries.
+    OpenResult open(const std::filesystem::path& executable);
 
     const ArchiveHeader& header() const;
 
-    // Walks the ZIP directory again (open() already did): entry count and total uncompressed size.
-    // A spanned archive, or one without an end record, counts 0.
-    void countEntries();
+    // From the ZIP directory, read by open(): entry count and total uncompressed size. A spanned
+    // archive, or one without an end record, counts 0.
     std::uint32_t entryCount() const;
     std::uint64_t totalSize() const;
 
@@ -137,6 +155,9 @@ public:
         std::function<void(const std::filesystem::path& file, const std::filesystem::path& workingFolder)>;
     UnattendedResult runUnattended(const std::filesystem::path& destination, const OpenCommand& openCommand);
 
+    // hostFolder() with this extractor's home.
+    std::filesystem::path hostPath(const std::string& windowsPath) const;
+
     // Closes the archive and deletes the temporary files. The destructor calls it too.
     void close();
 
@@ -152,8 +173,8 @@ private:
 bool makeFolder(const std::filesystem::path& folder);
 
 // The folder on this machine for a destination written as a Windows path in the header. On Windows
-// the path itself. On Linux "X:\rest\of\path" becomes $HOME/rest/of/path (so "C:\Corvalen Net\System"
+// the path itself. On Linux "X:\rest\of\path" becomes home/rest/of/path (so "C:\Corvalen Net\System"
 // is the program's System folder) and backslashes become "/"; relative paths stay relative.
-std::filesystem::path hostFolder(const std::string& windowsPath);
+std::filesystem::path hostFolder(const std::string& windowsPath, const std::filesystem::path& home);
 
 } // namespace corvalen::sfx

@@ -57,16 +57,6 @@ bool BinaryFile::seek(std::uint64_t position) {
     return handle() && seekTo(handle(), position);
 }
 
-std::uint64_t BinaryFile::tell() {
-    if (!handle())
-        return 0;
-#ifdef _WIN32
-    return static_cast<std::uint64_t>(_ftelli64(handle()));
-#else
-    return static_cast<std::uint64_t>(ftello(handle()));
-#endif
-}
-
 bool BinaryFile::write(std::span<const std::uint8_t> data) {
     if (!handle())
         return false;

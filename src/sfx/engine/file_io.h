@@ -27,7 +27,6 @@ public:
     // Reads from the current position.
     std::size_t read(std::span<std::uint8_t> out);
     bool seek(std::uint64_t position);
-    std::uint64_t tell();
     bool write(std::span<const std::uint8_t> data);
     // Flushes and closes; false when a write failed on the way.
     bool close();

@@ -2,6 +2,7 @@
 
 #include "archive_header.h"
 #include "file_io.h"
+#include "zip_format.h"
 
 #include <cctype>
 #include <chrono>
@@ -67,7 +68,7 @@ bool setFileTimes(const std::filesystem::path& file, std::time_t when) {
 }
 
 void applyDosAttributes(const std::filesystem::path& file, std::uint8_t attributes) {
-    if ((attributes & 0x01) == 0)
+    if ((attributes & kDosReadOnly) == 0)
         return;
     std::error_code ec;
     std::filesystem::permissions(file,

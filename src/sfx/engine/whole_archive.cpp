@@ -18,54 +18,60 @@ std::filesystem::path decipheredName(const std::filesystem::path& enciphered) {
     return out;
 }
 
+bool isWholeCipherLength(std::uint64_t length) {
+    return length >= kCipherHeaderSize + kDesBlock && (length - kCipherHeaderSize) % kDesBlock == 0;
+}
+
 namespace {
 
-bool decipherFile(BinaryFile& in, BinaryFile& out, const Des& des) {
+DecipherResult decipherFile(BinaryFile& in, BinaryFile& out, const Des& des) {
     const std::uint64_t size = in.size();
-    if (size < kCipherHeaderSize + kDesBlock || (size - kCipherHeaderSize) % kDesBlock != 0)
-        return false;
+    if (!isWholeCipherLength(size))
+        return DecipherResult::Damaged;
     if (!in.seek(kCipherHeaderSize))
-        return false;
+        return DecipherResult::FileFailed;
     std::uint64_t left = size - kCipherHeaderSize;
     std::vector<std::uint8_t> chunk(64 * 1024);
     while (left > 0) {
         const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), left));
         if (in.read(std::span(chunk).first(want)) != want)
-            return false;
+            return DecipherResult::FileFailed;
         left -= want;
         des.decipher(std::span(chunk).first(want));
         std::size_t keep = want;
         if (left == 0) {
             const std::uint8_t tail = chunk[want - 1];
             if (tail >= kDesBlock)
-                return false;
+                return DecipherResult::Damaged;
             keep = want - kDesBlock + tail;
         }
         if (!out.write(std::span(chunk).first(keep)))
-            return false;
+            return DecipherResult::FileFailed;
     }
-    return true;
+    return DecipherResult::Deciphered;
 }
 
 } // namespace
 
-bool decipherFileInPlace(const std::filesystem::path& input, const Des& des) {
+DecipherResult decipherFileInPlace(const std::filesystem::path& input, const Des& des) {
     const auto output = decipheredName(input);
-    bool ok = false;
+    DecipherResult result = DecipherResult::FileFailed;
     {
         BinaryFile in = BinaryFile::open(input, BinaryFile::Mode::Read);
         BinaryFile out = BinaryFile::open(output, BinaryFile::Mode::Write);
-        ok = in.isOpen() && out.isOpen() && decipherFile(in, out, des);
-        ok = out.close() && ok;
+        if (in.isOpen() && out.isOpen())
+            result = decipherFile(in, out, des);
+        if (!out.close() && result == DecipherResult::Deciphered)
+            result = DecipherResult::FileFailed;
     }
     std::error_code ec;
-    if (!ok) {
+    if (result != DecipherResult::Deciphered) {
         std::filesystem::remove(output, ec);
-        return false;
+        return result;
     }
     std::filesystem::remove(input, ec);
     std::filesystem::rename(output, input, ec);
-    return !ec;
+    return ec ? DecipherResult::FileFailed : DecipherResult::Deciphered;
 }
 
 } // namespace corvalen::sfx

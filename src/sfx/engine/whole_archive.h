@@ -18,9 +18,18 @@ inline constexpr std::string_view kCipherHeaderText = "Brix encrypted file.";
 // without an extension gets ".zme" appended.
 std::filesystem::path decipheredName(const std::filesystem::path& enciphered);
 
-// Deciphers `input` into the file of decipheredName(input); on success `input` is replaced by the
-// result. false when a file fails or the length is not 50 + a multiple of 8 (or the last block's
-// length byte is above 7).
-bool decipherFileInPlace(const std::filesystem::path& input, const Des& des);
+// Whether `length` bytes of enciphered data can be whole: the 50-byte header and at least one block,
+// all blocks whole. Anything else was cut short or padded on the way.
+bool isWholeCipherLength(std::uint64_t length);
+
+enum class DecipherResult {
+    Deciphered,
+    Damaged,    // the length is not whole, or the last block's length byte is above 7
+    FileFailed, // a file could not be read or written
+};
+
+// Deciphers `input` into the file of decipheredName(input); when that succeeds `input` is replaced by
+// the result, otherwise it stays as it was.
+DecipherResult decipherFileInPlace(const std::filesystem::path& input, const Des& des);
 
 } // namespace corvalen::sfx

@@ -3,6 +3,8 @@
 // The traditional PKWARE ZIP encryption: three 32-bit keys driven by the password and by every plain
 // byte, with a 12-byte encryption header in front of the entry data.
 
+#include "zip_format.h"
+
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -33,8 +35,8 @@ private:
 // The byte the last deciphered header byte must equal: the high byte of the CRC-32, or of the DOS
 // time for entries written with a data descriptor (flag bit 3), as Info-ZIP does.
 inline std::uint8_t passwordCheckByte(std::uint16_t flags, std::uint32_t crc, std::uint16_t dosTime) {
-    return (flags & 0x0008) != 0 ? static_cast<std::uint8_t>(dosTime >> 8)
-                                 : static_cast<std::uint8_t>(crc >> 24);
+    return (flags & kFlagDataDescriptor) != 0 ? static_cast<std::uint8_t>(dosTime >> 8)
+                                              : static_cast<std::uint8_t>(crc >> 24);
 }
 
 // Keys set up by `password` and advanced over `header` when the password passes the check;

@@ -24,10 +24,45 @@ std::string pathToUtf8(const std::filesystem::path& path) {
 #endif
 }
 
-void openPostCommand(const ShellOpen& open, const std::string& command, const std::filesystem::path& folder) {
-    if (command.empty() || !open)
-        return;
-    open(folder / hostFolder(command), folder);
+ExitStatus exitStatusOf(OpenResult result) {
+    switch (result) {
+    case OpenResult::Opened:
+        return ExitStatus::Extracted;
+    case OpenResult::NoArchive:
+        return ExitStatus::NoArchive;
+    case OpenResult::Damaged:
+        return ExitStatus::Failed;
+    case OpenResult::Cancelled:
+        break;
+    }
+    return ExitStatus::Cancelled;
+}
+
+ExitStatus exitStatusOf(ExtractResult result) {
+    switch (result) {
+    case ExtractResult::Completed:
+        return ExitStatus::Extracted;
+    case ExtractResult::Incomplete:
+    case ExtractResult::Failed:
+        return ExitStatus::Failed;
+    case ExtractResult::Cancelled:
+        break;
+    }
+    return ExitStatus::Cancelled;
+}
+
+ExitStatus exitStatusOf(UnattendedResult result) {
+    switch (result) {
+    case UnattendedResult::Completed:
+        return ExitStatus::Extracted;
+    case UnattendedResult::Incomplete:
+    case UnattendedResult::Failed:
+    case UnattendedResult::FolderNotCreated:
+        return ExitStatus::Failed;
+    case UnattendedResult::Cancelled:
+        break;
+    }
+    return ExitStatus::Cancelled;
 }
 
 EngineSide::EngineSide(Extractor& extractor, ShellOpen open)
@@ -50,7 +85,9 @@ ExtractionEnd EngineSide::extract(const std::string& folder) {
     extractor_.setObserver(this);
     const ExtractResult result = extractor_.extractAll(pathFromUtf8(folder));
     extractor_.setObserver(nullptr);
-    return result == ExtractResult::Completed ? ExtractionEnd::Finished : ExtractionEnd::Aborted;
+    status_ = exitStatusOf(result);
+    const bool ranToTheEnd = result == ExtractResult::Completed || result == ExtractResult::Incomplete;
+    return ranToTheEnd ? ExtractionEnd::Finished : ExtractionEnd::Aborted;
 }
 
 void EngineSide::requestAbort() {
@@ -59,11 +96,15 @@ void EngineSide::requestAbort() {
 
 void EngineSide::extractUnattended(const std::string& folder) {
     extractor_.setObserver(nullptr);
-    extractor_.runUnattended(pathFromUtf8(folder), open_);
+    status_ = exitStatusOf(extractor_.runUnattended(pathFromUtf8(folder), open_));
 }
 
 void EngineSide::openPostCommand(const std::string& folder) {
-    wizard::openPostCommand(open_, extractor_.header().command, pathFromUtf8(folder));
+    const std::string& command = extractor_.header().command;
+    if (command.empty() || !open_)
+        return;
+    const std::filesystem::path destination = pathFromUtf8(folder);
+    open_(destination / extractor_.hostPath(command), destination);
 }
 
 void EngineSide::progress(int permille, const std::string& status) {

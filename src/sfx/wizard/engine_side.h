@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sfx/engine/exit_status.h"
 #include "sfx/engine/extractor.h"
 #include "wizard_flow.h"
 
@@ -19,6 +20,9 @@ public:
 
     void attach(ProgressSink* sink) { sink_ = sink; }
 
+    // How the wizard's run ended: Cancelled until an extraction has run.
+    ExitStatus exitStatus() const { return status_; }
+
     bool folderExists(const std::string& folder) override;
     bool makeFolder(const std::string& folder) override;
     ExtractionEnd extract(const std::string& folder) override;
@@ -34,13 +38,16 @@ private:
     Extractor& extractor_;
     ShellOpen open_;
     ProgressSink* sink_ = nullptr;
+    ExitStatus status_ = ExitStatus::Cancelled;
 };
+
+// The exit status of each way a run can end.
+ExitStatus exitStatusOf(OpenResult result);
+ExitStatus exitStatusOf(ExtractResult result);
+ExitStatus exitStatusOf(UnattendedResult result);
 
 // A UTF-8 path as the file system takes it, and back.
 std::filesystem::path pathFromUtf8(const std::string& text);
 std::string pathToUtf8(const std::filesystem::path& path);
-
-// Opens `file` in the destination folder: the post-extraction command of the header.
-void openPostCommand(const ShellOpen& open, const std::string& command, const std::filesystem::path& folder);
 
 } // namespace corvalen::sfx::wizard

@@ -4,10 +4,9 @@
 #include <QStringList>
 
 #ifdef Q_OS_WIN
-#include <QDesktopServices>
-#include <QDir>
-#include <QUrl>
 #include <windows.h>
+// shellapi.h needs the types of windows.h.
+#include <shellapi.h>
 #else
 #include <QProcess>
 #endif
@@ -17,17 +16,15 @@
 
 namespace corvalen::sfx::wizard {
 
+#ifndef Q_OS_WIN
 namespace {
 
 QString toQString(const std::filesystem::path& path) {
-#ifdef Q_OS_WIN
-    return QString::fromStdWString(path.wstring());
-#else
     return QString::fromStdString(path.string());
-#endif
 }
 
 } // namespace
+#endif
 
 std::filesystem::path ownExecutable(const char* argv0) {
 #ifdef Q_OS_WIN
@@ -46,11 +43,8 @@ std::filesystem::path ownExecutable(const char* argv0) {
 
 void openWithShell(const std::filesystem::path& file, const std::filesystem::path& workingFolder) {
 #ifdef Q_OS_WIN
-    // The shell takes the process's current folder as the opened program's working folder.
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(toQString(workingFolder));
-    QDesktopServices::openUrl(QUrl::fromLocalFile(toQString(file)));
-    QDir::setCurrent(previous);
+    // The working folder goes to the shell with the call; the process's own current folder stays.
+    ShellExecuteW(nullptr, L"open", file.c_str(), nullptr, workingFolder.c_str(), SW_SHOWNORMAL);
 #else
     QProcess::startDetached(QStringLiteral("xdg-open"), {toQString(file)}, toQString(workingFolder));
 #endif

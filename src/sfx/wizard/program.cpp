@@ -9,30 +9,20 @@
 
 namespace corvalen::sfx::wizard {
 
-namespace {
-
-std::optional<std::string> tempFolder() {
-    const QString temp = qEnvironmentVariable("TEMP");
-    if (temp.isEmpty())
-        return std::nullopt;
-    return temp.toStdString();
-}
-
-} // namespace
-
-int runSnapcrate(const std::filesystem::path& archive, const std::function<QApplication&()>& windowSystem) {
+int runSnapcrate(const std::filesystem::path& archive, const ProcessPlaces& places,
+                 const std::function<QApplication&()>& windowSystem) {
     QtExtractorPrompts prompts([&windowSystem] { windowSystem(); });
-    Extractor extractor(prompts);
-    if (!extractor.open(archive))
-        return 0;
+    Extractor extractor(prompts, places.host);
+    if (const OpenResult opened = extractor.open(archive); opened != OpenResult::Opened)
+        return static_cast<int>(exitStatusOf(opened));
     const ArchiveHeader& header = extractor.header();
-    const std::string destination =
-        pathToUtf8(hostFolder(initialDestination(header.destination, header.unattended, tempFolder())));
+    const std::string destination = pathToUtf8(
+        extractor.hostPath(initialDestination(header.destination, header.unattended, places.tempFolder)));
 
     if (header.unattended) {
-        if (extractor.runUnattended(pathFromUtf8(destination), openWithShell) !=
-            UnattendedResult::FolderNotCreated)
-            return 0;
+        const UnattendedResult result = extractor.runUnattended(pathFromUtf8(destination), openWithShell);
+        if (result != UnattendedResult::FolderNotCreated)
+            return static_cast<int>(exitStatusOf(result));
         prompts.folderCreationError(destination);
     }
 
@@ -54,7 +44,7 @@ int runSnapcrate(const std::filesystem::path& archive, const std::function<QAppl
 
     app.setQuitOnLastWindowClosed(quitOnLastWindow);
     extractor.close();
-    return 0;
+    return static_cast<int>(side.exitStatus());
 }
 
 } // namespace corvalen::sfx::wizard

@@ -37,8 +37,6 @@ public:
 
     WizardFlow& flow() { return flow_; }
     FontHeights fontHeights() const { return heights_; }
-    const QFont& titleFont() const { return titleFont_; }
-    const QFont& bodyFont() const { return bodyFont_; }
 
     // WizardView
     void showPage(Page page) override;

@@ -238,15 +238,17 @@ TEST(WholeArchiveCipher, LastBlockLengthByteKeepsExactLength) {
         const Bytes cipher = pack::encipherWhole(plain, "secret99-ignored");
         EXPECT_EQ(cipher.size(), kCipherHeaderSize + (length / 8 + 1) * 8);
         writeBytes(dir / "temp1.zme", cipher);
-        ASSERT_TRUE(decipherFileInPlace(dir / "temp1.zme", Des(desKeyFromPassword("secret99"))));
+        ASSERT_EQ(decipherFileInPlace(dir / "temp1.zme", Des(desKeyFromPassword("secret99"))),
+                  DecipherResult::Deciphered);
         EXPECT_EQ(readBytes(dir / "temp1.zme"), plain);
         EXPECT_FALSE(std::filesystem::exists(dir / "temp1.~~~"));
     }
-    // A length that is not the 50-byte header plus whole blocks is refused; the input stays.
+    // A length that is not the 50-byte header plus whole blocks is damaged; the input stays.
     Bytes cut = pack::encipherWhole(Bytes(100, 'a'), "right");
     cut.pop_back();
     writeBytes(dir / "temp1.zme", cut);
-    EXPECT_FALSE(decipherFileInPlace(dir / "temp1.zme", Des(desKeyFromPassword("right"))));
+    EXPECT_EQ(decipherFileInPlace(dir / "temp1.zme", Des(desKeyFromPassword("right"))),
+              DecipherResult::Damaged);
     EXPECT_EQ(readBytes(dir / "temp1.zme"), cut);
 }
 
@@ -293,11 +295,12 @@ TEST(DosTimes, AreLocalTime) {
 }
 
 TEST(HostFolder, MapsTheWindowsDestinationUnderHome) {
-    const char* home = std::getenv("HOME");
-    ASSERT_NE(home, nullptr);
-    EXPECT_EQ(hostFolder("C:\\Corvalen Net\\System"), std::filesystem::path(home) / "Corvalen Net/System");
-    EXPECT_EQ(hostFolder("."), std::filesystem::path("."));
-    EXPECT_EQ(hostFolder("pics\\new"), std::filesystem::path("pics/new"));
+    const std::filesystem::path home = "/home/w1aw";
+    EXPECT_EQ(hostFolder("C:\\Corvalen Net\\System", home), home / "Corvalen Net/System");
+    EXPECT_EQ(hostFolder("d:\\\\pics", home), home / "pics");
+    EXPECT_EQ(hostFolder("C:\\x", ""), std::filesystem::path("/x")) << "no home: the root folder";
+    EXPECT_EQ(hostFolder(".", home), std::filesystem::path("."));
+    EXPECT_EQ(hostFolder("pics\\new", home), std::filesystem::path("pics/new"));
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 #include "sfx_test_support.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <gmock/gmock.h>
 
 namespace corvalen::sfx::testing {
@@ -76,9 +75,9 @@ TEST_P(RoundTrip, ExtractsEveryEntryWithItsTimeAndAttributes) {
     if (*v.desPassword == '\0')
         prompts.passwords.pop_front();
     RecordingObserver observer;
-    Extractor extractor(prompts);
+    Extractor extractor(prompts, placesIn(dir));
     extractor.setObserver(&observer);
-    ASSERT_TRUE(extractor.open(files.front())) << extractor.lastError();
+    ASSERT_EQ(extractor.open(files.front()), OpenResult::Opened) << extractor.lastError();
     EXPECT_EQ(extractor.header().title, "Pictures");
     if (v.partSize == 0) {
         EXPECT_EQ(extractor.entryCount(), entries.size());
@@ -137,8 +136,8 @@ TEST(Spanned, AsksForAPartItCannotFindAndStopsOnCancel) {
         ScriptedPrompts prompts;
         if (answer)
             prompts.partLocations = {(dir / "nowhere").string(), (dir / "disk3").string()};
-        Extractor extractor(prompts);
-        ASSERT_TRUE(extractor.open(files[0]));
+        Extractor extractor(prompts, placesIn(dir));
+        ASSERT_EQ(extractor.open(files[0]), OpenResult::Opened);
         const auto dest = dir / (answer ? "out1" : "out2");
         std::filesystem::create_directory(dest);
         const auto result = extractor.extractAll(dest);
@@ -152,6 +151,14 @@ TEST(Spanned, AsksForAPartItCannotFindAndStopsOnCancel) {
             EXPECT_THAT(prompts.partsAsked, ElementsAre(3));
         }
     }
+
+    // The part-search folder (the program's working folder) is searched before anyone is asked.
+    ScriptedPrompts prompts;
+    Extractor extractor(prompts, {dir.path(), dir / "disk3"});
+    ASSERT_EQ(extractor.open(files[0]), OpenResult::Opened);
+    EXPECT_EQ(extractor.extractAll(dir / "out3"), ExtractResult::Completed);
+    EXPECT_THAT(prompts.partsAsked, IsEmpty());
+    expectExtracted(dir / "out3", entries);
 }
 
 TEST(Overwrite, NoKeepsTheFileAndYesToAllStopsAsking) {
@@ -167,8 +174,8 @@ TEST(Overwrite, NoKeepsTheFileAndYesToAllStopsAsking) {
     {
         ScriptedPrompts prompts;
         prompts.overwrites = {OverwriteAnswer::No, OverwriteAnswer::Yes, OverwriteAnswer::No};
-        Extractor extractor(prompts);
-        ASSERT_TRUE(extractor.open(bundle));
+        Extractor extractor(prompts, placesIn(dir));
+        ASSERT_EQ(extractor.open(bundle), OpenResult::Opened);
         EXPECT_EQ(extractor.extractAll(dest), ExtractResult::Completed);
         EXPECT_EQ(prompts.overwriteAsked, (std::vector<std::string>{(dest / "W1AW.jpg").string(),
                                                                     (dest / "pics/2024/K2XY.jpg").string(),
@@ -182,8 +189,8 @@ TEST(Overwrite, NoKeepsTheFileAndYesToAllStopsAsking) {
     {
         ScriptedPrompts prompts;
         prompts.overwrites = {OverwriteAnswer::YesToAll};
-        Extractor extractor(prompts);
-        ASSERT_TRUE(extractor.open(bundle));
+        Extractor extractor(prompts, placesIn(dir));
+        ASSERT_EQ(extractor.open(bundle), OpenResult::Opened);
         EXPECT_EQ(extractor.extractAll(dest), ExtractResult::Completed);
         EXPECT_EQ(prompts.overwriteAsked.size(), 1u);
         expectExtracted(dest, entries); // the read-only PixDate.txt was replaced too
@@ -197,8 +204,8 @@ TEST(Overwrite, WithoutThePromptFlagOldFilesAreReplacedSilently) {
     const auto dest = dir / "out";
     writeBytes(dest / "W1AW.jpg", bytesOf("old and longer than nothing"));
     ScriptedPrompts prompts;
-    Extractor extractor(prompts);
-    ASSERT_TRUE(extractor.open(bundle));
+    Extractor extractor(prompts, placesIn(dir));
+    ASSERT_EQ(extractor.open(bundle), OpenResult::Opened);
     EXPECT_EQ(extractor.extractAll(dest), ExtractResult::Completed);
     EXPECT_THAT(prompts.overwriteAsked, IsEmpty());
     expectExtracted(dest, entries);
@@ -226,11 +233,11 @@ TEST(DamagedEntry, RetryThenNoSkipsItAndTheRestIsExtracted) {
         ScriptedPrompts prompts;
         prompts.errorAnswers = {ErrorAnswer::Retry, ErrorAnswer::Skip};
         RecordingObserver observer;
-        Extractor extractor(prompts);
+        Extractor extractor(prompts, placesIn(dir));
         extractor.setObserver(&observer);
-        ASSERT_TRUE(extractor.open(bundle));
+        ASSERT_EQ(extractor.open(bundle), OpenResult::Opened);
         const auto dest = dir / "out";
-        EXPECT_EQ(extractor.extractAll(dest), ExtractResult::Completed);
+        EXPECT_EQ(extractor.extractAll(dest), ExtractResult::Incomplete);
         const std::string damaged = (dest / "pics/2024/K2XY.jpg").string();
         EXPECT_EQ(prompts.errorsAsked, (std::vector<std::string>{damaged, damaged}));
         EXPECT_FALSE(std::filesystem::exists(damaged)); // no damaged picture left behind
@@ -248,9 +255,9 @@ TEST(DamagedEntry, CancelStopsWithTheCanceledStatus) {
     ScriptedPrompts prompts;
     prompts.errorAnswers = {ErrorAnswer::Cancel};
     RecordingObserver observer;
-    Extractor extractor(prompts);
+    Extractor extractor(prompts, placesIn(dir));
     extractor.setObserver(&observer);
-    ASSERT_TRUE(extractor.open(bundle));
+    ASSERT_EQ(extractor.open(bundle), OpenResult::Opened);
     const auto dest = dir / "out";
     EXPECT_EQ(extractor.extractAll(dest), ExtractResult::Cancelled);
     EXPECT_TRUE(extractor.aborted());
@@ -270,8 +277,8 @@ TEST(ZipPassword, WrongAndEmptyAnswersAskAgainAndCancelStops) {
     {
         ScriptedPrompts prompts;
         prompts.passwords = {std::string("wrong"), std::string(""), std::string("right")};
-        Extractor extractor(prompts);
-        ASSERT_TRUE(extractor.open(bundle));
+        Extractor extractor(prompts, placesIn(dir));
+        ASSERT_EQ(extractor.open(bundle), OpenResult::Opened);
         EXPECT_EQ(extractor.extractAll(dir / "out"), ExtractResult::Completed);
         EXPECT_THAT(prompts.passwordAsked, ElementsAre("W1AW.jpg", "W1AW.jpg", "W1AW.jpg"));
         expectExtracted(dir / "out", entries);
@@ -279,8 +286,8 @@ TEST(ZipPassword, WrongAndEmptyAnswersAskAgainAndCancelStops) {
     {
         ScriptedPrompts prompts;
         prompts.passwords = {std::string("wrong"), std::nullopt};
-        Extractor extractor(prompts);
-        ASSERT_TRUE(extractor.open(bundle));
+        Extractor extractor(prompts, placesIn(dir));
+        ASSERT_EQ(extractor.open(bundle), OpenResult::Opened);
         EXPECT_EQ(extractor.extractAll(dir / "out2"), ExtractResult::Cancelled);
         EXPECT_FALSE(std::filesystem::exists(dir / "out2/W1AW.jpg"));
     }
@@ -293,8 +300,8 @@ TEST(ZipPassword, LongAnswersAreCutToFortyCharacters) {
     const auto bundle = makeBundle(dir / "b.exe", {fileEntry("a.txt", bytesOf("secret"))}, options);
     ScriptedPrompts prompts;
     prompts.passwords = {std::string(45, 'p')};
-    Extractor extractor(prompts);
-    ASSERT_TRUE(extractor.open(bundle));
+    Extractor extractor(prompts, placesIn(dir));
+    ASSERT_EQ(extractor.open(bundle), OpenResult::Opened);
     EXPECT_EQ(extractor.extractAll(dir / "out"), ExtractResult::Completed);
     EXPECT_EQ(readBytes(dir / "out/a.txt"), bytesOf("secret"));
 }
@@ -308,10 +315,10 @@ TEST(DesPassword, WrongPasswordAsksAgainAndCancelFailsTheOpening) {
     {
         ScriptedPrompts prompts;
         prompts.passwords = {std::string("bad"), std::string("worse"), std::string("tarn-key")};
-        Extractor extractor(prompts);
+        Extractor extractor(prompts, placesIn(dir));
         extractor.setWorkFolder(dir / "work");
         std::filesystem::create_directory(dir / "work");
-        ASSERT_TRUE(extractor.open(bundle));
+        ASSERT_EQ(extractor.open(bundle), OpenResult::Opened);
         EXPECT_THAT(prompts.passwordAsked, ElementsAre("", "", ""));
         EXPECT_EQ(extractor.entryCount(), entries.size());
         EXPECT_TRUE(std::filesystem::exists(dir / "work/temp1.zme"));
@@ -323,8 +330,8 @@ TEST(DesPassword, WrongPasswordAsksAgainAndCancelFailsTheOpening) {
     {
         ScriptedPrompts prompts;
         prompts.passwords = {std::string("bad"), std::nullopt};
-        Extractor extractor(prompts);
-        EXPECT_FALSE(extractor.open(bundle));
+        Extractor extractor(prompts, placesIn(dir));
+        EXPECT_EQ(extractor.open(bundle), OpenResult::Cancelled);
     }
 }
 
@@ -333,14 +340,14 @@ TEST(Abort, FromTheWindowsEventsStopsBeforeTheNextEntry) {
     const auto bundle = makeBundle(dir / "b.exe", layoutEntries(), {});
     ScriptedPrompts prompts;
     RecordingObserver observer;
-    Extractor extractor(prompts);
+    Extractor extractor(prompts, placesIn(dir));
     extractor.setObserver(&observer);
     // The operator presses Cancel and confirms while the first entry is decoded.
     observer.onEvents = [&] {
         if (std::filesystem::exists(dir / "out/W1AW.jpg"))
             extractor.abort();
     };
-    ASSERT_TRUE(extractor.open(bundle));
+    ASSERT_EQ(extractor.open(bundle), OpenResult::Opened);
     EXPECT_EQ(extractor.extractAll(dir / "out"), ExtractResult::Cancelled);
     EXPECT_EQ(observer.statuses.back(), " Extraction Canceled");
     EXPECT_FALSE(std::filesystem::exists(dir / "out/nothing.txt"));
@@ -348,9 +355,7 @@ TEST(Abort, FromTheWindowsEventsStopsBeforeTheNextEntry) {
 }
 
 TEST(PictureBundle, ExtractsWithoutAnyWindowIntoTheHeadersDestination) {
-    ScratchFolder dir;
-    const std::string oldHome = std::getenv("HOME");
-    setenv("HOME", dir.path().c_str(), 1);
+    ScratchFolder dir; // the home folder too
     pack::PackOptions options;
     options.method = pack::Method::Stored;
     options.header.unattended = true;
@@ -365,17 +370,16 @@ TEST(PictureBundle, ExtractsWithoutAnyWindowIntoTheHeadersDestination) {
     writeBytes(system / "W1AW.jpg", bytesOf("an older picture"));
 
     ScriptedPrompts prompts;
-    Extractor extractor(prompts); // no observer: progress goes nowhere
-    ASSERT_TRUE(extractor.open(bundle));
+    Extractor extractor(prompts, placesIn(dir)); // no observer: progress goes nowhere
+    ASSERT_EQ(extractor.open(bundle), OpenResult::Opened);
     EXPECT_FALSE(extractor.header().overwritePrompt);
     EXPECT_TRUE(extractor.header().unattended);
     EXPECT_FALSE(extractor.header().spanned);
     EXPECT_FALSE(extractor.header().enciphered);
     int commands = 0;
-    EXPECT_EQ(extractor.runUnattended(hostFolder(extractor.header().destination),
+    EXPECT_EQ(extractor.runUnattended(extractor.hostPath(extractor.header().destination),
                                       [&](const auto&, const auto&) { ++commands; }),
               UnattendedResult::Completed);
-    setenv("HOME", oldHome.c_str(), 1);
     expectExtracted(system, entries);
     EXPECT_EQ(commands, 0); // empty post-extraction command
     EXPECT_THAT(prompts.overwriteAsked, IsEmpty());
@@ -389,8 +393,8 @@ TEST(Unattended, OpensTheCommandInTheDestinationAndReportsAFolderItCannotMake) {
     options.header.command = "readme.txt";
     const auto bundle = makeBundle(dir / "b.exe", {fileEntry("readme.txt", bytesOf("hi"))}, options);
     ScriptedPrompts prompts;
-    Extractor extractor(prompts);
-    ASSERT_TRUE(extractor.open(bundle));
+    Extractor extractor(prompts, placesIn(dir));
+    ASSERT_EQ(extractor.open(bundle), OpenResult::Opened);
     std::vector<std::filesystem::path> opened;
     const auto open = [&](const auto& file, const auto& folder) { opened = {file, folder}; };
     writeBytes(dir / "a file", bytesOf("x"));
@@ -404,9 +408,9 @@ TEST(Open, FailsWithoutAMarker) {
     ScratchFolder dir;
     writeBytes(dir / "plain.exe", stubProgram());
     ScriptedPrompts prompts;
-    Extractor extractor(prompts);
-    EXPECT_FALSE(extractor.open(dir / "plain.exe"));
-    EXPECT_FALSE(extractor.open(dir / "missing.exe"));
+    Extractor extractor(prompts, placesIn(dir));
+    EXPECT_EQ(extractor.open(dir / "plain.exe"), OpenResult::NoArchive);
+    EXPECT_EQ(extractor.open(dir / "missing.exe"), OpenResult::NoArchive);
 }
 
 } // namespace

@@ -75,8 +75,8 @@ TEST_P(InfoZip, ArchiveBehindTheStubExtractsByteForByteWithItsTimes) {
 
     ScriptedPrompts prompts;
     prompts.passwords = {std::string("73 de W1AW")};
-    Extractor extractor(prompts);
-    ASSERT_TRUE(extractor.open(dir / "bundle.exe"));
+    Extractor extractor(prompts, placesIn(dir));
+    ASSERT_EQ(extractor.open(dir / "bundle.exe"), OpenResult::Opened);
     EXPECT_EQ(extractor.header().title, "Made elsewhere");
     EXPECT_EQ(extractor.entryCount(), 4u); // with the folder "pics/"
     EXPECT_EQ(extractor.totalSize(), 57'000u);
@@ -116,8 +116,8 @@ with zipfile.ZipFile(path, 'a') as z:
               0);
 
     ScriptedPrompts prompts;
-    Extractor extractor(prompts);
-    ASSERT_TRUE(extractor.open(dir / "bundle.exe"));
+    Extractor extractor(prompts, placesIn(dir));
+    ASSERT_EQ(extractor.open(dir / "bundle.exe"), OpenResult::Opened);
     EXPECT_EQ(extractor.entryCount(), 3u);
     const auto dest = dir / "out";
     ASSERT_EQ(extractor.extractAll(dest), ExtractResult::Completed) << extractor.lastError();

@@ -41,6 +41,11 @@ private:
     std::filesystem::path path_;
 };
 
+// The test's own folder as the home folder and the part-search folder: nothing of the process's.
+inline HostPlaces placesIn(const ScratchFolder& dir) {
+    return {dir.path(), dir.path()};
+}
+
 inline Bytes readBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

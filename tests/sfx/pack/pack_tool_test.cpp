@@ -38,8 +38,8 @@ TEST(PackTool, BundlesFoldersWithTimesAndReadOnlyFilesThatTheEngineExtracts) {
         EXPECT_TRUE(std::filesystem::exists(dir / part)) << part;
 
     ScriptedPrompts prompts;
-    Extractor extractor(prompts);
-    ASSERT_TRUE(extractor.open(dir / "pix.exe"));
+    Extractor extractor(prompts, placesIn(dir));
+    ASSERT_EQ(extractor.open(dir / "pix.exe"), OpenResult::Opened);
     EXPECT_TRUE(extractor.header().unattended);
     EXPECT_TRUE(extractor.header().spanned);
     EXPECT_EQ(extractor.header().destination, "C:\\Corvalen Net\\System");

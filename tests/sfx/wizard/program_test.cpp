@@ -1,7 +1,13 @@
 // The Snapcrate program from the outside: bundles made by snapcrate-pack, extracted unattended with
-// the window system unable to start, so any window (or any attempt at one) fails the run.
+// the window system unable to start, so any window (or any attempt at one) fails the run; and, where
+// the operator must answer, on Qt's VNC platform with keys pressed through it. Each run's exit
+// status says how it ended.
+#include "sfx/engine/exit_status.h"
+#include "vnc_keyboard.h"
+
 #include <gmock/gmock.h>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +21,9 @@
 
 namespace {
 
+using corvalen::sfx::ExitStatus;
+using corvalen::sfx::testing::VncKeyboard;
+
 const QString kSnapcrate = QStringLiteral(SNAPCRATE_PATH);
 const QString kPacker = QStringLiteral(SNAPCRATE_PACK_PATH);
 
@@ -27,6 +36,10 @@ struct Outcome {
     bool crashed = true;
     QString errors;
 };
+
+int code(ExitStatus status) {
+    return static_cast<int>(status);
+}
 
 class SnapcrateProgram : public ::testing::Test {
 protected:
@@ -79,20 +92,55 @@ protected:
 
     // Runs `program` where no window system can start: QApplication would abort the run.
     Outcome run(const QString& program, const QStringList& args, const QStringList& extraPath = {}) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), path("home"));
+        QProcessEnvironment env = environment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("no-window-system-here"));
-        env.remove(QStringLiteral("DISPLAY"));
-        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
         if (!extraPath.isEmpty())
             env.insert(QStringLiteral("PATH"), extraPath.join(QLatin1Char(':')) + QLatin1Char(':') +
                                                    env.value(QStringLiteral("PATH")));
         QProcess process;
+        start(process, env, program, args);
+        return finish(process, process.waitForFinished(60000));
+    }
+
+    // Runs Snapcrate over `bundle` on the VNC platform and presses `key` on whatever window has the
+    // focus until the program ends, as an operator would.
+    Outcome runPressing(const QString& bundle, std::uint32_t key) {
+        const int port = VncKeyboard::freePort();
+        QProcessEnvironment env = environment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("vnc:size=640x480:port=%1").arg(port));
+        QProcess process;
+        start(process, env, kSnapcrate, {bundle});
+        VncKeyboard keyboard;
+        bool connected = false;
+        const QDeadlineTimer deadline(60000);
+        while (process.state() != QProcess::NotRunning && !process.waitForFinished(100) &&
+               !deadline.hasExpired()) {
+            if (connected)
+                keyboard.press(key);
+            else
+                connected = keyboard.connect(port);
+        }
+        return finish(process, process.state() == QProcess::NotRunning);
+    }
+
+    QProcessEnvironment environment() const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), path("home"));
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        return env;
+    }
+
+    void start(QProcess& process, const QProcessEnvironment& env, const QString& program,
+               const QStringList& args) {
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(dir.path());
         process.start(program, args);
+    }
+
+    static Outcome finish(QProcess& process, bool finished) {
         Outcome result;
-        if (!process.waitForFinished(60000)) {
+        if (!finished) {
             process.kill();
             process.waitForFinished();
             result.errors = QStringLiteral("timed out");
@@ -123,7 +171,7 @@ TEST_F(SnapcrateProgram, APictureBundleWithAWindowsStubExtractsIntoTheSystemFold
 
     const Outcome result = run(kSnapcrate, {path("Snapcrate.exe")});
     ASSERT_FALSE(result.crashed) << result.errors.toStdString();
-    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.exitCode, code(ExitStatus::Extracted));
 
     EXPECT_EQ(read(system + QStringLiteral("/W1AW.jpg")), jpeg(1)) << "the older picture is replaced";
     EXPECT_EQ(read(system + QStringLiteral("/K2XY.jpg")), jpeg(2));
@@ -146,7 +194,7 @@ TEST_F(SnapcrateProgram, ABundleMadeOnSnapcrateRunsAsItsOwnExtractorAndOpensItsC
 
     const Outcome result = run(path("pictures.run"), {}, {path("bin")});
     ASSERT_FALSE(result.crashed) << result.errors.toStdString();
-    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.exitCode, code(ExitStatus::Extracted));
     EXPECT_EQ(read(destination + QStringLiteral("/K2XY.jpg")), jpeg(2));
 
     QByteArray opened;
@@ -156,13 +204,74 @@ TEST_F(SnapcrateProgram, ABundleMadeOnSnapcrateRunsAsItsOwnExtractorAndOpensItsC
               (destination + QLatin1Char('\n') + destination + QStringLiteral("/PixDate.txt\n")).toUtf8());
 }
 
-TEST_F(SnapcrateProgram, WithoutAnArchiveItEndsQuietly) {
-    const Outcome result = run(kSnapcrate, {});
+TEST_F(SnapcrateProgram, WithoutAnArchiveItEndsQuietlyWithItsOwnStatus) {
+    const QStringList cases[] = {{}, {path("pictures/PixDate.txt")}, {path("missing.exe")}};
+    for (const QStringList& args : cases) {
+        SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
+        const Outcome result = run(kSnapcrate, args);
+        ASSERT_FALSE(result.crashed) << result.errors.toStdString();
+        EXPECT_EQ(result.exitCode, code(ExitStatus::NoArchive));
+    }
+}
+
+TEST_F(SnapcrateProgram, ABundleDamagedOnTheWayEndsQuietlyWithTheFailedStatus) {
+    // The program that started the bundle must not take a download cut short for pictures in place.
+    QByteArray windowsStub("MZ");
+    windowsStub.append(QByteArray(3000, '\x90'));
+    write(path("stub.exe"), windowsStub);
+    struct Case {
+        const char* why;
+        QStringList options;
+        std::function<qsizetype(qsizetype)> keptBytes;
+    };
+    const qsizetype headerStart = windowsStub.size() + 8 + 4;
+    const Case cases[] = {
+        {"cut short, the directory at its end is lost", {}, [](qsizetype size) { return size - 30; }},
+        {"the header cut inside its first text", {}, [&](qsizetype) { return headerStart + 5; }},
+        {"enciphered, cut short: no longer whole blocks",
+         {QStringLiteral("--des-password"), QStringLiteral("tarn")},
+         [](qsizetype size) { return size - 3; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        pack(path("stub.exe"), path("bundle.exe"),
+             QStringList{QStringLiteral("--unattended"), QStringLiteral("--destination"), path("out")} +
+                 c.options);
+        QByteArray bytes = read(path("bundle.exe"));
+        bytes.truncate(c.keptBytes(bytes.size()));
+        write(path("bundle.exe"), bytes);
+
+        const Outcome result = run(kSnapcrate, {path("bundle.exe")});
+        ASSERT_FALSE(result.crashed) << result.errors.toStdString();
+        EXPECT_EQ(result.exitCode, code(ExitStatus::Failed));
+    }
+}
+
+TEST_F(SnapcrateProgram, ADamagedEntryGivenUpEndsWithTheFailedStatus) {
+    pack(kSnapcrate, path("bundle.run"),
+         {QStringLiteral("--unattended"), QStringLiteral("--destination"), path("out")});
+    QByteArray bytes = read(path("bundle.run"));
+    const qsizetype picture = bytes.indexOf(jpeg(2).left(64));
+    ASSERT_GT(picture, 0);
+    bytes[picture + 100] = char(bytes[picture + 100] ^ 0x55); // the CRC no longer matches
+    write(path("bundle.run"), bytes);
+
+    // "Extraction Error": No goes on without the entry.
+    const Outcome result = runPressing(path("bundle.run"), corvalen::sfx::testing::kKeyN);
     ASSERT_FALSE(result.crashed) << result.errors.toStdString();
-    EXPECT_EQ(result.exitCode, 0);
-    const Outcome notABundle = run(kSnapcrate, {path("pictures/PixDate.txt")});
-    ASSERT_FALSE(notABundle.crashed) << notABundle.errors.toStdString();
-    EXPECT_EQ(notABundle.exitCode, 0);
+    EXPECT_EQ(result.exitCode, code(ExitStatus::Failed));
+    EXPECT_FALSE(QFile::exists(path("out/K2XY.jpg")));
+    EXPECT_EQ(read(path("out/W1AW.jpg")), jpeg(1));
+    EXPECT_EQ(read(path("out/PixDate.txt")), "09/02/2024");
+}
+
+TEST_F(SnapcrateProgram, TheOperatorsCancelInTheWizardEndsWithTheCancelledStatus) {
+    pack(kSnapcrate, path("bundle.run"), {QStringLiteral("--destination"), path("out")});
+    // Escape is Cancel on the welcome page: the wizard closes without extracting.
+    const Outcome result = runPressing(path("bundle.run"), corvalen::sfx::testing::kKeyEscape);
+    ASSERT_FALSE(result.crashed) << result.errors.toStdString();
+    EXPECT_EQ(result.exitCode, code(ExitStatus::Cancelled));
+    EXPECT_FALSE(QFile::exists(path("out/W1AW.jpg")));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Snapcrate's start-up and end in-process, where the window can be driven: the unattended archive
 // whose folder cannot be made, and the TEMP folder offered when the header names none.
 #include "dialog_driver.h"
+#include "sfx/engine/exit_status.h"
 #include "sfx/pack/bundle_writer.h"
 #include "sfx/wizard/engine_side.h"
 #include "sfx/wizard/program.h"
@@ -55,8 +56,12 @@ protected:
         pack::writeBundle(pathFromUtf8(bundle().toStdString()), pack::Bytes(1200, 'S'), {entry}, options);
     }
 
-    int run() {
-        return runSnapcrate(pathFromUtf8(bundle().toStdString()), []() -> QApplication& { return *qApp; });
+    // Snapcrate's start-up and end with this test's folder as home and working folder.
+    int run(std::optional<std::string> tempFolder = std::nullopt) {
+        const std::filesystem::path folder = pathFromUtf8(dir.path().toStdString());
+        const ProcessPlaces places{{folder, folder}, std::move(tempFolder)};
+        return runSnapcrate(pathFromUtf8(bundle().toStdString()), places,
+                            []() -> QApplication& { return *qApp; });
     }
 
     QString bundle() const { return dir.path() + QStringLiteral("/bundle.exe"); }
@@ -91,7 +96,7 @@ TEST_F(Program, AnUnattendedArchiveWhoseFolderCannotBeMadeOpensTheDestinationPag
         window->findChild<QLineEdit*>(QStringLiteral("txtDestination"))->setText(path("System"));
         window->findChild<QPushButton*>(QStringLiteral("cmdNext"))->click();
     });
-    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(run(), static_cast<int>(ExitStatus::Extracted));
 
     EXPECT_EQ(script.titles, (std::vector<QString>{QStringLiteral("Folder Creation Error"),
                                                    QStringLiteral("Destination Folder")}));
@@ -108,8 +113,6 @@ TEST_F(Program, AnUnattendedArchiveWhoseFolderCannotBeMadeOpensTheDestinationPag
 }
 
 TEST_F(Program, WithoutADestinationTheWizardOffersTheTempFolder) {
-    const QByteArray previousTemp = qgetenv("TEMP");
-    qputenv("TEMP", path("temp").toUtf8());
     ArchiveHeader header;
     header.title = "Quillbase Self-Extracting Archive";
     pack(header);
@@ -122,13 +125,56 @@ TEST_F(Program, WithoutADestinationTheWizardOffersTheTempFolder) {
         offered = window->findChild<QLineEdit*>(QStringLiteral("txtDestination"))->text();
         window->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
     });
-    EXPECT_EQ(run(), 0);
-    qputenv("TEMP", previousTemp);
+    EXPECT_EQ(run(path("temp").toStdString()), static_cast<int>(ExitStatus::Cancelled));
 
     ASSERT_TRUE(wizard.shown);
     EXPECT_TRUE(topmost) << "opened at start-up";
     EXPECT_EQ(offered, path("temp"));
     EXPECT_FALSE(QFile::exists(path("temp/PixDate.txt")));
+}
+
+TEST_F(Program, AWizardRunEndsWithTheStatusOfItsExtraction) {
+    struct Case {
+        const char* why;
+        bool damaged;
+        std::deque<DialogScript::Step> answers;
+        ExitStatus status;
+    };
+    const Case cases[] = {
+        {"every entry written, then Finish", false, {}, ExitStatus::Extracted},
+        {"the damaged entry given up with No, then Finish",
+         true,
+         {DialogScript::click(QStringLiteral("&No"))},
+         ExitStatus::Failed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const QString out = path(c.damaged ? "out-damaged" : "out");
+        QDir().mkpath(out);
+        ArchiveHeader header;
+        header.destination = out.toStdString();
+        pack(header);
+        if (c.damaged) {
+            QFile file(bundle());
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            QByteArray bytes = file.readAll();
+            const qsizetype data = bytes.indexOf("PixDate.txt") + qsizetype(sizeof "PixDate.txt") - 1;
+            bytes[data] = char(bytes[data] ^ 0x55);
+            file.seek(0);
+            file.write(bytes);
+        }
+
+        DialogScript script(c.answers);
+        WhenWizardShown wizard([](WizardWindow* window) {
+            window->findChild<QPushButton*>(QStringLiteral("cmdNext"))->click();
+            window->findChild<QPushButton*>(QStringLiteral("cmdNext"))->click();   // extracts
+            window->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click(); // Finish
+        });
+        EXPECT_EQ(run(), static_cast<int>(c.status));
+        ASSERT_TRUE(wizard.shown);
+        EXPECT_TRUE(script.done());
+        EXPECT_EQ(QFile::exists(out + QStringLiteral("/PixDate.txt")), !c.damaged);
+    }
 }
 
 } // namespace

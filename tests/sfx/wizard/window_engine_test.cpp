@@ -64,7 +64,7 @@ protected:
     }
 
     void open() {
-        ASSERT_TRUE(extractor.open(pathFromUtf8(bundle().toStdString())));
+        ASSERT_EQ(extractor.open(pathFromUtf8(bundle().toStdString())), OpenResult::Opened);
         QDir().mkpath(destination());
         const ArchiveHeader& header = extractor.header();
         WizardWindow::Setup setup{QString::fromStdString(header.title),
@@ -99,7 +99,8 @@ protected:
     UnansweredDialogGuard guard;
     QTemporaryDir dir;
     QtExtractorPrompts prompts;
-    Extractor extractor{prompts};
+    Extractor extractor{prompts,
+                        {pathFromUtf8(dir.path().toStdString()), pathFromUtf8(dir.path().toStdString())}};
     std::vector<std::pair<std::string, std::string>> opened; // file, working folder
     EngineSide side{extractor,
                     [this](const std::filesystem::path& file, const std::filesystem::path& folder) {

@@ -1,0 +1,147 @@
+#include "entry_writer.h"
+
+#include "file_system.h"
+#include "zip_format.h"
+
+namespace corvalen::sfx {
+
+namespace {
+
+constexpr std::size_t kPasswordLimit = 40;
+constexpr std::uint64_t kBytesBetweenEvents = 10'000;
+
+bool makeDirectoryEntry(const std::filesystem::path& target) {
+    std::error_code ec;
+    std::filesystem::create_directories(target, ec);
+    return std::filesystem::is_directory(target, ec);
+}
+
+bool namesAFolder(const EntryFacts& entry) {
+    return (entry.attributes & kDosDirectory) != 0 || entry.name.back() == '/' || entry.name.back() == '\\';
+}
+
+} // namespace
+
+EntryOutcome EntryWriter::writeAsking(const EntryFacts& entry, const std::filesystem::path& destination,
+                                      EntryContent& content) {
+    for (;;) {
+        const EntryOutcome outcome = write(entry, destination, content);
+        if (outcome != EntryOutcome::Failed || !content.errorCanBeAsked())
+            return outcome;
+        switch (run_.prompts().extractionError(entry.shownPath)) {
+        case ErrorAnswer::Retry:
+            // Data that has been read once (a spanned entry's) cannot help a second attempt.
+            if (content.canReadAgain())
+                continue;
+            return EntryOutcome::Skipped;
+        case ErrorAnswer::Skip:
+            return EntryOutcome::Skipped;
+        case ErrorAnswer::Cancel:
+            return EntryOutcome::Cancelled;
+        }
+    }
+}
+
+EntryOutcome EntryWriter::write(const EntryFacts& entry, const std::filesystem::path& destination,
+                                EntryContent& content) {
+    // An absolute name, a drive letter or a ".." part would write outside the destination.
+    const auto relative = safeEntryPath(entry.name);
+    if (!relative)
+        return EntryOutcome::Failed;
+    const auto target = destination / *relative;
+    if (namesAFolder(entry))
+        return makeDirectoryEntry(target) ? EntryOutcome::Written : EntryOutcome::Failed;
+
+    EntryData data;
+    if (const EntryOutcome found = content.find(data); found != EntryOutcome::Written)
+        return found;
+    std::optional<ZipCryptoKeys> keys;
+    if (data.encryptionHeader) {
+        keys = keysFor(data, entry.name);
+        if (!keys)
+            return EntryOutcome::Cancelled;
+    }
+    if (const EntryOutcome prepared = prepareTarget(target, entry.shownPath);
+        prepared != EntryOutcome::Written)
+        return prepared;
+    content.startReading();
+    const EntryOutcome written = decodeInto(target, data, keys ? &*keys : nullptr);
+    if (written == EntryOutcome::Written)
+        applyDosAttributes(target, entry.attributes & static_cast<std::uint8_t>(~kDosDirectory));
+    return written;
+}
+
+// The password that passed last when it passes here too, else the operator's answers until one
+// passes. nullopt when the question is cancelled.
+std::optional<ZipCryptoKeys> EntryWriter::keysFor(const EntryData& data, const std::string& nameInArchive) {
+    ZipCryptoKeys keys("");
+    if (!zipPassword_.empty() &&
+        checkPassword(zipPassword_, *data.encryptionHeader, data.passwordCheck, keys))
+        return keys;
+    for (;;) {
+        auto answer = run_.prompts().password(nameInArchive);
+        if (!answer)
+            return std::nullopt;
+        if (answer->empty())
+            continue;
+        if (answer->size() > kPasswordLimit)
+            answer->resize(kPasswordLimit);
+        if (checkPassword(*answer, *data.encryptionHeader, data.passwordCheck, keys)) {
+            zipPassword_ = *answer;
+            return keys;
+        }
+    }
+}
+
+// Asks before replacing, removes the old file, makes the folders. Written means "go on".
+EntryOutcome EntryWriter::prepareTarget(const std::filesystem::path& target, const std::string& shown) {
+    std::error_code ec;
+    if (overwritePrompt_ && std::filesystem::exists(std::filesystem::symlink_status(target, ec))) {
+        switch (run_.prompts().confirmOverwrite(shown)) {
+        case OverwriteAnswer::No:
+            return EntryOutcome::NotReplaced;
+        case OverwriteAnswer::YesToAll:
+            overwritePrompt_ = false;
+            break;
+        case OverwriteAnswer::Yes:
+            break;
+        }
+    }
+    if (!removeExistingFile(target))
+        return EntryOutcome::Failed;
+    std::filesystem::create_directories(target.parent_path(), ec);
+    return ec ? EntryOutcome::Failed : EntryOutcome::Written;
+}
+
+EntryOutcome EntryWriter::decodeInto(const std::filesystem::path& target, const EntryData& data,
+                                     ZipCryptoKeys* keys) {
+    BinaryFile out = BinaryFile::open(target, BinaryFile::Mode::Write);
+    if (!out.isOpen())
+        return EntryOutcome::Failed;
+    const std::uint64_t before = run_.produced();
+    std::uint64_t atLastEvents = 0;
+    DecodeHooks hooks;
+    hooks.onWrite = [&](std::uint64_t written) {
+        run_.setProduced(before + written);
+        run_.progress(run_.permille(), {});
+        if (written - atLastEvents >= kBytesBetweenEvents) {
+            atLastEvents = written;
+            run_.processEvents();
+        }
+    };
+    hooks.aborted = [this] { return run_.aborted(); };
+    const DecodeResult result = decodeEntry(*data.source, data.length, data.method, keys, out, hooks);
+    const bool closed = out.close();
+    const bool good = result.status == DecodeStatus::Ok && closed &&
+                      result.written == data.uncompressedSize && result.crc == data.crc;
+    if (!good) {
+        run_.setProduced(before);
+        std::error_code ec;
+        std::filesystem::remove(target, ec);
+        return result.status == DecodeStatus::Aborted ? EntryOutcome::Cancelled : EntryOutcome::Failed;
+    }
+    setFileTimes(target, dosToTime(data.dosDate, data.dosTime));
+    return EntryOutcome::Written;
+}
+
+} // namespace corvalen::sfx
