@@ -15,6 +15,10 @@ struct BooleanCase {
     std::optional<bool> parsed;
 };
 
+void PrintTo(const BooleanCase& c, std::ostream* os) {
+    *os << '"' << c.stored << '"';
+}
+
 class BooleanReading : public ::testing::TestWithParam<BooleanCase> {};
 
 TEST_P(BooleanReading, TrueFalseInAnyCaseAndOneZeroAreBooleansAndNothingElseIs) {
