@@ -108,6 +108,11 @@ protected:
         const int port = VncKeyboard::freePort();
         QProcessEnvironment env = environment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("vnc:size=640x480:port=%1").arg(port));
+        // The VNC platform plugin, test scaffolding only, does not free its screen buffers at exit.
+        // Its own allocations are let go here; an allocation of ours never has it on its stack, as
+        // its input reaches the program through the event loop.
+        write(path("vnc-lsan.supp"), "leak:libqvnc.so\n");
+        env.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=") + path("vnc-lsan.supp"));
         QProcess process;
         start(process, env, kSnapcrate, {bundle});
         VncKeyboard keyboard;
