@@ -36,8 +36,9 @@ public:
     // The same write for callers that keep the reason apart: false, with the reason in `error`.
     bool writeRecord(int n, const StationRecord& record, QString* error) const;
 
-    // Writes each record at its number with the file opened once, then syncs once before
-    // returning. Lists the records that may not be on the disk; empty when all are.
+    // Writes each record at its number with the file opened once (records with consecutive
+    // numbers in one write), then syncs once before returning. Lists the records that may not be
+    // on the disk, by record number; empty when all are.
     std::vector<RecordWriteFailure> writeRecords(const std::vector<NumberedRecord>& records) const;
 
 private:

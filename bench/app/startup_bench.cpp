@@ -1,0 +1,220 @@
+// What the main window costs at start-up, measured against the cheapest Qt window there is, both
+// on the offscreen platform in the same run:
+//   bare:  a QWidget made, shown, its events processed, destroyed;
+//   main:  the main window made, loaded over a station file with 999 dates to normalise, shown,
+//          its events processed, destroyed (a fresh copy of the file each round).
+// Each is timed twice: as a whole program start (a new process each round, from its launch to its
+// exit, so Qt's own start-up is in both) and inside one warm process (the window alone).
+// Prints the medians and main / bare. Usage: startup_bench [rounds]
+#include "app/main_window.h"
+#include "app/options.h"
+#include "platform/clock.h"
+#include "platform/folders.h"
+#include "platform/keyboard_locks.h"
+#include "platform/prompts.h"
+#include "platform/settings_store.h"
+#include "platform/short_date.h"
+#include "platform/sound.h"
+#include "settings/catalogue.h"
+#include "stations/station_record.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <vector>
+
+using namespace corvalen;
+
+namespace {
+
+const QDate kToday(2026, 3, 14); // a Saturday
+
+// 999 stations whose last check-in is in the short form ("3/5/2025"), then today's net control.
+QByteArray stationsToNormalise() {
+    QByteArray bytes;
+    for (int n = 1; n < stations::kMaxRecords; ++n) {
+        stations::StationRecord r;
+        r.call = QStringLiteral("W%1").arg(n, 5, 10, QLatin1Char('0'));
+        r.name = QStringLiteral("OPERATOR");
+        r.city = QStringLiteral("SPRINGFIELD MA");
+        r.lastCheckIn = platform::shortDate(QDate(2025, n % 9 + 1, n % 7 + 1));
+        bytes += stations::encodeRecord(r);
+    }
+    stations::StationRecord netControl;
+    netControl.call = QStringLiteral("W1AW");
+    netControl.name = QStringLiteral("HIRAM");
+    netControl.status = QStringLiteral("SAT");
+    netControl.lastCheckIn = platform::paddedDate(kToday.addDays(-7));
+    return bytes + stations::encodeRecord(netControl);
+}
+
+platform::Folders foldersUnder(const QString& home) {
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+    return platform::Folders::fromEnvironment(env, home + QStringLiteral("/media"));
+}
+
+// A home of its own with the program folders, a settings file from an earlier start and today's
+// net control in the roster.
+struct BenchHome {
+    QTemporaryDir dir;
+    platform::Folders folders = foldersUnder(dir.path());
+    QByteArray pristine = stationsToNormalise();
+
+    BenchHome() {
+        for (const QString& f : {folders.systemFolder, folders.versionFolder, folders.dataFolder})
+            QDir().mkpath(f);
+        platform::IniSettingsStore store(folders.configFile);
+        const QString day = settings::rosterKeyOf(kToday);
+        for (const platform::Result& r :
+             {app::markFirstRunOver(store),
+              settings::write(store, settings::kRosterNames, day, QStringLiteral("HIRAM")),
+              settings::write(store, settings::kRosterCalls, day, QStringLiteral("W1AW"))}) {
+            if (!r)
+                qFatal("cannot prepare the settings: %s", qPrintable(r.error()));
+        }
+    }
+
+    void freshStationFile() const {
+        QFile f(folders.stationFile());
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(pristine) != pristine.size())
+            qFatal("cannot write the station file");
+    }
+
+    bool datesNormalised() const {
+        QFile f(folders.stationFile());
+        if (!f.open(QIODevice::ReadOnly))
+            return false;
+        return stations::decodeRecord(f.read(stations::kRecordSize)).lastCheckIn.size() ==
+               stations::kLastCheckInWidth;
+    }
+};
+
+void showBareWindow() {
+    {
+        QWidget w;
+        w.resize(800, 600);
+        w.show();
+        QApplication::processEvents();
+    }
+    QApplication::processEvents();
+}
+
+void showMainWindow(const platform::Folders& folders) {
+    platform::IniSettingsStore store(folders.configFile);
+    platform::FixedClock clock(kToday);
+    platform::RecordingSoundPlayer sound;
+    platform::ScriptedPrompts prompts;
+    platform::MemoryKeyboardLocks keyboard;
+    {
+        app::MainWindow w({folders, store, clock, sound, prompts, keyboard, QSize(1280, 1024), QString()});
+        w.load();
+        w.show();
+        QApplication::processEvents();
+    }
+    QApplication::processEvents();
+}
+
+double timed(const std::function<void()>& run) {
+    QElapsedTimer t;
+    t.start();
+    run();
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+// One whole program start: this program again, showing one window and ending.
+double programStart(const QString& window, const BenchHome& home) {
+    home.freshStationFile();
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    return timed([&] {
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--show"), window, home.dir.path()});
+        if (!child.waitForFinished(60000) || child.exitCode() != 0)
+            qFatal("the %s window's program start failed", qPrintable(window));
+    });
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+struct Figures {
+    double bare;
+    double main;
+};
+
+void print(const char* what, const Figures& f) {
+    std::printf("%s\n", what);
+    std::printf("  bare Qt window                       %8.2f ms\n", f.bare);
+    std::printf("  main window, 999 dates to normalise  %8.2f ms\n", f.main);
+    std::printf("  ratio main / bare                    %8.2f\n", f.main / f.bare);
+}
+
+QtMessageHandler qtHandler = nullptr;
+
+// The offscreen platform warns about window hints it cannot honour on every window shown, and Qt
+// about a missing runtime folder in every process: noise between the figures.
+void quietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (!message.contains(QLatin1String("propagateSizeHints")) &&
+        !message.contains(QLatin1String("XDG_RUNTIME_DIR")))
+        qtHandler(type, context, message);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<char*> args(argv, argv + argc);
+    char platformOption[] = "-platform";
+    char offscreen[] = "offscreen";
+    args.push_back(platformOption);
+    args.push_back(offscreen);
+    int qtArgc = static_cast<int>(args.size());
+    qtHandler = qInstallMessageHandler(quietHandler);
+    QApplication application(qtArgc, args.data());
+
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() == 4 && arguments[1] == QLatin1String("--show")) {
+        if (arguments[2] == QLatin1String("main"))
+            showMainWindow(foldersUnder(arguments[3]));
+        else
+            showBareWindow();
+        return 0;
+    }
+    const int rounds = arguments.size() > 1 ? std::max(1, arguments[1].toInt()) : 15;
+
+    const BenchHome home;
+    home.freshStationFile();
+    // The first window of a process pays for fonts, styles and the platform plugin: the warm
+    // figures leave it out.
+    showBareWindow();
+    showMainWindow(home.folders);
+    if (!home.datesNormalised()) {
+        std::fprintf(stderr, "the main window's load did not normalise the station dates\n");
+        return 1;
+    }
+
+    std::vector<double> bareStart, mainStart, bareWarm, mainWarm;
+    for (int i = 0; i < rounds; ++i) {
+        bareStart.push_back(programStart(QStringLiteral("bare"), home));
+        mainStart.push_back(programStart(QStringLiteral("main"), home));
+        bareWarm.push_back(timed(showBareWindow));
+        home.freshStationFile();
+        mainWarm.push_back(timed([&] { showMainWindow(home.folders); }));
+    }
+    std::printf("medians of %d rounds\n", rounds);
+    print("program start (launch to exit)", {median(bareStart), median(mainStart)});
+    print("window in a warm process", {median(bareWarm), median(mainWarm)});
+    return 0;
+}
