@@ -87,7 +87,8 @@ TEST_F(StationFileBatch, WritesEachRecordAtItsNumberThenSyncsOnce) {
     const StationRecord first = station("W1AW", "BOB", "03/05/2026");
     const StationRecord third = station("N2XYZ", "CAROL", "01/02/2026");
 
-    EXPECT_TRUE(synced.writeRecords({{3, third}, {1, first}}).empty());
+    // Given twice, a record number keeps its last record, as two writes in a row would.
+    EXPECT_TRUE(synced.writeRecords({{3, third}, {1, station("W1AW", "STALE")}, {1, first}}).empty());
 
     QByteArray expected = before;
     expected.replace(0, kRecordSize, encodeRecord(first));
