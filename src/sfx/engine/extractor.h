@@ -89,7 +89,8 @@ public:
 enum class OpenResult {
     Opened,
     NoArchive, // the file cannot be opened or holds no marker
-    Damaged,   // the header or the enciphered archive data is damaged (cut short, padding out of range)
+    Damaged,   // the header or the enciphered data is damaged (cut short, last block's length out of
+               // range), or the deciphered copy cannot be written
     Cancelled, // the operator cancelled the question for the archive's password
 };
 
