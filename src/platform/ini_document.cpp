@@ -20,9 +20,11 @@ IniDocument::Line IniDocument::classify(QString text) {
     Line line;
     const QString trimmed = text.trimmed();
     if (!isBlankOrComment(trimmed)) {
-        if (trimmed.startsWith(QLatin1Char('[')) && trimmed.endsWith(QLatin1Char(']'))) {
+        const qsizetype close = trimmed.indexOf(QLatin1Char(']'));
+        if (trimmed.startsWith(QLatin1Char('[')) && close > 0 &&
+            isBlankOrComment(trimmed.mid(close + 1).trimmed())) {
             line.kind = Kind::Section;
-            line.name = folded(trimmed.mid(1, trimmed.size() - 2));
+            line.name = folded(trimmed.mid(1, close - 1));
         } else if (const qsizetype eq = text.indexOf(QLatin1Char('=')); eq > 0) {
             line.name = folded(text.left(eq));
             if (!line.name.isEmpty()) {

@@ -11,9 +11,9 @@ namespace corvalen::platform {
 // one line and leaves every other line (comments, blank lines, odd lines) as it was.
 //
 // Rules:
-// - "[name]" starts a section; "key=value" is an entry of the section above it. The value is
-//   everything after the first "=", surrounding blanks trimmed; commas, semicolons, quotes and
-//   backslashes are plain characters.
+// - "[name]" starts a section (a comment may follow it on its line); "key=value" is an entry of
+//   the section above it. The value is everything after the first "=", surrounding blanks
+//   trimmed; commas, semicolons, quotes and backslashes are plain characters.
 // - A line whose first non-blank character is ";" or "#" is a comment. Any other line without
 //   "=" is kept and otherwise ignored, as are entries above the first section.
 // - Section and key names compare without regard to letter case. Sections that differ only in

@@ -37,7 +37,7 @@ TEST_F(IniSettingsFile, HandEditedLinesReadExactlyAsWritten) {
                 "Path=C:\\Corvalen Net\\System\\\n"
                 "a line without an equals sign\n"
                 "Empty=\n"
-                "[options]\n"
+                "[options] ; the menu's check marks\n"
                 "Disable_AI=True\n"
                 "# Disable_AI=False\n"
                 "[Options]\n"
@@ -111,11 +111,13 @@ TEST_F(IniSettingsFile, ChangesRewriteTheirLineAndKeepEveryOtherLine) {
         << fileText().toStdString();
 }
 
+// As Windows editors save it: a byte order mark, CR LF line ends.
 TEST_F(IniSettingsFile, WindowsLineEndsStayWindowsLineEnds) {
-    writeByHand("[Options]\r\nDisable_AI=True\r\n");
+    writeByHand("\xEF\xBB\xBF[Options]\r\nDisable_AI=True\r\n");
     IniSettingsStore store(path);
     ASSERT_TRUE(store.save(QStringLiteral("Options"), QStringLiteral("Disable_WindowFlash"),
                            QStringLiteral("False")));
+    EXPECT_EQ(store.read(QStringLiteral("Options"), QStringLiteral("Disable_AI")), QStringLiteral("True"));
     EXPECT_EQ(fileText(), QByteArray("[Options]\r\nDisable_AI=True\r\nDisable_WindowFlash=False\r\n"));
 }
 
