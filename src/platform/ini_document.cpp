@@ -39,9 +39,7 @@ IniDocument::Line IniDocument::classify(QString text) {
 
 IniDocument IniDocument::fromText(const QByteArray& text) {
     IniDocument doc;
-    QString all = QString::fromUtf8(text);
-    if (all.startsWith(QChar(0xFEFF)))
-        all.remove(0, 1);
+    const QString all = QString::fromUtf8(text); // skips a byte order mark
     doc.m_crlf = all.contains(QStringLiteral("\r\n"));
     QStringList lines = all.split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty())
