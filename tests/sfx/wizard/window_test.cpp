@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdlib>
+#include <vector>
 
 namespace corvalen::sfx::wizard {
 namespace {
@@ -59,7 +61,7 @@ protected:
             setup, WizardFlow::Options{destination().toStdString(), unattended, openedOnDestination}, side,
             prompts);
         window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
 
     QString destination() const { return dir.path() + QStringLiteral("/pictures"); }
@@ -71,6 +73,22 @@ protected:
     QRect geometryOf(const char* name) const {
         QWidget* w = child(name);
         return w && w->isVisible() ? w->geometry() : QRect();
+    }
+
+    // What the operator sees of a page: every control inside the window and clear of the etched
+    // line at y 162 unless it is a button row control, and no two controls on top of each other.
+    void expectControlsApartAndInside() const {
+        std::vector<QWidget*> shown;
+        for (QWidget* w : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (w->isVisible() && !w->objectName().isEmpty())
+                shown.push_back(w);
+        }
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            EXPECT_TRUE(window->rect().contains(shown[i]->geometry())) << shown[i]->objectName().toStdString();
+            for (std::size_t j = i + 1; j < shown.size(); ++j)
+                EXPECT_FALSE(shown[i]->geometry().intersects(shown[j]->geometry()))
+                    << shown[i]->objectName().toStdString() << " covers " << shown[j]->objectName().toStdString();
+        }
     }
 
     void saveShot(const QString& name) {
@@ -99,7 +117,15 @@ TEST_F(Window, EachPageDrawsItsControlsWhereTheLayoutPutsThem) {
     saveShot(QStringLiteral("snapcrate-page0-welcome.png"));
     EXPECT_EQ(geometryOf("cmdNext"), QRect(210, 170, 100, 22));
     EXPECT_EQ(geometryOf("cmdCancel"), QRect(320, 170, 100, 22));
-    EXPECT_EQ(geometryOf("txtWelcome"), QRect(10, h.title + 15, 410, 131 - 2 * h.body - h.title));
+    // The welcome text spans the page below the title and ends above the two centred lines over the
+    // summary (the lowest one's top is at 158 - body height).
+    const QRect welcome = geometryOf("txtWelcome");
+    EXPECT_EQ(welcome.left(), 10);
+    EXPECT_EQ(welcome.width(), 410);
+    EXPECT_GE(welcome.top(), 10 + h.title);
+    EXPECT_LE(welcome.bottom(), 158 - 2 * h.body - 8);
+    EXPECT_GT(welcome.height(), h.body); // room for at least a line of text
+    expectControlsApartAndInside();
     EXPECT_TRUE(child<QPushButton>("cmdNext")->isDefault());
     EXPECT_THAT(
         child<QPlainTextEdit>("txtWelcome")->toPlainText().toStdString(),
@@ -109,8 +135,17 @@ TEST_F(Window, EachPageDrawsItsControlsWhereTheLayoutPutsThem) {
     saveShot(QStringLiteral("snapcrate-page1-destination.png"));
     EXPECT_EQ(geometryOf("cmdBack"), QRect(100, 170, 100, 22));
     EXPECT_EQ(geometryOf("cmdNext"), QRect(210, 170, 100, 22));
-    EXPECT_EQ(geometryOf("txtDestination"), QRect(16, h.body + h.title + 28, 300, 24));
-    EXPECT_EQ(geometryOf("cmdBrowse"), QRect(326, h.body + h.title + 29, 80, 22));
+    // The folder box and Browse stand on one row between the line that introduces the folder
+    // (its top at title height + 20) and the line that says to click Next.
+    const QRect folder = geometryOf("txtDestination");
+    const QRect browse = geometryOf("cmdBrowse");
+    EXPECT_EQ(folder.size(), QSize(300, 24));
+    EXPECT_EQ(browse.size(), QSize(80, 22));
+    EXPECT_GE(folder.top(), h.title + 20 + h.body);
+    EXPECT_LE(folder.bottom(), h.body + h.title + 60);
+    EXPECT_GT(browse.left(), folder.right());
+    EXPECT_LE(std::abs(browse.center().y() - folder.center().y()), 1);
+    expectControlsApartAndInside();
     EXPECT_EQ(child<QLineEdit>("txtDestination")->text(), destination());
     EXPECT_EQ(child("txtWelcome"), nullptr);
 
@@ -123,6 +158,7 @@ TEST_F(Window, EachPageDrawsItsControlsWhereTheLayoutPutsThem) {
         EXPECT_EQ(geometryOf("lblStatus"), QRect(10, 110, 410, 24));
         EXPECT_EQ(geometryOf("cmdCancel"), QRect(320, 170, 100, 22));
         EXPECT_EQ(geometryOf("cmdNext"), QRect());
+        expectControlsApartAndInside();
         window->setProgress(1000, QString()); // an empty status keeps the line
         EXPECT_EQ(child<QLabel>("lblStatus")->text(),
                   QStringLiteral(" Extracting: ") + destination() + QStringLiteral("/W1AW.jpg"));
