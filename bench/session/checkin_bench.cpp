@@ -1,6 +1,6 @@
 // One check-in (scan of the full table plus the durable write of its record) and one suggestion
 // search over 1000 slots.
-#include "session/checkin_log.h"
+#include "session/running_net.h"
 #include "session/suggestion_search.h"
 #include "stations/station_loader.h"
 
@@ -38,8 +38,8 @@ void BM_CheckInLastSlot(benchmark::State& state) {
     FullFile f;
     const QString call = f.table.slot(stations::kMaxRecords).call;
     for (auto _ : state) {
-        session::CheckInLog log;
-        const auto out = log.checkIn(call, f.table, f.file, f.today);
+        session::RunningNet net;
+        const auto out = net.checkIn(call, f.table, f.file, f.today);
         if (!out.recordWritten)
             state.SkipWithError("record not written");
         benchmark::DoNotOptimize(out);

@@ -62,7 +62,14 @@ void MainWindow::buildMenus() {
 
 void MainWindow::toggleOption(Option option) {
     // The menu has already flipped the check mark; the store follows the check mark.
-    saveOption(m_s.settings, option, optionAction(option)->isChecked());
+    if (const platform::Result saved = saveOption(m_s.settings, option, optionAction(option)->isChecked());
+        !saved)
+        showStoreFailure(saved.error());
+}
+
+void MainWindow::showStoreFailure(const QString& reason) {
+    m_w.status->setText(kCrLf + QStringLiteral("SETTINGS NOT SAVED: ") + reason);
+    m_w.status->show();
 }
 
 void MainWindow::load() {
@@ -73,9 +80,12 @@ void MainWindow::load() {
     setWindowTitle(mainWindowCaption(today, m_s.dbDate));
 
     bool noticeShown = false;
-    if (!m_s.settings.read(QStringLiteral("First"), QStringLiteral("Firstime")).isEmpty()) {
-        removeLegacyKeys(m_s.settings);
-        noticeShown = loadOptionsIntoMenu();
+    if (!isFirstRun(m_s.settings)) {
+        if (const platform::Result removed = removeLegacyKeys(m_s.settings); !removed) {
+            showStoreFailure(removed.error());
+            noticeShown = true;
+        }
+        noticeShown = loadOptionsIntoMenu() || noticeShown;
     }
     showRoster();
 
@@ -88,11 +98,16 @@ bool MainWindow::loadOptionsIntoMenu() {
     const LoadedOptions loaded = loadOptions(m_s.settings);
     for (const OptionEntry& e : kOptionEntries)
         optionAction(e.option)->setChecked(loaded.isChecked(e.option));
-    if (loaded.invalidKeys.isEmpty())
-        return false;
-    m_w.status->setText(kCrLf + QStringLiteral("OPTION NOT TRUE OR FALSE: ") +
-                        loaded.invalidKeys.join(QStringLiteral(", ")));
-    return true;
+    if (!loaded.invalidKeys.isEmpty()) {
+        m_w.status->setText(kCrLf + QStringLiteral("OPTION NOT TRUE OR FALSE: ") +
+                            loaded.invalidKeys.join(QStringLiteral(", ")));
+        return true;
+    }
+    if (!loaded.saveErrors.isEmpty()) {
+        showStoreFailure(loaded.saveErrors.first());
+        return true;
+    }
+    return false;
 }
 
 void MainWindow::showRoster() {
@@ -140,8 +155,11 @@ void MainWindow::checkInTodaysNetControl(const stations::LoadReport& load, bool 
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    // From the next start on, the stored options are read back.
-    m_s.settings.save(QStringLiteral("First"), QStringLiteral("Firstime"), QStringLiteral("FALSE"));
+    // From the next start on, the stored options are read back. The window is closing, so a
+    // failure can only be told in a message box.
+    if (const platform::Result marked = markFirstRunOver(m_s.settings); !marked)
+        m_s.prompts.ask({QStringLiteral("SETTINGS NOT SAVED"), marked.error(), platform::Buttons::Ok,
+                         platform::Answer::Ok, platform::Icon::Exclamation});
     event->accept();
 }
 

@@ -64,6 +64,7 @@ private:
     void buildMenus();
     void buildControls();
     void toggleOption(Option option);
+    void showStoreFailure(const QString& reason);
     bool loadOptionsIntoMenu(); // true when a notice was written to the status line
     void showRoster();
     stations::LoadReport loadStationDatabase();

@@ -8,7 +8,7 @@ namespace corvalen::platform {
 // What an operation that can fail gives back: success, or failure with its reason in words the
 // operator can read ("cannot write /home/ann/.config/Velnix/Velnix.ini: No space left on device").
 // The caller shows the reason, or says in a comment why it does not.
-class Result {
+class [[nodiscard]] Result {
 public:
     static Result success() { return Result(); }
     static Result failure(QString reason) { return Result(std::move(reason)); }

@@ -78,7 +78,9 @@ CheckInOutcome RunningNet::checkIn(const QString& typed, stations::StationTable&
     } else {
         stations::StationRecord record = station;
         record.lastCheckIn = platform::shortDate(today);
-        out.recordWritten = file.writeRecord(n, record, &out.writeError);
+        const platform::Result written = file.writeRecord(n, record);
+        out.recordWritten = written.ok();
+        out.writeError = written.error();
         if (out.recordWritten)
             station.lastCheckIn = record.lastCheckIn;
     }
@@ -103,11 +105,10 @@ QString RunningNet::takeBackLine(int line, stations::StationTable& table, const 
     stations::StationSlot& station = table.slot(n);
     stations::StationRecord record = station;
     record.lastCheckIn = station.previousCheckIn;
-    QString error;
-    if (!file.writeRecord(n, record, &error))
-        return error;
-    station.lastCheckIn = record.lastCheckIn;
-    return {};
+    const platform::Result written = file.writeRecord(n, record);
+    if (written.ok())
+        station.lastCheckIn = record.lastCheckIn;
+    return written.error();
 }
 
 void RunningNet::restartNumbering() {

@@ -64,13 +64,6 @@ platform::Result StationFile::writeRecord(int n, const StationRecord& record) co
     return platform::writeDurablyAt(m_path, offsetOf(n), encodeRecord(record), *m_sync);
 }
 
-bool StationFile::writeRecord(int n, const StationRecord& record, QString* error) const {
-    const platform::Result written = writeRecord(n, record);
-    if (!written && error)
-        *error = written.error();
-    return written.ok();
-}
-
 std::vector<RecordWriteFailure> StationFile::writeRecords(const std::vector<NumberedRecord>& records) const {
     std::vector<RecordWriteFailure> failures;
     if (records.empty())

@@ -33,9 +33,6 @@ public:
     // Writes record n (1..1000) and returns once it is on the disk. Touches only its 72 bytes.
     platform::Result writeRecord(int n, const StationRecord& record) const;
 
-    // The same write for callers that keep the reason apart: false, with the reason in `error`.
-    bool writeRecord(int n, const StationRecord& record, QString* error) const;
-
     // Writes each record at its number with the file opened once (records with consecutive
     // numbers in one write), then syncs once before returning. Lists the records that may not be
     // on the disk, by record number; empty when all are.

@@ -29,8 +29,7 @@ protected:
                                    testing::member("W6CAB", "CAL", "", "FRESNO CA", "11/07/2026"),
                                    testing::member("K7A", "AL", "", "BEND OR", "11/08/2026"),
                                    testing::member("W8AB", "AB", "", "OHIO OH", "11/09/2026")});
-        settings->save(QStringLiteral("Options"), QStringLiteral("Disable_AI"), QStringLiteral("True"));
-        settings->save(QStringLiteral("First"), QStringLiteral("Firstime"), QStringLiteral("FALSE"));
+        afterFirstRun(true);
     }
 
     QString status() const { return child<QLabel>("lblStatus")->text(); }
@@ -118,8 +117,7 @@ TEST_P(NetControlNoticeWindowTest, ShowsTheNoticeWithTheScreenWidthFontRule) {
     const auto& c = GetParam();
     testing::writeStationFile(home.folders.stationFile(), {testing::member("KB3SAT", "SAM", "SAT"),
                                                            testing::member("N2XYZ", "ANN", "WED")});
-    settings->save(QStringLiteral("Options"), QStringLiteral("Disable_AI"), QStringLiteral("True"));
-    settings->save(QStringLiteral("First"), QStringLiteral("Firstime"), QStringLiteral("FALSE"));
+    afterFirstRun(true);
     open(QSize(c.screenWidth, 768));
     auto* status = child<QLabel>("lblStatus");
     const int designSize = status->font().pointSize();
@@ -189,9 +187,9 @@ TEST_F(CheckInWindowTest, CheckInBoxHasAFivePixelBlockCaret) {
 
 TEST_F(CheckInWindowTest, ScreenshotAfterFiveCheckIns) {
     setNetControlToday(QStringLiteral("SAM"), QStringLiteral("KB3SAT"));
-    settings->save(QStringLiteral("Options"), QStringLiteral("Disable_AI"), QStringLiteral("False"));
-    settings->save(QStringLiteral("Settings"), QStringLiteral("NetMgr"), QStringLiteral("HIRAM"));
-    settings->save(QStringLiteral("Settings"), QStringLiteral("NetMgrCall"), QStringLiteral("W1AW"));
+    ASSERT_TRUE(settings::write(*settings, settings::kDisableAutoInsert, false));
+    ASSERT_TRUE(settings::write(*settings, settings::kNetManagerName, QStringLiteral("HIRAM")));
+    ASSERT_TRUE(settings::write(*settings, settings::kNetManagerCall, QStringLiteral("W1AW")));
     QImage picture(300, 360, QImage::Format_RGB32);
     picture.fill(QColor(70, 110, 160));
     picture.save(home.folders.pictureOf(QStringLiteral("W4NC")));

@@ -5,6 +5,7 @@
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 #include "platform/sound.h"
+#include "settings/catalogue.h"
 #include "support/station_files.h"
 #include "support/temp_home.h"
 
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
+#include <gtest/gtest.h>
 
 namespace corvalen::testing {
 
@@ -41,9 +43,22 @@ public:
     }
 
     void setNetControlToday(const QString& name, const QString& call) {
-        const QString day = QLocale(QLocale::English).dayName(clock.today().dayOfWeek());
-        settings->save(QStringLiteral("NetCtl"), day, name);
-        settings->save(QStringLiteral("NetCtlCall"), day, call);
+        namespace catalogue = ::corvalen::settings;
+        const QString day = catalogue::rosterKeyOf(clock.today());
+        ASSERT_TRUE(catalogue::write(*settings, catalogue::kRosterNames, day, name));
+        ASSERT_TRUE(catalogue::write(*settings, catalogue::kRosterCalls, day, call));
+    }
+
+    // Stores a setting's text as a hand-edited file could hold it, valid for its type or not.
+    template <typename Declaration> void storeText(const Declaration& setting, const char* text) {
+        ASSERT_TRUE(settings->save(QLatin1String(setting.section), QLatin1String(setting.key), QLatin1String(text)));
+    }
+
+    // The state after a first run: from now on the options are read from the store.
+    void afterFirstRun(bool autoInsertDisabled) {
+        namespace catalogue = ::corvalen::settings;
+        ASSERT_TRUE(app::markFirstRunOver(*settings));
+        ASSERT_TRUE(catalogue::write(*settings, catalogue::kDisableAutoInsert, autoInsertDisabled));
     }
 
     template <typename W> W* child(const char* name) const {

@@ -27,10 +27,9 @@ TEST_P(LoadNoticeTest, TheLoadsNoticeSurvivesTheAutomaticCheckIn) {
                                   {testing::member("KB3SAT", "SAM", "SAT", "DOVER DE", "11/04/2026"),
                                    testing::member("W1AW", "HIRAM", "", "", c.badDate)});
     setNetControlToday(QStringLiteral("SAM"), QStringLiteral("KB3SAT"));
-    settings->save(QStringLiteral("First"), QStringLiteral("Firstime"), QStringLiteral("FALSE"));
+    afterFirstRun(false);
     if (*c.badOption)
-        settings->save(QStringLiteral("Options"), QStringLiteral("DisableBirthdaySound"),
-                       QLatin1String(c.badOption));
+        storeText(settings::kDisableBirthdaySound, c.badOption);
     open();
     ASSERT_FALSE(window->optionAction(app::Option::DisableAutoInsert)->isChecked());
     window->resize(1200, 740);
@@ -59,7 +58,7 @@ TEST(VacantNetControlTest, ADayWithoutANetControlCallChecksNobodyIn) {
     testing::MainWindowFixture f(QDate(2026, 12, 10)); // a Thursday
     testing::writeStationFile(f.home.folders.stationFile(), {testing::member("KB3SAT", "SAM", "SAT")});
     f.setNetControlToday(QStringLiteral("VACANT"), QString());
-    f.settings->save(QStringLiteral("First"), QStringLiteral("Firstime"), QStringLiteral("FALSE"));
+    f.afterFirstRun(false);
     f.open();
     EXPECT_EQ(f.child<QLabel>("lblNetCtl")->text(), QStringLiteral("VACANT   "));
     EXPECT_TRUE(f.lines("lst1").isEmpty());

@@ -22,8 +22,7 @@ protected:
                                   {testing::member("W1AW", "HIRAM", "", "NEWINGTON CT", "11/01/2026"),
                                    testing::member("K1ABC", "BOB", "", "ROCKPORT ME", "11/02/2026"),
                                    testing::member("W6CAB", "CAL", "", "FRESNO CA", "11/07/2026")});
-        settings->save(QStringLiteral("Options"), QStringLiteral("Disable_AI"), QStringLiteral("False"));
-        settings->save(QStringLiteral("First"), QStringLiteral("Firstime"), QStringLiteral("FALSE"));
+        afterFirstRun(false);
         open(QSize(1280, 1024));
         window->resize(1200, 740);
         window->show();

@@ -22,8 +22,8 @@ TEST_F(StationFileWrite, LandsExactlyItsRecordAndNothingElse) {
     home.write(before);
 
     const StationRecord changed = station("N2XYZ", "CAROL", "3/14/2026", "ALBANY NY");
-    QString error;
-    ASSERT_TRUE(file.writeRecord(3, changed, &error)) << error.toStdString();
+    const platform::Result written = file.writeRecord(3, changed);
+    ASSERT_TRUE(written) << written.error().toStdString();
 
     QByteArray expected = before;
     expected.replace(2 * kRecordSize, kRecordSize, encodeRecord(changed));
@@ -46,18 +46,18 @@ TEST_F(StationFileWrite, RecordNumbersOutsideTheFileAreRefusedUntouched) {
     const QByteArray before = recordsOf({station("W1AW", "BOB"), testing::endMarker()});
     home.write(before);
     for (int n : {0, -1, kMaxRecords + 1}) {
-        QString error;
-        EXPECT_FALSE(file.writeRecord(n, station("K1ABC", "ANN"), &error)) << n;
-        EXPECT_FALSE(error.isEmpty());
+        const platform::Result written = file.writeRecord(n, station("K1ABC", "ANN"));
+        EXPECT_FALSE(written) << n;
+        EXPECT_FALSE(written.error().isEmpty());
     }
     EXPECT_EQ(home.bytes(), before);
 }
 
 TEST_F(StationFileWrite, MissingFolderIsAFailureWithAReason) {
     const StationFile nowhere(home.home.dir.path() + QStringLiteral("/no such folder/qtx.dat"));
-    QString error;
-    EXPECT_FALSE(nowhere.writeRecord(1, station("W1AW", "BOB"), &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("no such folder"))) << error.toStdString();
+    const platform::Result written = nowhere.writeRecord(1, station("W1AW", "BOB"));
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(written.error().contains(QStringLiteral("no such folder"))) << written.error().toStdString();
 }
 
 // A check-in after the station file vanished must not leave a sparse file of blanks and one record.
