@@ -1,11 +1,14 @@
-// What the main window costs at start-up, measured against the cheapest Qt window there is, both
-// on the offscreen platform in the same run:
-//   bare:  a QWidget made, shown, its events processed, destroyed;
+// What the main window costs at start-up, measured against minimal Qt windows, all on the
+// offscreen platform in the same run:
+//   blank: a QWidget made, shown, its events processed, destroyed; it draws no text, so it never
+//          loads the font database (fontconfig reading its configuration is most of a text
+//          window's first start);
+//   label: the same with one line of text, the least a window that says anything pays;
 //   main:  the main window made, loaded over a station file with 999 dates to normalise, shown,
 //          its events processed, destroyed (a fresh copy of the file each round).
 // Each is timed twice: as a whole program start (a new process each round, from its launch to its
 // exit, so Qt's own start-up is in both) and inside one warm process (the window alone).
-// Prints the medians and main / bare. Usage: startup_bench [rounds]
+// Prints the medians and main / label (main / blank beside it). Usage: startup_bench [rounds]
 #include "app/main_window.h"
 #include "app/options.h"
 #include "platform/clock.h"
@@ -26,6 +29,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -100,9 +104,19 @@ struct BenchHome {
     }
 };
 
-void showBareWindow() {
+void showBlankWindow() {
     {
         QWidget w;
+        w.resize(800, 600);
+        w.show();
+        QApplication::processEvents();
+    }
+    QApplication::processEvents();
+}
+
+void showLabelWindow() {
+    {
+        QLabel w(QStringLiteral("CORVALEN SECTION NET"));
         w.resize(800, 600);
         w.show();
         QApplication::processEvents();
@@ -151,15 +165,18 @@ double median(std::vector<double> v) {
 }
 
 struct Figures {
-    double bare;
+    double blank;
+    double label;
     double main;
 };
 
 void print(const char* what, const Figures& f) {
     std::printf("%s\n", what);
-    std::printf("  bare Qt window                       %8.2f ms\n", f.bare);
+    std::printf("  blank Qt window (no text)            %8.2f ms\n", f.blank);
+    std::printf("  Qt window with one label             %8.2f ms\n", f.label);
     std::printf("  main window, 999 dates to normalise  %8.2f ms\n", f.main);
-    std::printf("  ratio main / bare                    %8.2f\n", f.main / f.bare);
+    std::printf("  ratio main / label                   %8.2f\n", f.main / f.label);
+    std::printf("  ratio main / blank                   %8.2f\n", f.main / f.blank);
 }
 
 QtMessageHandler qtHandler = nullptr;
@@ -188,8 +205,10 @@ int main(int argc, char** argv) {
     if (arguments.size() == 4 && arguments[1] == QLatin1String("--show")) {
         if (arguments[2] == QLatin1String("main"))
             showMainWindow(foldersUnder(arguments[3]));
+        else if (arguments[2] == QLatin1String("label"))
+            showLabelWindow();
         else
-            showBareWindow();
+            showBlankWindow();
         return 0;
     }
     const int rounds = arguments.size() > 1 ? std::max(1, arguments[1].toInt()) : 15;
@@ -198,23 +217,26 @@ int main(int argc, char** argv) {
     home.freshStationFile();
     // The first window of a process pays for fonts, styles and the platform plugin: the warm
     // figures leave it out.
-    showBareWindow();
+    showBlankWindow();
+    showLabelWindow();
     showMainWindow(home.folders);
     if (!home.datesNormalised()) {
         std::fprintf(stderr, "the main window's load did not normalise the station dates\n");
         return 1;
     }
 
-    std::vector<double> bareStart, mainStart, bareWarm, mainWarm;
+    std::vector<double> blankStart, labelStart, mainStart, blankWarm, labelWarm, mainWarm;
     for (int i = 0; i < rounds; ++i) {
-        bareStart.push_back(programStart(QStringLiteral("bare"), home));
+        blankStart.push_back(programStart(QStringLiteral("blank"), home));
+        labelStart.push_back(programStart(QStringLiteral("label"), home));
         mainStart.push_back(programStart(QStringLiteral("main"), home));
-        bareWarm.push_back(timed(showBareWindow));
+        blankWarm.push_back(timed(showBlankWindow));
+        labelWarm.push_back(timed(showLabelWindow));
         home.freshStationFile();
         mainWarm.push_back(timed([&] { showMainWindow(home.folders); }));
     }
     std::printf("medians of %d rounds\n", rounds);
-    print("program start (launch to exit)", {median(bareStart), median(mainStart)});
-    print("window in a warm process", {median(bareWarm), median(mainWarm)});
+    print("program start (launch to exit)", {median(blankStart), median(labelStart), median(mainStart)});
+    print("window in a warm process", {median(blankWarm), median(labelWarm), median(mainWarm)});
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "short_date.h"
 
+#include <algorithm>
+#include <iterator>
 #include <QStringList>
 
 namespace corvalen::platform {
@@ -8,11 +10,15 @@ QString shortDate(const QDate& date) {
     return QStringLiteral("%1/%2/%3").arg(date.month()).arg(date.day()).arg(date.year());
 }
 
+// Written digit by digit: the start-up load formats up to a thousand of these.
 QString paddedDate(const QDate& date) {
-    return QStringLiteral("%1/%2/%3")
-        .arg(date.month(), 2, 10, QLatin1Char('0'))
-        .arg(date.day(), 2, 10, QLatin1Char('0'))
-        .arg(date.year(), 4, 10, QLatin1Char('0'));
+    const auto digit = [](int v) { return QChar(char16_t(u'0' + v % 10)); };
+    const int y = std::clamp(date.year(), 0, 9999);
+    const QChar text[] = {digit(date.month() / 10), digit(date.month()), QLatin1Char('/'),
+                          digit(date.day() / 10),   digit(date.day()),   QLatin1Char('/'),
+                          digit(y / 1000),          digit(y / 100),      digit(y / 10),
+                          digit(y)};
+    return QString(text, std::size(text));
 }
 
 namespace {

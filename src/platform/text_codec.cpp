@@ -16,22 +16,22 @@ QString fromWindows1252(QByteArrayView bytes) {
 }
 
 QByteArray toWindows1252(const QString& text) {
-    QByteArray out;
-    out.reserve(text.size());
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char* dst = out.data();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
         if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            out.append(static_cast<char>(u));
+            dst[i] = static_cast<char>(u);
             continue;
         }
         char mapped = '?';
-        for (std::size_t i = 0; i < kWindows1252From80To9F.size(); ++i) {
-            if (kWindows1252From80To9F[i] == u) {
-                mapped = static_cast<char>(0x80 + i);
+        for (std::size_t k = 0; k < kWindows1252From80To9F.size(); ++k) {
+            if (kWindows1252From80To9F[k] == u) {
+                mapped = static_cast<char>(0x80 + k);
                 break;
             }
         }
-        out.append(mapped);
+        dst[i] = mapped;
     }
     return out;
 }

@@ -55,8 +55,14 @@ QByteArray encodeRecord(const StationRecord& record) {
 }
 
 StationRecord decodeRecord(QByteArrayView bytes) {
+    // Spaces are trimmed from the bytes before they are converted: one string per field.
     auto field = [&](std::size_t i) {
-        return trimSpaces(platform::fromWindows1252(bytes.sliced(kFields[i].offset, kFields[i].width)));
+        QByteArrayView f = bytes.sliced(kFields[i].offset, kFields[i].width);
+        while (!f.isEmpty() && f.front() == ' ')
+            f = f.sliced(1);
+        while (!f.isEmpty() && f.back() == ' ')
+            f.chop(1);
+        return platform::fromWindows1252(f);
     };
     return {field(0), field(1), field(2), field(3), field(4), field(5)};
 }
