@@ -18,6 +18,10 @@ struct LoadNoticeCase {
     int linesAfterLoad; // today's net control is checked in when there is a table to do it with
 };
 
+void PrintTo(const LoadNoticeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class LoadNoticeTest : public ::testing::TestWithParam<LoadNoticeCase>, protected testing::MainWindowFixture {};
 
 TEST_P(LoadNoticeTest, TheLoadsNoticeSurvivesTheAutomaticCheckIn) {

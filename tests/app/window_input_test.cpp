@@ -64,6 +64,7 @@ TEST_F(WindowInputTest, ACallTypedAfterADoubleClickInAListIsLogged) {
     enter(QStringLiteral("W1AW"));
     auto* lst1 = child<QListWidget>("lst1");
     quickDoubleClick(lst1->viewport(), Qt::LeftButton, lst1->visualItemRect(lst1->item(0)).center());
+    EXPECT_EQ(QApplication::focusWidget(), child<QWidget>("TxtChkin"));
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("k1abc"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_THAT(lines("lst1"), ElementsAre(QStringLiteral(" W1AW HIRAM   NEWINGTON CT"),
