@@ -27,6 +27,14 @@ int main(int argc, char** argv) {
     platform::QtPrompts prompts(nullptr);
     app::MainWindow window({folders, settings, clock, sound, prompts, keyboard, screen, QString()});
     prompts.setOwner(&window);
+    if (!settings.loadError().isEmpty()) {
+        // The store refuses every change while its file cannot be read, so nothing in it is lost;
+        // the operator should know why options and the roster are missing.
+        prompts.ask({QStringLiteral("SETTINGS NOT READ"),
+                     settings.loadError() +
+                         QStringLiteral("\r\nQTX STARTS WITHOUT THEM AND LEAVES THE FILE AS IT IS."),
+                     platform::Buttons::Ok, platform::Answer::Ok, platform::Icon::Exclamation});
+    }
     window.load();
     window.show();
     return app.exec();

@@ -14,7 +14,8 @@ NetRoles readNetRoles(const platform::SettingsStore& store, const QDate& today) 
 }
 
 QString mainWindowCaption(const QDate& today, const QString& dbDate) {
-    return QStringLiteral("Corvalen Net Version 5 B7.8.4  ") + platform::shortDate(today) +
+    return QStringLiteral("Corvalen Net Version ") + QLatin1String(kMajorVersion) + QStringLiteral(" B") +
+           QLatin1String(kProgramVersion) + QStringLiteral("  ") + platform::shortDate(today) +
            QStringLiteral(" - Current dB Date: ") +
            (dbDate.isEmpty() ? QStringLiteral("NO INTERNET CONNECTION DETECTED") : dbDate);
 }
