@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test twice: once in a normal build and once
+# Installs what is missing, checks the formatting, builds, and runs every test twice: once in a normal build and once
 # with AddressSanitizer and UndefinedBehaviorSanitizer in a build folder of its own.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/ensure-deps.sh --tests
+
+echo "== format =="
+./scripts/check-format.sh
 
 jobs=$(nproc)
 

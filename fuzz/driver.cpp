@@ -65,10 +65,19 @@ int main(int argc, char** argv) {
             for (int e = 0; e < edits && !input.empty(); ++e) {
                 const size_t at = rng() % input.size();
                 switch (rng() % 4) {
-                case 0: input[at] = static_cast<uint8_t>(rng()); break;
-                case 1: input[at] ^= static_cast<uint8_t>(1u << (rng() % 8)); break;
-                case 2: input.erase(input.begin() + static_cast<std::ptrdiff_t>(at)); break;
-                default: input.insert(input.begin() + static_cast<std::ptrdiff_t>(at), static_cast<uint8_t>(rng())); break;
+                case 0:
+                    input[at] = static_cast<uint8_t>(rng());
+                    break;
+                case 1:
+                    input[at] ^= static_cast<uint8_t>(1u << (rng() % 8));
+                    break;
+                case 2:
+                    input.erase(input.begin() + static_cast<std::ptrdiff_t>(at));
+                    break;
+                default:
+                    input.insert(input.begin() + static_cast<std::ptrdiff_t>(at),
+                                 static_cast<uint8_t>(rng()));
+                    break;
                 }
             }
             if (rng() % 8 == 0)

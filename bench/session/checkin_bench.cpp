@@ -5,7 +5,6 @@
 #include "stations/station_loader.h"
 
 #include <benchmark/benchmark.h>
-
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -20,7 +19,10 @@ struct FullFile {
         if (!f.open(QIODevice::WriteOnly))
             std::abort();
         for (int n = 1; n <= stations::kMaxRecords; ++n) {
-            const QString call = QStringLiteral("K%1%2%3").arg(n % 10).arg(QChar(u'A' + (n / 10) % 26)).arg(QChar(u'A' + n / 260));
+            const QString call = QStringLiteral("K%1%2%3")
+                                     .arg(n % 10)
+                                     .arg(QChar(u'A' + (n / 10) % 26))
+                                     .arg(QChar(u'A' + n / 260));
             f.write(stations::encodeRecord({call, QStringLiteral("NAME"), QStringLiteral("1-2"), QString(),
                                             QStringLiteral("SOMEWHERE ST"), QStringLiteral("12/01/2026")}));
         }

@@ -23,9 +23,8 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
     setObjectName(QStringLiteral("frmMain"));
     buildMenus();
     buildControls();
-    session::CheckInServices cs{m_net,       m_table,     m_file,
-                                m_s.clock,   m_s.folders, m_s.sound,
-                                m_s.prompts, m_s.screenPx.width()};
+    session::CheckInServices cs{m_net,       m_table,   m_file,      m_s.clock,
+                                m_s.folders, m_s.sound, m_s.prompts, m_s.screenPx.width()};
     m_checkIn = new session::CheckInController(m_w, cs, this);
     m_checkIn->sendTypingToCallBox(m_info.purged);
     resize(std::min(1200, std::max(900, m_s.screenPx.width() - 40)),

@@ -35,9 +35,9 @@ struct MainWindowServices {
 
 // The main window's controls outside the check-in group (object names as in the window).
 struct NetInfoWidgets {
-    QLabel* netControl = nullptr; // lblNetCtl
-    QLabel* manager = nullptr;    // lblNetMgr
-    QLabel* members = nullptr;    // lblMembers
+    QLabel* netControl = nullptr;  // lblNetCtl
+    QLabel* manager = nullptr;     // lblNetMgr
+    QLabel* members = nullptr;     // lblMembers
     QListWidget* purged = nullptr; // lstDS
 };
 

@@ -1,6 +1,5 @@
 // The controls of the main window and their places.
 #include "main_window.h"
-
 #include "session/ui/picture_box.h"
 #include "session/ui/status_line.h"
 #include "session/ui/top_anchored_list.h"

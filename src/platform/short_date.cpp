@@ -14,9 +14,15 @@ QString shortDate(const QDate& date) {
 QString paddedDate(const QDate& date) {
     const auto digit = [](int v) { return QChar(char16_t(u'0' + v % 10)); };
     const int y = std::clamp(date.year(), 0, 9999);
-    const QChar text[] = {digit(date.month() / 10), digit(date.month()), QLatin1Char('/'),
-                          digit(date.day() / 10),   digit(date.day()),   QLatin1Char('/'),
-                          digit(y / 1000),          digit(y / 100),      digit(y / 10),
+    const QChar text[] = {digit(date.month() / 10),
+                          digit(date.month()),
+                          QLatin1Char('/'),
+                          digit(date.day() / 10),
+                          digit(date.day()),
+                          QLatin1Char('/'),
+                          digit(y / 1000),
+                          digit(y / 100),
+                          digit(y / 10),
                           digit(y)};
     return QString(text, std::size(text));
 }

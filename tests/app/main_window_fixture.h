@@ -9,12 +9,12 @@
 #include "support/station_files.h"
 #include "support/temp_home.h"
 
+#include <gtest/gtest.h>
 #include <memory>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
-#include <gtest/gtest.h>
 
 namespace corvalen::testing {
 
@@ -51,7 +51,8 @@ public:
 
     // Stores a setting's text as a hand-edited file could hold it, valid for its type or not.
     template <typename Declaration> void storeText(const Declaration& setting, const char* text) {
-        ASSERT_TRUE(settings->save(QLatin1String(setting.section), QLatin1String(setting.key), QLatin1String(text)));
+        ASSERT_TRUE(
+            settings->save(QLatin1String(setting.section), QLatin1String(setting.key), QLatin1String(text)));
     }
 
     // The state after a first run: from now on the options are read from the store.

@@ -11,8 +11,8 @@ namespace {
 
 struct LoadNoticeCase {
     const char* name;
-    bool stationFile;     // false: there is none
-    const char* badDate;  // a last check-in that is not a date, or ""
+    bool stationFile;      // false: there is none
+    const char* badDate;   // a last check-in that is not a date, or ""
     const char* badOption; // a value of "DisableBirthdaySound" that is no Boolean, or ""
     const char* notice;
     int linesAfterLoad; // today's net control is checked in when there is a table to do it with
@@ -22,7 +22,8 @@ void PrintTo(const LoadNoticeCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class LoadNoticeTest : public ::testing::TestWithParam<LoadNoticeCase>, protected testing::MainWindowFixture {};
+class LoadNoticeTest : public ::testing::TestWithParam<LoadNoticeCase>,
+                       protected testing::MainWindowFixture {};
 
 TEST_P(LoadNoticeTest, TheLoadsNoticeSurvivesTheAutomaticCheckIn) {
     const auto& c = GetParam();
@@ -53,8 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
     Notices, LoadNoticeTest,
     ::testing::Values(
         LoadNoticeCase{"missing_file", false, "", "", "STATION DATABASE NOT FOUND - NO STATIONS LOADED", 0},
-        LoadNoticeCase{"not_a_date", true, "AB/CD/EFGH", "", "LAST CHECK IN OF W1AW IS NOT A DATE - RECORD KEPT",
-                       1},
+        LoadNoticeCase{"not_a_date", true, "AB/CD/EFGH", "",
+                       "LAST CHECK IN OF W1AW IS NOT A DATE - RECORD KEPT", 1},
         LoadNoticeCase{"bad_option", true, "", "MAYBE", "OPTION NOT TRUE OR FALSE: DisableBirthdaySound", 1}),
     [](const auto& info) { return std::string(info.param.name); });
 

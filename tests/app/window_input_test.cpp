@@ -95,7 +95,8 @@ TEST_F(WindowInputTest, ALongStatusTextNeitherWidensTheWindowNorMovesAControl) {
     EXPECT_EQ(window->width(), width);
     EXPECT_LE(window->minimumSizeHint().width(), 1280);
     EXPECT_EQ(placeOfEveryControl(), before);
-    ASSERT_TRUE(window->grab().save(testing::testOutputFolder() + QStringLiteral("/main_window_long_status.png")));
+    ASSERT_TRUE(
+        window->grab().save(testing::testOutputFolder() + QStringLiteral("/main_window_long_status.png")));
 }
 
 TEST_F(WindowInputTest, TheSearchFlashMovesNothingAndLeavesTheSuggestionsClickable) {

@@ -42,7 +42,8 @@ CheckInController::CheckInController(const CheckInWidgets& widgets, CheckInServi
     connect(m_w.stationList, &QListWidget::itemClicked, this, &CheckInController::showPictureOfLine);
     connect(m_w.suggestionList, &QListWidget::itemClicked, this, &CheckInController::checkInSuggestion);
     connect(m_w.clearButton, &QPushButton::clicked, this, &CheckInController::clearSearchResults);
-    for (QListWidget* list : {static_cast<QListWidget*>(m_w.stationList), m_w.unknownList, m_w.suggestionList})
+    for (QListWidget* list :
+         {static_cast<QListWidget*>(m_w.stationList), m_w.unknownList, m_w.suggestionList})
         sendTypingToCallBox(list);
     m_w.trafficCount->setText(QString::number(m_s.net.traffic()));
 }
@@ -78,8 +79,8 @@ bool CheckInController::eventFilter(QObject* watched, QEvent* event) {
 bool CheckInController::redirectKeyToCallBox(QEvent* event) {
     const auto* key = static_cast<QKeyEvent*>(event);
     const bool typing = !key->text().isEmpty() && key->text().at(0).isPrint();
-    const bool editing = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
-                         key->key() == Qt::Key_Backspace;
+    const bool editing =
+        key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Backspace;
     if (!typing && !editing)
         return false; // arrows and page keys still move through the list
     m_w.callBox->setFocus();
@@ -111,8 +112,7 @@ void CheckInController::showPicture(const QString& call) {
 }
 
 void CheckInController::checkInTypedCall() {
-    const CheckInOutcome out =
-        m_s.net.checkIn(m_w.callBox->text(), m_s.table, m_s.file, m_s.clock.today());
+    const CheckInOutcome out = m_s.net.checkIn(m_w.callBox->text(), m_s.table, m_s.file, m_s.clock.today());
     // A status written just before (a notice of the start-up load, the entry panel's save) stays.
     const auto report = [&](const QString& text) {
         if (!out.statusKept)

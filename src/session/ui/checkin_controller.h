@@ -28,16 +28,16 @@ class TopAnchoredList;
 
 // The main window's controls that check-in logging works on (object names as in the window).
 struct CheckInWidgets {
-    QLineEdit* callBox = nullptr;          // TxtChkin
-    StatusLine* status = nullptr;          // lblStatus
+    QLineEdit* callBox = nullptr;           // TxtChkin
+    StatusLine* status = nullptr;           // lblStatus
     TopAnchoredList* stationList = nullptr; // lst1
-    QLabel* checkInCount = nullptr;        // lblChkins
-    QLabel* trafficCount = nullptr;        // lblTraffic
-    QListWidget* unknownList = nullptr;    // lstNF
-    QListWidget* suggestionList = nullptr; // lstSG
-    QPushButton* clearButton = nullptr;    // cmdHide
-    QGroupBox* searchFrame = nullptr;      // FraSearch
-    PictureBox* picture = nullptr;         // Image1
+    QLabel* checkInCount = nullptr;         // lblChkins
+    QLabel* trafficCount = nullptr;         // lblTraffic
+    QListWidget* unknownList = nullptr;     // lstNF
+    QListWidget* suggestionList = nullptr;  // lstSG
+    QPushButton* clearButton = nullptr;     // cmdHide
+    QGroupBox* searchFrame = nullptr;       // FraSearch
+    PictureBox* picture = nullptr;          // Image1
     // The identification blink hides the status line while it runs; none until it is built.
     const QTimer* identificationBlink = nullptr;
     QAction* disableAutoInsert = nullptr;

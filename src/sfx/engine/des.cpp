@@ -131,7 +131,7 @@ Des::Des(std::span<const std::uint8_t, 8> key) {
         std::uint32_t group[8];
         for (int g = 0; g < 8; ++g)
             group[g] = static_cast<std::uint32_t>((k >> (42 - 6 * g)) & 0x3F);
-        keys_[static_cast<std::size_t>(r)] = {
+        m_keys[static_cast<std::size_t>(r)] = {
             (group[0] << 24) | (group[2] << 16) | (group[4] << 8) | group[6],
             (group[1] << 24) | (group[3] << 16) | (group[5] << 8) | group[7]};
     }
@@ -150,8 +150,8 @@ std::uint64_t Des::crypt(std::uint64_t block, bool decipher) const {
                t.sp[5][(odd >> 8) & 0x3F] | t.sp[7][odd & 0x3F];
     };
     for (int r = 0; r < 16; r += 2) {
-        const auto& k1 = keys_[static_cast<std::size_t>(decipher ? 15 - r : r)];
-        const auto& k2 = keys_[static_cast<std::size_t>(decipher ? 14 - r : r + 1)];
+        const auto& k1 = m_keys[static_cast<std::size_t>(decipher ? 15 - r : r)];
+        const auto& k2 = m_keys[static_cast<std::size_t>(decipher ? 14 - r : r + 1)];
         left ^= f(right, k1);
         right ^= f(left, k2);
     }

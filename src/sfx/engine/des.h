@@ -30,7 +30,7 @@ private:
     };
     std::uint64_t crypt(std::uint64_t block, bool decipher) const;
 
-    std::array<RoundKey, 16> keys_{};
+    std::array<RoundKey, 16> m_keys{};
 };
 
 // The DES key of a password: its first 8 bytes, padded with zero bytes.

@@ -15,46 +15,46 @@ constexpr const char* kDirectoryDamaged = "The archive's directory lies outside 
 class DirectoryEntryContent final : public EntryContent {
 public:
     DirectoryEntryContent(BinaryFile& archive, std::uint64_t offsetBias, const CentralEntry& entry)
-        : archive_(archive), offsetBias_(offsetBias), entry_(entry) {}
+        : m_archive(archive), m_offsetBias(offsetBias), m_entry(entry) {}
 
     EntryOutcome find(EntryData& data) override {
-        if (entry_.localHeaderOffset < offsetBias_)
+        if (m_entry.localHeaderOffset < m_offsetBias)
             return EntryOutcome::Broken;
-        const std::uint64_t headerPosition = entry_.localHeaderOffset - offsetBias_;
+        const std::uint64_t headerPosition = m_entry.localHeaderOffset - m_offsetBias;
         LocalHeader local;
-        if (readLocalHeader(archive_, headerPosition, local) != ReadError::None)
+        if (readLocalHeader(m_archive, headerPosition, local) != ReadError::None)
             return EntryOutcome::Broken;
         std::uint64_t dataPosition = local.dataOffset(headerPosition);
-        std::uint64_t length = entry_.compressedSize;
+        std::uint64_t length = m_entry.compressedSize;
         const bool encrypted = (local.flags & kFlagEncrypted) != 0;
         if (encrypted && length < kEncryptionHeaderSize)
             return EntryOutcome::Failed;
-        if (dataPosition > archive_.size() || archive_.size() - dataPosition < length)
+        if (dataPosition > m_archive.size() || m_archive.size() - dataPosition < length)
             return EntryOutcome::Broken;
         if (encrypted) {
             data.encryptionHeader.emplace();
-            if (archive_.readAt(dataPosition, *data.encryptionHeader) != kEncryptionHeaderSize)
+            if (m_archive.readAt(dataPosition, *data.encryptionHeader) != kEncryptionHeaderSize)
                 return EntryOutcome::Broken;
             data.passwordCheck = passwordCheckByte(local.flags, local.crc, local.dosTime);
             dataPosition += kEncryptionHeaderSize;
             length -= kEncryptionHeaderSize;
         }
-        source_.emplace(archive_, dataPosition, length);
-        data.source = &*source_;
+        m_source.emplace(m_archive, dataPosition, length);
+        data.source = &*m_source;
         data.length = length;
-        data.method = entry_.method;
-        data.crc = entry_.crc;
-        data.uncompressedSize = entry_.uncompressedSize;
-        data.dosDate = entry_.dosDate;
-        data.dosTime = entry_.dosTime;
+        data.method = m_entry.method;
+        data.crc = m_entry.crc;
+        data.uncompressedSize = m_entry.uncompressedSize;
+        data.dosDate = m_entry.dosDate;
+        data.dosTime = m_entry.dosTime;
         return EntryOutcome::Written;
     }
 
 private:
-    BinaryFile& archive_;
-    std::uint64_t offsetBias_;
-    const CentralEntry& entry_;
-    std::optional<FileRangeSource> source_;
+    BinaryFile& m_archive;
+    std::uint64_t m_offsetBias;
+    const CentralEntry& m_entry;
+    std::optional<FileRangeSource> m_source;
 };
 
 } // namespace

@@ -7,16 +7,16 @@
 namespace corvalen::sfx {
 
 std::size_t FileRangeSource::read(std::span<std::uint8_t> out) {
-    const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(out.size(), left_));
-    const std::size_t got = file_.readAt(position_, out.first(want));
-    position_ += got;
-    left_ -= got;
+    const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(out.size(), m_left));
+    const std::size_t got = m_file.readAt(m_position, out.first(want));
+    m_position += got;
+    m_left -= got;
     return got;
 }
 
 void FileRangeSource::unread(std::span<const std::uint8_t> bytes) {
-    position_ -= bytes.size();
-    left_ += bytes.size();
+    m_position -= bytes.size();
+    m_left += bytes.size();
 }
 
 namespace {
@@ -26,20 +26,20 @@ namespace {
 // at the stream, so it stays where it was made.
 class RawInflater {
 public:
-    RawInflater() : ready_(inflateInit2(&stream_, -MAX_WBITS) == Z_OK) {}
+    RawInflater() : m_ready(inflateInit2(&m_stream, -MAX_WBITS) == Z_OK) {}
     ~RawInflater() {
-        if (ready_)
-            inflateEnd(&stream_);
+        if (m_ready)
+            inflateEnd(&m_stream);
     }
     RawInflater(const RawInflater&) = delete;
     RawInflater& operator=(const RawInflater&) = delete;
 
-    bool ready() const { return ready_; }
-    z_stream& stream() { return stream_; }
+    bool ready() const { return m_ready; }
+    z_stream& stream() { return m_stream; }
 
 private:
-    z_stream stream_{};
-    bool ready_;
+    z_stream m_stream{};
+    bool m_ready;
 };
 
 // Reads the next block of compressed bytes, never more than `left` when the length is known.

@@ -30,14 +30,14 @@ public:
 class FileRangeSource final : public ByteSource {
 public:
     FileRangeSource(BinaryFile& file, std::uint64_t position, std::uint64_t length)
-        : file_(file), position_(position), left_(length) {}
+        : m_file(file), m_position(position), m_left(length) {}
     std::size_t read(std::span<std::uint8_t> out) override;
     void unread(std::span<const std::uint8_t> bytes) override;
 
 private:
-    BinaryFile& file_;
-    std::uint64_t position_;
-    std::uint64_t left_;
+    BinaryFile& m_file;
+    std::uint64_t m_position;
+    std::uint64_t m_left;
 };
 
 enum class DecodeStatus { Ok, Truncated, DataError, WriteFailed, Aborted };

@@ -28,7 +28,7 @@ EntryOutcome EntryWriter::writeAsking(const EntryFacts& entry, const std::filesy
         const EntryOutcome outcome = write(entry, destination, content);
         if (outcome != EntryOutcome::Failed || !content.errorCanBeAsked())
             return outcome;
-        switch (run_.prompts().extractionError(entry.shownPath)) {
+        switch (m_run.prompts().extractionError(entry.shownPath)) {
         case ErrorAnswer::Retry:
             // Data that has been read once (a spanned entry's) cannot help a second attempt.
             if (content.canReadAgain())
@@ -75,11 +75,11 @@ EntryOutcome EntryWriter::write(const EntryFacts& entry, const std::filesystem::
 // passes. nullopt when the question is cancelled.
 std::optional<ZipCryptoKeys> EntryWriter::keysFor(const EntryData& data, const std::string& nameInArchive) {
     ZipCryptoKeys keys("");
-    if (!zipPassword_.empty() &&
-        checkPassword(zipPassword_, *data.encryptionHeader, data.passwordCheck, keys))
+    if (!m_zipPassword.empty() &&
+        checkPassword(m_zipPassword, *data.encryptionHeader, data.passwordCheck, keys))
         return keys;
     for (;;) {
-        auto answer = run_.prompts().password(nameInArchive);
+        auto answer = m_run.prompts().password(nameInArchive);
         if (!answer)
             return std::nullopt;
         if (answer->empty())
@@ -87,7 +87,7 @@ std::optional<ZipCryptoKeys> EntryWriter::keysFor(const EntryData& data, const s
         if (answer->size() > kPasswordLimit)
             answer->resize(kPasswordLimit);
         if (checkPassword(*answer, *data.encryptionHeader, data.passwordCheck, keys)) {
-            zipPassword_ = *answer;
+            m_zipPassword = *answer;
             return keys;
         }
     }
@@ -96,12 +96,12 @@ std::optional<ZipCryptoKeys> EntryWriter::keysFor(const EntryData& data, const s
 // Asks before replacing, removes the old file, makes the folders. Written means "go on".
 EntryOutcome EntryWriter::prepareTarget(const std::filesystem::path& target, const std::string& shown) {
     std::error_code ec;
-    if (overwritePrompt_ && std::filesystem::exists(std::filesystem::symlink_status(target, ec))) {
-        switch (run_.prompts().confirmOverwrite(shown)) {
+    if (m_overwritePrompt && std::filesystem::exists(std::filesystem::symlink_status(target, ec))) {
+        switch (m_run.prompts().confirmOverwrite(shown)) {
         case OverwriteAnswer::No:
             return EntryOutcome::NotReplaced;
         case OverwriteAnswer::YesToAll:
-            overwritePrompt_ = false;
+            m_overwritePrompt = false;
             break;
         case OverwriteAnswer::Yes:
             break;
@@ -118,24 +118,24 @@ EntryOutcome EntryWriter::decodeInto(const std::filesystem::path& target, const 
     BinaryFile out = BinaryFile::open(target, BinaryFile::Mode::Write);
     if (!out.isOpen())
         return EntryOutcome::Failed;
-    const std::uint64_t before = run_.produced();
+    const std::uint64_t before = m_run.produced();
     std::uint64_t atLastEvents = 0;
     DecodeHooks hooks;
     hooks.onWrite = [&](std::uint64_t written) {
-        run_.setProduced(before + written);
-        run_.progress(run_.permille(), {});
+        m_run.setProduced(before + written);
+        m_run.progress(m_run.permille(), {});
         if (written - atLastEvents >= kBytesBetweenEvents) {
             atLastEvents = written;
-            run_.processEvents();
+            m_run.processEvents();
         }
     };
-    hooks.aborted = [this] { return run_.aborted(); };
+    hooks.aborted = [this] { return m_run.aborted(); };
     const DecodeResult result = decodeEntry(*data.source, data.length, data.method, keys, out, hooks);
     const bool closed = out.close();
     const bool good = result.status == DecodeStatus::Ok && closed &&
                       result.written == data.uncompressedSize && result.crc == data.crc;
     if (!good) {
-        run_.setProduced(before);
+        m_run.setProduced(before);
         std::error_code ec;
         std::filesystem::remove(target, ec);
         return result.status == DecodeStatus::Aborted ? EntryOutcome::Cancelled : EntryOutcome::Failed;

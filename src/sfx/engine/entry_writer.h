@@ -67,7 +67,7 @@ class EntryWriter {
 public:
     // `zipPassword` is the password that passed last; it is tried first and kept for the next run.
     EntryWriter(ExtractionRun& run, std::string& zipPassword, bool overwritePrompt)
-        : run_(run), zipPassword_(zipPassword), overwritePrompt_(overwritePrompt) {}
+        : m_run(run), m_zipPassword(zipPassword), m_overwritePrompt(overwritePrompt) {}
 
     // Writes the entry under `destination`. After a failure the operator is asked whether to try
     // again, go on without it (Skipped) or cancel.
@@ -81,9 +81,9 @@ private:
     EntryOutcome prepareTarget(const std::filesystem::path& target, const std::string& shown);
     EntryOutcome decodeInto(const std::filesystem::path& target, const EntryData& data, ZipCryptoKeys* keys);
 
-    ExtractionRun& run_;
-    std::string& zipPassword_;
-    bool overwritePrompt_; // cleared by "Yes to All"
+    ExtractionRun& m_run;
+    std::string& m_zipPassword;
+    bool m_overwritePrompt; // cleared by "Yes to All"
 };
 
 } // namespace corvalen::sfx

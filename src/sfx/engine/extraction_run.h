@@ -15,18 +15,18 @@ class ExtractionRun {
 public:
     ExtractionRun(ExtractorPrompts& prompts, ExtractorObserver* observer, std::atomic<bool>& abortFlag,
                   std::string& lastError, std::uint64_t totalSize)
-        : prompts_(prompts), observer_(observer), abortFlag_(abortFlag), lastError_(lastError),
-          totalSize_(totalSize) {}
+        : m_prompts(prompts), m_observer(observer), m_abortFlag(abortFlag), m_lastError(lastError),
+          m_totalSize(totalSize) {}
 
-    ExtractorPrompts& prompts() { return prompts_; }
+    ExtractorPrompts& prompts() { return m_prompts; }
 
     void progress(int permille, const std::string& status);
     void processEvents();
-    bool aborted() const { return abortFlag_.load(); }
+    bool aborted() const { return m_abortFlag.load(); }
 
     // Bytes written so far in this run, the base of permille().
-    std::uint64_t produced() const { return produced_; }
-    void setProduced(std::uint64_t produced) { produced_ = produced; }
+    std::uint64_t produced() const { return m_produced; }
+    void setProduced(std::uint64_t produced) { m_produced = produced; }
     // The bytes written against the directory's total, 0 to 1000.
     int permille() const;
 
@@ -35,16 +35,16 @@ public:
     // Ends the run as failed: the abort flag, the reason kept and shown.
     ExtractResult broken(const std::string& message);
 
-    const std::string& lastError() const { return lastError_; }
-    void setLastError(std::string message) { lastError_ = std::move(message); }
+    const std::string& lastError() const { return m_lastError; }
+    void setLastError(std::string message) { m_lastError = std::move(message); }
 
 private:
-    ExtractorPrompts& prompts_;
-    ExtractorObserver* observer_;
-    std::atomic<bool>& abortFlag_;
-    std::string& lastError_;
-    std::uint64_t totalSize_;
-    std::uint64_t produced_ = 0;
+    ExtractorPrompts& m_prompts;
+    ExtractorObserver* m_observer;
+    std::atomic<bool>& m_abortFlag;
+    std::string& m_lastError;
+    std::uint64_t m_totalSize;
+    std::uint64_t m_produced = 0;
 };
 
 } // namespace corvalen::sfx

@@ -88,37 +88,37 @@ struct Extractor::Impl {
 };
 
 Extractor::Extractor(ExtractorPrompts& prompts, HostPlaces places)
-    : impl_(std::make_unique<Impl>(prompts, std::move(places))) {}
+    : m_impl(std::make_unique<Impl>(prompts, std::move(places))) {}
 
 Extractor::~Extractor() {
     close();
 }
 
 void Extractor::setObserver(ExtractorObserver* observer) {
-    impl_->observer = observer;
+    m_impl->observer = observer;
 }
 
 void Extractor::setWorkFolder(const std::filesystem::path& folder) {
-    impl_->work.use(folder);
+    m_impl->work.use(folder);
 }
 
 OpenResult Extractor::open(const std::filesystem::path& executable) {
-    return impl_->open(executable);
+    return m_impl->open(executable);
 }
 
 const ArchiveHeader& Extractor::header() const {
-    return impl_->header;
+    return m_impl->header;
 }
 
 std::uint32_t Extractor::entryCount() const {
-    return impl_->directory.entryCount;
+    return m_impl->directory.entryCount;
 }
 std::uint64_t Extractor::totalSize() const {
-    return impl_->directory.totalSize;
+    return m_impl->directory.totalSize;
 }
 
 ExtractResult Extractor::extractAll(const std::filesystem::path& destination) {
-    Impl& d = *impl_;
+    Impl& d = *m_impl;
     d.abortFlag = false;
     d.lastError.clear();
     const ExtractResult result = d.extract(destination);
@@ -129,39 +129,39 @@ ExtractResult Extractor::extractAll(const std::filesystem::path& destination) {
 }
 
 void Extractor::abort() {
-    impl_->abortFlag = true;
+    m_impl->abortFlag = true;
 }
 bool Extractor::aborted() const {
-    return impl_->abortFlag;
+    return m_impl->abortFlag;
 }
 
 UnattendedResult Extractor::runUnattended(const std::filesystem::path& destination,
                                           const OpenCommand& openCommand) {
     if (!makeFolder(destination))
         return UnattendedResult::FolderNotCreated;
-    if (impl_->observer != nullptr)
-        impl_->observer->processEvents();
+    if (m_impl->observer != nullptr)
+        m_impl->observer->processEvents();
     const ExtractResult result = extractAll(destination);
     if (result == ExtractResult::Cancelled)
         return UnattendedResult::Cancelled;
     if (result == ExtractResult::Failed)
         return UnattendedResult::Failed;
-    if (!impl_->header.command.empty() && openCommand)
-        openCommand(destination / hostPath(impl_->header.command), destination);
+    if (!m_impl->header.command.empty() && openCommand)
+        openCommand(destination / hostPath(m_impl->header.command), destination);
     return result == ExtractResult::Incomplete ? UnattendedResult::Incomplete : UnattendedResult::Completed;
 }
 
 std::filesystem::path Extractor::hostPath(const std::string& windowsPath) const {
-    return hostFolder(windowsPath, impl_->places.home);
+    return hostFolder(windowsPath, m_impl->places.home);
 }
 
 void Extractor::close() {
-    impl_->archive.close();
-    impl_->work.close();
+    m_impl->archive.close();
+    m_impl->work.close();
 }
 
 const std::string& Extractor::lastError() const {
-    return impl_->lastError;
+    return m_impl->lastError;
 }
 
 } // namespace corvalen::sfx

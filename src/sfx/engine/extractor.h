@@ -167,7 +167,7 @@ public:
 
 private:
     struct Impl;
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<Impl> m_impl;
 };
 
 // Creates `folder` with all missing parents; true when it exists as a folder afterwards.

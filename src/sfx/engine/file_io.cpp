@@ -29,14 +29,14 @@ BinaryFile BinaryFile::open(const std::filesystem::path& path, Mode mode) {
     std::FILE* f = openFile(path, mode);
     if (f == nullptr)
         return file;
-    file.stream_ = std::make_unique<Stream>();
-    file.stream_->file = f;
-    file.stream_->buffer = std::make_unique<char[]>(kStdioBuffer);
-    std::setvbuf(f, file.stream_->buffer.get(), _IOFBF, kStdioBuffer);
+    file.m_stream = std::make_unique<Stream>();
+    file.m_stream->file = f;
+    file.m_stream->buffer = std::make_unique<char[]>(kStdioBuffer);
+    std::setvbuf(f, file.m_stream->buffer.get(), _IOFBF, kStdioBuffer);
     if (mode == Mode::Read) {
         std::error_code ec;
         const auto size = std::filesystem::file_size(path, ec);
-        file.size_ = ec ? 0 : size;
+        file.m_size = ec ? 0 : size;
     }
     return file;
 }
@@ -61,17 +61,17 @@ bool BinaryFile::write(std::span<const std::uint8_t> data) {
     if (!handle())
         return false;
     if (!data.empty() && std::fwrite(data.data(), 1, data.size(), handle()) != data.size())
-        writeFailed_ = true;
-    return !writeFailed_;
+        m_writeFailed = true;
+    return !m_writeFailed;
 }
 
 bool BinaryFile::close() {
     if (!handle())
         return false;
     const bool flushed = std::fflush(handle()) == 0;
-    const bool closed = std::fclose(std::exchange(stream_->file, nullptr)) == 0;
-    stream_.reset();
-    return flushed && closed && !writeFailed_;
+    const bool closed = std::fclose(std::exchange(m_stream->file, nullptr)) == 0;
+    m_stream.reset();
+    return flushed && closed && !m_writeFailed;
 }
 
 } // namespace corvalen::sfx

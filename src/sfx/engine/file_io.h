@@ -20,7 +20,7 @@ public:
     static BinaryFile open(const std::filesystem::path& path, Mode mode);
 
     bool isOpen() const { return handle() != nullptr; }
-    std::uint64_t size() const { return size_; }
+    std::uint64_t size() const { return m_size; }
 
     // Reads up to out.size() bytes at `position`; returns how many were read.
     std::size_t readAt(std::uint64_t position, std::span<std::uint8_t> out);
@@ -41,10 +41,10 @@ private:
                 std::fclose(file);
         }
     };
-    std::FILE* handle() const { return stream_ ? stream_->file : nullptr; }
-    std::unique_ptr<Stream> stream_;
-    std::uint64_t size_ = 0;
-    bool writeFailed_ = false;
+    std::FILE* handle() const { return m_stream ? m_stream->file : nullptr; }
+    std::unique_ptr<Stream> m_stream;
+    std::uint64_t m_size = 0;
+    bool m_writeFailed = false;
 };
 
 // Little-endian fields of the archive structures.

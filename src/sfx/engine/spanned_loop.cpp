@@ -20,31 +20,31 @@ constexpr std::uint32_t kSpannedEntryLimit = 1'000'000;
 class PartFetcher {
 public:
     PartFetcher(const SpannedArchive& archive, WorkFolder& work, ExtractionRun& run)
-        : executable_(archive.executable), partSearchFolder_(archive.partSearchFolder), key_(archive.key),
-          partNumber_(archive.firstPartNumber), work_(work), run_(run) {}
+        : m_executable(archive.executable), m_partSearchFolder(archive.partSearchFolder), m_key(archive.key),
+          m_partNumber(archive.firstPartNumber), m_work(work), m_run(run) {}
 
     // The next part's data after its marker and the 4-byte count; nullopt when it cannot be had.
     std::optional<SpannedStream::Part> next() {
-        const int part = partNumber_ + 1;
+        const int part = m_partNumber + 1;
         const auto path = locate(part);
         if (!path)
             return std::nullopt;
         BinaryFile file = BinaryFile::open(*path, BinaryFile::Mode::Read);
         const auto marker = file.isOpen() ? findMarker(file) : std::nullopt;
         if (!marker) {
-            run_.setLastError("Part " + std::to_string(part) + " of the archive holds no archive data.");
+            m_run.setLastError("Part " + std::to_string(part) + " of the archive holds no archive data.");
             return std::nullopt;
         }
-        work_.removeFiles();
-        partNumber_ = part;
+        m_work.removeFiles();
+        m_partNumber = part;
         SpannedStream::Part next;
         next.anotherPart = readAnotherPartFollows(file);
         std::uint64_t dataStart = *marker + kMarkerSize + 4;
-        if (key_ != nullptr) {
-            const auto copy = work_.fileForPart(part);
-            if (decipherArchiveCopy(file, dataStart, copy, *key_) != DecipherResult::Deciphered) {
-                run_.setLastError("Part " + std::to_string(part) +
-                                  " of the archive could not be deciphered.");
+        if (m_key != nullptr) {
+            const auto copy = m_work.fileForPart(part);
+            if (decipherArchiveCopy(file, dataStart, copy, *m_key) != DecipherResult::Deciphered) {
+                m_run.setLastError("Part " + std::to_string(part) +
+                                   " of the archive could not be deciphered.");
                 return std::nullopt;
             }
             file = BinaryFile::open(copy, BinaryFile::Mode::Read);
@@ -56,29 +56,29 @@ public:
     }
 
     // The operator cancelled the question for a part.
-    bool cancelled() const { return cancelled_; }
+    bool cancelled() const { return m_cancelled; }
 
 private:
     std::optional<std::filesystem::path> locate(int part) {
-        const std::string pattern = partNamePattern(executable_.filename().string());
-        for (const auto& folder : partSearchFolders(executable_, partSearchFolder_)) {
+        const std::string pattern = partNamePattern(m_executable.filename().string());
+        for (const auto& folder : partSearchFolders(m_executable, m_partSearchFolder)) {
             if (auto found = findPartFile(folder, pattern, part))
                 return found;
         }
-        const std::string exe = executable_.string();
+        const std::string exe = m_executable.string();
         const auto floppy = floppyDrive(exe);
         for (;;) {
             std::filesystem::path folder;
             if (floppy) {
-                if (!run_.prompts().insertDisk(part, *floppy)) {
-                    cancelled_ = true;
+                if (!m_run.prompts().insertDisk(part, *floppy)) {
+                    m_cancelled = true;
                     return std::nullopt;
                 }
-                folder = executableFolder(executable_);
+                folder = executableFolder(m_executable);
             } else {
-                const auto answer = run_.prompts().partLocation(part, exe);
+                const auto answer = m_run.prompts().partLocation(part, exe);
                 if (!answer) {
-                    cancelled_ = true;
+                    m_cancelled = true;
                     return std::nullopt;
                 }
                 folder = std::filesystem::path(*answer);
@@ -91,33 +91,33 @@ private:
         }
     }
 
-    std::filesystem::path executable_;
-    std::filesystem::path partSearchFolder_;
-    const Des* key_;
-    int partNumber_;
-    WorkFolder& work_;
-    ExtractionRun& run_;
-    bool cancelled_ = false;
+    std::filesystem::path m_executable;
+    std::filesystem::path m_partSearchFolder;
+    const Des* m_key;
+    int m_partNumber;
+    WorkFolder& m_work;
+    ExtractionRun& m_run;
+    bool m_cancelled = false;
 };
 
 // One entry's data, read from the stream once: its local header, name and encryption header are
 // already read.
 class StreamEntryContent final : public EntryContent {
 public:
-    StreamEntryContent(SpannedStream& stream, const EntryData& data) : stream_(stream), data_(data) {}
+    StreamEntryContent(SpannedStream& stream, const EntryData& data) : m_stream(stream), m_data(data) {}
 
     EntryOutcome find(EntryData& data) override {
-        data = data_;
+        data = m_data;
         return EntryOutcome::Written;
     }
-    void startReading() override { read_ = true; }
-    bool canReadAgain() const override { return !read_; }
-    bool errorCanBeAsked() const override { return !stream_.failed(); }
+    void startReading() override { m_read = true; }
+    bool canReadAgain() const override { return !m_read; }
+    bool errorCanBeAsked() const override { return !m_stream.failed(); }
 
 private:
-    SpannedStream& stream_;
-    EntryData data_;
-    bool read_ = false;
+    SpannedStream& m_stream;
+    EntryData m_data;
+    bool m_read = false;
 };
 
 // Reads the entry's name and extra field after its local header. false when the stream ends first.

@@ -11,49 +11,49 @@ constexpr std::size_t kSignatureSize = 4;
 } // namespace
 
 void SpannedStream::start(Part first) {
-    part_ = std::move(first);
-    position_ = part_.dataStart;
-    pushedBack_.clear();
-    offset_ = 0;
-    failed_ = false;
+    m_part = std::move(first);
+    m_position = m_part.dataStart;
+    m_pushedBack.clear();
+    m_offset = 0;
+    m_failed = false;
 }
 
 bool SpannedStream::advancePart() {
-    if (!part_.anotherPart || failed_)
+    if (!m_part.anotherPart || m_failed)
         return false;
     // Closed before the next part is fetched, which deletes the finished part's temporary file.
-    part_.file.close();
-    auto next = nextPart_();
+    m_part.file.close();
+    auto next = m_nextPart();
     if (!next) {
-        failed_ = true;
+        m_failed = true;
         return false;
     }
-    part_ = std::move(*next);
-    position_ = part_.dataStart;
+    m_part = std::move(*next);
+    m_position = m_part.dataStart;
     return true;
 }
 
 std::size_t SpannedStream::read(std::span<std::uint8_t> out) {
     std::size_t done = 0;
-    if (!pushedBack_.empty()) {
-        done = std::min(out.size(), pushedBack_.size());
-        std::copy_n(pushedBack_.begin(), done, out.begin());
-        pushedBack_.erase(pushedBack_.begin(), pushedBack_.begin() + static_cast<std::ptrdiff_t>(done));
+    if (!m_pushedBack.empty()) {
+        done = std::min(out.size(), m_pushedBack.size());
+        std::copy_n(m_pushedBack.begin(), done, out.begin());
+        m_pushedBack.erase(m_pushedBack.begin(), m_pushedBack.begin() + static_cast<std::ptrdiff_t>(done));
     }
     while (done < out.size()) {
-        const std::size_t got = part_.file.readAt(position_, out.subspan(done));
-        position_ += got;
+        const std::size_t got = m_part.file.readAt(m_position, out.subspan(done));
+        m_position += got;
         done += got;
         if (got == 0 && !advancePart())
             break;
     }
-    offset_ += done;
+    m_offset += done;
     return done;
 }
 
 void SpannedStream::unread(std::span<const std::uint8_t> bytes) {
-    pushedBack_.insert(pushedBack_.begin(), bytes.begin(), bytes.end());
-    offset_ -= bytes.size();
+    m_pushedBack.insert(m_pushedBack.begin(), bytes.begin(), bytes.end());
+    m_offset -= bytes.size();
 }
 
 bool SpannedStream::skip(std::uint64_t count) {
@@ -91,12 +91,12 @@ bool SpannedStream::nextLocalHeader(LocalHeader& header) {
 }
 
 int SpannedStream::permille() const {
-    const std::uint64_t size = part_.file.size();
-    if (size <= part_.dataStart)
+    const std::uint64_t size = m_part.file.size();
+    if (size <= m_part.dataStart)
         return 0;
-    const std::uint64_t done = position_ - std::min<std::uint64_t>(position_, pushedBack_.size());
-    const std::uint64_t into = done > part_.dataStart ? done - part_.dataStart : 0;
-    return static_cast<int>(std::min<std::uint64_t>(into * 1000 / (size - part_.dataStart), 1000));
+    const std::uint64_t done = m_position - std::min<std::uint64_t>(m_position, m_pushedBack.size());
+    const std::uint64_t into = done > m_part.dataStart ? done - m_part.dataStart : 0;
+    return static_cast<int>(std::min<std::uint64_t>(into * 1000 / (size - m_part.dataStart), 1000));
 }
 
 } // namespace corvalen::sfx

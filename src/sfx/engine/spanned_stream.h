@@ -23,7 +23,7 @@ public:
     };
     using NextPart = std::function<std::optional<Part>()>;
 
-    explicit SpannedStream(NextPart nextPart) : nextPart_(std::move(nextPart)) {}
+    explicit SpannedStream(NextPart nextPart) : m_nextPart(std::move(nextPart)) {}
 
     void start(Part first);
     std::size_t read(std::span<std::uint8_t> out) override;
@@ -35,21 +35,21 @@ public:
     bool nextLocalHeader(LocalHeader& header);
 
     // Bytes handed out so far, over all parts.
-    std::uint64_t offset() const { return offset_; }
+    std::uint64_t offset() const { return m_offset; }
     // How far into the current part the stream is, 0 to 1000.
     int permille() const;
     // A following part was needed but could not be had.
-    bool failed() const { return failed_; }
+    bool failed() const { return m_failed; }
 
 private:
     bool advancePart();
 
-    NextPart nextPart_;
-    Part part_;
-    std::uint64_t position_ = 0; // in the current part's file
-    std::vector<std::uint8_t> pushedBack_;
-    std::uint64_t offset_ = 0;
-    bool failed_ = false;
+    NextPart m_nextPart;
+    Part m_part;
+    std::uint64_t m_position = 0; // in the current part's file
+    std::vector<std::uint8_t> m_pushedBack;
+    std::uint64_t m_offset = 0;
+    bool m_failed = false;
 };
 
 } // namespace corvalen::sfx

@@ -37,33 +37,33 @@ std::filesystem::path makePrivateFolder() {
 } // namespace
 
 void WorkFolder::use(const std::filesystem::path& folder) {
-    folder_ = folder;
-    ownFolder_ = false;
+    m_folder = folder;
+    m_ownFolder = false;
 }
 
 std::filesystem::path WorkFolder::fileForPart(int part) {
-    if (folder_.empty()) {
-        folder_ = makePrivateFolder();
-        ownFolder_ = !folder_.empty();
+    if (m_folder.empty()) {
+        m_folder = makePrivateFolder();
+        m_ownFolder = !m_folder.empty();
     }
-    files_.push_back(folder_ / ("temp" + std::to_string(part) + ".zme"));
-    return files_.back();
+    m_files.push_back(m_folder / ("temp" + std::to_string(part) + ".zme"));
+    return m_files.back();
 }
 
 void WorkFolder::removeFiles() {
     std::error_code ec;
-    for (const auto& file : files_)
+    for (const auto& file : m_files)
         std::filesystem::remove(file, ec);
-    files_.clear();
+    m_files.clear();
 }
 
 void WorkFolder::close() {
     removeFiles();
-    if (ownFolder_) {
+    if (m_ownFolder) {
         std::error_code ec;
-        std::filesystem::remove_all(folder_, ec);
-        folder_.clear();
-        ownFolder_ = false;
+        std::filesystem::remove_all(m_folder, ec);
+        m_folder.clear();
+        m_ownFolder = false;
     }
 }
 

@@ -29,9 +29,9 @@ public:
     void close();
 
 private:
-    std::filesystem::path folder_;
-    bool ownFolder_ = false;
-    std::vector<std::filesystem::path> files_;
+    std::filesystem::path m_folder;
+    bool m_ownFolder = false;
+    std::vector<std::filesystem::path> m_files;
 };
 
 } // namespace corvalen::sfx

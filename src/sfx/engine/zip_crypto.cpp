@@ -28,13 +28,13 @@ ZipCryptoKeys::ZipCryptoKeys(std::string_view password) {
 }
 
 void ZipCryptoKeys::update(std::uint8_t plain) {
-    k0_ = crc32Step(k0_, plain);
-    k1_ = (k1_ + (k0_ & 0xFF)) * 134775813u + 1;
-    k2_ = crc32Step(k2_, static_cast<std::uint8_t>(k1_ >> 24));
+    m_k0 = crc32Step(m_k0, plain);
+    m_k1 = (m_k1 + (m_k0 & 0xFF)) * 134775813u + 1;
+    m_k2 = crc32Step(m_k2, static_cast<std::uint8_t>(m_k1 >> 24));
 }
 
 std::uint8_t ZipCryptoKeys::streamByte() const {
-    const std::uint16_t temp = static_cast<std::uint16_t>(k2_ | 2);
+    const std::uint16_t temp = static_cast<std::uint16_t>(m_k2 | 2);
     const std::uint32_t t = temp;
     return static_cast<std::uint8_t>((t * (t ^ 1u)) >> 8);
 }

@@ -27,9 +27,9 @@ private:
     std::uint8_t streamByte() const;
     void update(std::uint8_t plain);
 
-    std::uint32_t k0_ = 0x12345678;
-    std::uint32_t k1_ = 0x23456789;
-    std::uint32_t k2_ = 0x34567890;
+    std::uint32_t m_k0 = 0x12345678;
+    std::uint32_t m_k1 = 0x23456789;
+    std::uint32_t m_k2 = 0x34567890;
 };
 
 // The byte the last deciphered header byte must equal: the high byte of the CRC-32, or of the DOS

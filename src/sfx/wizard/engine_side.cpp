@@ -66,7 +66,7 @@ ExitStatus exitStatusOf(UnattendedResult result) {
 }
 
 EngineSide::EngineSide(Extractor& extractor, ShellOpen open)
-    : extractor_(extractor), open_(std::move(open)) {}
+    : m_extractor(extractor), m_open(std::move(open)) {}
 
 bool EngineSide::folderExists(const std::string& folder) {
     std::error_code error;
@@ -80,41 +80,41 @@ bool EngineSide::makeFolder(const std::string& folder) {
 ExtractionEnd EngineSide::extract(const std::string& folder) {
     // The engine clears its abort flag as it starts and lets the window's events run before the first
     // entry, which paints the extracting page; a Cancel pressed from then on counts.
-    if (sink_)
-        sink_->setProgress(0, QString());
-    extractor_.setObserver(this);
-    const ExtractResult result = extractor_.extractAll(pathFromUtf8(folder));
-    extractor_.setObserver(nullptr);
-    status_ = exitStatusOf(result);
+    if (m_sink)
+        m_sink->setProgress(0, QString());
+    m_extractor.setObserver(this);
+    const ExtractResult result = m_extractor.extractAll(pathFromUtf8(folder));
+    m_extractor.setObserver(nullptr);
+    m_status = exitStatusOf(result);
     const bool ranToTheEnd = result == ExtractResult::Completed || result == ExtractResult::Incomplete;
     return ranToTheEnd ? ExtractionEnd::Finished : ExtractionEnd::Aborted;
 }
 
 void EngineSide::requestAbort() {
-    extractor_.abort();
+    m_extractor.abort();
 }
 
 void EngineSide::extractUnattended(const std::string& folder) {
-    extractor_.setObserver(nullptr);
-    status_ = exitStatusOf(extractor_.runUnattended(pathFromUtf8(folder), open_));
+    m_extractor.setObserver(nullptr);
+    m_status = exitStatusOf(m_extractor.runUnattended(pathFromUtf8(folder), m_open));
 }
 
 void EngineSide::openPostCommand(const std::string& folder) {
-    const std::string& command = extractor_.header().command;
-    if (command.empty() || !open_)
+    const std::string& command = m_extractor.header().command;
+    if (command.empty() || !m_open)
         return;
     const std::filesystem::path destination = pathFromUtf8(folder);
-    open_(destination / extractor_.hostPath(command), destination);
+    m_open(destination / m_extractor.hostPath(command), destination);
 }
 
 void EngineSide::progress(int permille, const std::string& status) {
-    if (sink_)
-        sink_->setProgress(permille, QString::fromStdString(status));
+    if (m_sink)
+        m_sink->setProgress(permille, QString::fromStdString(status));
 }
 
 void EngineSide::finished() {
-    if (sink_)
-        sink_->extractionFinished();
+    if (m_sink)
+        m_sink->extractionFinished();
 }
 
 void EngineSide::processEvents() {

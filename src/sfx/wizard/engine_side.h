@@ -18,10 +18,10 @@ class EngineSide final : public ExtractionSide, public ExtractorObserver {
 public:
     EngineSide(Extractor& extractor, ShellOpen open);
 
-    void attach(ProgressSink* sink) { sink_ = sink; }
+    void attach(ProgressSink* sink) { m_sink = sink; }
 
     // How the wizard's run ended: Cancelled until an extraction has run.
-    ExitStatus exitStatus() const { return status_; }
+    ExitStatus exitStatus() const { return m_status; }
 
     bool folderExists(const std::string& folder) override;
     bool makeFolder(const std::string& folder) override;
@@ -35,10 +35,10 @@ public:
     void processEvents() override;
 
 private:
-    Extractor& extractor_;
-    ShellOpen open_;
-    ProgressSink* sink_ = nullptr;
-    ExitStatus status_ = ExitStatus::Cancelled;
+    Extractor& m_extractor;
+    ShellOpen m_open;
+    ProgressSink* m_sink = nullptr;
+    ExitStatus m_status = ExitStatus::Cancelled;
 };
 
 // The exit status of each way a run can end.

@@ -11,9 +11,9 @@ ProgressFrame::ProgressFrame(QWidget* parent) : QWidget(parent) {
 
 void ProgressFrame::setValue(int permille) {
     permille = std::clamp(permille, 0, 1000);
-    if (permille == value_)
+    if (permille == m_value)
         return;
-    value_ = permille;
+    m_value = permille;
     update();
 }
 
@@ -24,7 +24,7 @@ void ProgressFrame::paintEvent(QPaintEvent*) {
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 
     const QRect inner = rect().adjusted(1, 1, -1, -1);
-    const int done = inner.width() * value_ / 1000;
+    const int done = inner.width() * m_value / 1000;
     painter.fillRect(QRect(inner.left(), inner.top(), done, inner.height()), QColor(0, 0, 255));
     painter.fillRect(QRect(inner.left() + done, inner.top(), inner.width() - done, inner.height()),
                      Qt::white);

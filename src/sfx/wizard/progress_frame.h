@@ -12,13 +12,13 @@ public:
 
     // 0 to 1000. Only a changed value schedules a repaint.
     void setValue(int permille);
-    int value() const { return value_; }
+    int value() const { return m_value; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    int value_ = 0;
+    int m_value = 0;
 };
 
 } // namespace corvalen::sfx::wizard

@@ -31,17 +31,17 @@ void centreOnScreen(QWidget& dialog) {
 } // namespace
 
 QtExtractorPrompts::QtExtractorPrompts(std::function<void()> beforeDialog)
-    : beforeDialog_(std::move(beforeDialog)) {}
+    : m_beforeDialog(std::move(beforeDialog)) {}
 
 void QtExtractorPrompts::ready() const {
-    if (beforeDialog_)
-        beforeDialog_();
+    if (m_beforeDialog)
+        m_beforeDialog();
 }
 
 std::optional<std::string> QtExtractorPrompts::askText(const QString& label, const QString& prefill,
                                                        bool masked) {
     ready();
-    QInputDialog dialog(owner_);
+    QInputDialog dialog(m_owner);
     dialog.setObjectName(masked ? QStringLiteral("dlgPassword") : QStringLiteral("dlgNextPart"));
     dialog.setWindowTitle(text(engine_texts::kProgramTitle));
     dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -69,14 +69,14 @@ bool QtExtractorPrompts::insertDisk(int part, char drive) {
     ready();
     QMessageBox box(QMessageBox::NoIcon, text(engine_texts::kProgramTitle),
                     text(engine_texts::insertDiskText(part, drive)), QMessageBox::Ok | QMessageBox::Cancel,
-                    owner_);
+                    m_owner);
     return box.exec() == QMessageBox::Ok;
 }
 
 OverwriteAnswer QtExtractorPrompts::confirmOverwrite(const std::string& path) {
     ready();
     QMessageBox box(QMessageBox::Question, text(engine_texts::kOverwriteTitle),
-                    text(engine_texts::overwriteText(path)), QMessageBox::NoButton, owner_);
+                    text(engine_texts::overwriteText(path)), QMessageBox::NoButton, m_owner);
     box.setObjectName(QStringLiteral("dlgOverwrite"));
     QPushButton* yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
     QPushButton* yesToAll = box.addButton(QStringLiteral("&Yes to All"), QMessageBox::YesRole);
@@ -96,7 +96,7 @@ ErrorAnswer QtExtractorPrompts::extractionError(const std::string& path) {
     ready();
     QMessageBox box(QMessageBox::Warning, text(engine_texts::kExtractionErrorTitle),
                     text(engine_texts::extractionErrorText(path)),
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, owner_);
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, m_owner);
     box.setWindowModality(Qt::ApplicationModal);
     box.setDefaultButton(QMessageBox::Yes);
     switch (box.exec()) {
@@ -112,7 +112,7 @@ ErrorAnswer QtExtractorPrompts::extractionError(const std::string& path) {
 bool QtExtractorPrompts::createFolder(const std::string& path) {
     ready();
     QMessageBox box(QMessageBox::Question, text(engine_texts::kDestinationFolderTitle),
-                    text(engine_texts::createFolderText(path)), QMessageBox::Yes | QMessageBox::No, owner_);
+                    text(engine_texts::createFolderText(path)), QMessageBox::Yes | QMessageBox::No, m_owner);
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
 }
@@ -120,14 +120,14 @@ bool QtExtractorPrompts::createFolder(const std::string& path) {
 void QtExtractorPrompts::folderCreationError(const std::string& path) {
     ready();
     QMessageBox box(QMessageBox::Critical, text(engine_texts::kFolderCreationErrorTitle),
-                    text(engine_texts::folderCreationErrorText(path)), QMessageBox::Ok, owner_);
+                    text(engine_texts::folderCreationErrorText(path)), QMessageBox::Ok, m_owner);
     box.exec();
 }
 
 void QtExtractorPrompts::archiveError(const std::string& message) {
     ready();
     QMessageBox box(QMessageBox::Critical, text(engine_texts::kProgramTitle), QString::fromStdString(message),
-                    QMessageBox::Ok, owner_);
+                    QMessageBox::Ok, m_owner);
     box.exec();
 }
 

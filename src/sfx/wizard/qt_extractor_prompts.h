@@ -16,8 +16,8 @@ public:
     // only when it has something to ask.
     explicit QtExtractorPrompts(std::function<void()> beforeDialog = {});
 
-    void setOwner(QWidget* owner) { owner_ = owner; }
-    QWidget* owner() const { return owner_; }
+    void setOwner(QWidget* owner) { m_owner = owner; }
+    QWidget* owner() const { return m_owner; }
 
     std::optional<std::string> password(const std::string& entryName) override;
     std::optional<std::string> partLocation(int part, const std::string& suggestion) override;
@@ -32,8 +32,8 @@ private:
     std::optional<std::string> askText(const QString& label, const QString& prefill, bool masked);
     void ready() const;
 
-    std::function<void()> beforeDialog_;
-    QPointer<QWidget> owner_;
+    std::function<void()> m_beforeDialog;
+    QPointer<QWidget> m_owner;
 };
 
 } // namespace corvalen::sfx::wizard

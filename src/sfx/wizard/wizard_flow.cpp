@@ -3,87 +3,87 @@
 namespace corvalen::sfx::wizard {
 
 WizardFlow::WizardFlow(WizardView& view, ExtractionSide& side, Options options)
-    : view_(view), side_(side), options_(std::move(options)) {}
+    : m_view(view), m_side(side), m_options(std::move(options)) {}
 
 void WizardFlow::start() {
-    show(options_.openedOnDestination ? Page::Destination : Page::Welcome);
+    show(m_options.openedOnDestination ? Page::Destination : Page::Welcome);
 }
 
 void WizardFlow::show(Page page) {
-    page_ = page;
-    view_.showPage(page);
+    m_page = page;
+    m_view.showPage(page);
     if (page == Page::Destination)
-        view_.setEditText(options_.destination);
+        m_view.setEditText(m_options.destination);
 }
 
 void WizardFlow::command(int id) {
-    switch (page_) {
+    switch (m_page) {
     case Page::Welcome:
         if (id == kNext)
             show(Page::Destination);
         else if (id == kCancel)
-            view_.closeWindow();
+            m_view.closeWindow();
         break;
     case Page::Destination:
         if (id == kBack && !backHidden()) {
-            options_.destination = view_.editText();
+            m_options.destination = m_view.editText();
             show(Page::Welcome);
         } else if (id == kNext) {
             nextFromDestination();
         } else if (id == kCancel) {
-            view_.closeWindow();
+            m_view.closeWindow();
         } else if (id == kBrowse) {
-            if (const auto folder = view_.pickFolder())
-                view_.setEditText(*folder);
+            if (const auto folder = m_view.pickFolder())
+                m_view.setEditText(*folder);
         }
         break;
     case Page::Extracting:
-        if (id == kCancel && extracting_ && view_.confirmAbort())
-            side_.requestAbort();
+        if (id == kCancel && m_extracting && m_view.confirmAbort())
+            m_side.requestAbort();
         break;
     case Page::Complete:
         if (id == kCancel) {
-            side_.openPostCommand(options_.destination);
-            view_.closeWindow();
+            m_side.openPostCommand(m_options.destination);
+            m_view.closeWindow();
         }
         break;
     }
 }
 
 void WizardFlow::nextFromDestination() {
-    const std::string folder = view_.editText();
-    options_.destination = folder;
-    if (!side_.folderExists(folder) && !view_.askCreateFolder(folder))
+    const std::string folder = m_view.editText();
+    m_options.destination = folder;
+    if (!m_side.folderExists(folder) && !m_view.askCreateFolder(folder))
         return;
-    if (!side_.makeFolder(folder) && !side_.folderExists(folder))
-        return view_.showFolderCreationError(folder);
+    if (!m_side.makeFolder(folder) && !m_side.folderExists(folder))
+        return m_view.showFolderCreationError(folder);
 
-    if (options_.unattended) {
-        side_.extractUnattended(folder);
-        view_.closeWindow();
+    if (m_options.unattended) {
+        m_side.extractUnattended(folder);
+        m_view.closeWindow();
         return;
     }
     show(Page::Extracting);
-    extracting_ = true;
-    const ExtractionEnd end = side_.extract(folder);
-    extracting_ = false;
+    m_extracting = true;
+    const ExtractionEnd end = m_side.extract(folder);
+    m_extracting = false;
     if (end == ExtractionEnd::Aborted)
-        view_.closeWindow();
-    else if (page_ != Page::Complete)
+        m_view.closeWindow();
+    else if (m_page != Page::Complete)
         show(Page::Complete);
 }
 
 void WizardFlow::extractionFinished() {
-    if (page_ == Page::Extracting)
+    if (m_page == Page::Extracting)
         show(Page::Complete);
 }
 
 void WizardFlow::key(Key key) {
     if (key == Key::Escape)
         return command(kCancel);
-    if (page_ == Page::Welcome || page_ == Page::Destination)
+    if (m_page == Page::Welcome || m_page == Page::Destination)
         command(kNext);
-    else if (page_ == Page::Complete)
+    else if (m_page == Page::Complete)
         command(kCancel);
 }
 

@@ -58,20 +58,20 @@ public:
     // The engine's message that every entry was written.
     void extractionFinished();
 
-    Page page() const { return page_; }
-    bool backHidden() const { return options_.openedOnDestination; }
-    const std::string& destination() const { return options_.destination; }
-    bool extracting() const { return extracting_; }
+    Page page() const { return m_page; }
+    bool backHidden() const { return m_options.openedOnDestination; }
+    const std::string& destination() const { return m_options.destination; }
+    bool extracting() const { return m_extracting; }
 
 private:
     void show(Page page);
     void nextFromDestination();
 
-    WizardView& view_;
-    ExtractionSide& side_;
-    Options options_;
-    Page page_ = Page::Welcome;
-    bool extracting_ = false;
+    WizardView& m_view;
+    ExtractionSide& m_side;
+    Options m_options;
+    Page m_page = Page::Welcome;
+    bool m_extracting = false;
 };
 
 } // namespace corvalen::sfx::wizard

@@ -89,39 +89,39 @@ WizardWindow::WizardWindow(Setup setup, WizardFlow::Options options, ExtractionS
                            QtExtractorPrompts& prompts)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      setup_(std::move(setup)), prompts_(prompts), titleFont_(makeTitleFont()),
-      bodyFont_(makeBodyFont()), heights_{heightOfXj(titleFont_), heightOfXj(bodyFont_)},
-      flow_(*this, side, std::move(options)) {
+      m_setup(std::move(setup)), m_prompts(prompts), m_titleFont(makeTitleFont()),
+      m_bodyFont(makeBodyFont()), m_heights{heightOfXj(m_titleFont), heightOfXj(m_bodyFont)},
+      m_flow(*this, side, std::move(options)) {
     setObjectName(QStringLiteral("frmWizard"));
     setWindowTitle(
         QString::fromUtf8(sfx::texts::kProgramTitle.data(), qsizetype(sfx::texts::kProgramTitle.size())));
     setWindowIcon(programIcon());
     setCursor(Qt::ArrowCursor);
-    setFont(bodyFont_);
-    setWindowFlag(Qt::WindowStaysOnTopHint, setup_.topmost);
+    setFont(m_bodyFont);
+    setWindowFlag(Qt::WindowStaysOnTopHint, m_setup.topmost);
     setFixedSize(kClientWidth, kClientHeight);
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-    prompts_.setOwner(this);
-    flow_.start();
+    m_prompts.setOwner(this);
+    m_flow.start();
 }
 
 WizardWindow::~WizardWindow() {
-    if (prompts_.owner() == this)
-        prompts_.setOwner(nullptr);
+    if (m_prompts.owner() == this)
+        m_prompts.setOwner(nullptr);
 }
 
 void WizardWindow::removeControls() {
     // The control that asked for the change may still be on the call stack: hide it now, delete it later.
-    for (const QPointer<QWidget>& w : std::as_const(controls_)) {
+    for (const QPointer<QWidget>& w : std::as_const(m_controls)) {
         if (!w)
             continue;
         w->hide();
         w->setObjectName(QString());
         w->deleteLater();
     }
-    controls_.clear();
-    progress_ = nullptr;
+    m_controls.clear();
+    m_progress = nullptr;
 }
 
 QWidget* WizardWindow::makeControl(const ControlPlacement& placement) {
@@ -131,7 +131,7 @@ QWidget* WizardWindow::makeControl(const ControlPlacement& placement) {
         auto* button = new QPushButton(qs(placement.caption), this);
         button->setDefault(placement.isDefault);
         const int id = placement.id;
-        connect(button, &QPushButton::clicked, this, [this, id] { flow_.command(id); });
+        connect(button, &QPushButton::clicked, this, [this, id] { m_flow.command(id); });
         widget = button;
         break;
     }
@@ -140,7 +140,7 @@ QWidget* WizardWindow::makeControl(const ControlPlacement& placement) {
         box->setReadOnly(true);
         box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         box->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-        QString text = setup_.welcome;
+        QString text = m_setup.welcome;
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         box->setPlainText(text);
         widget = box;
@@ -153,8 +153,8 @@ QWidget* WizardWindow::makeControl(const ControlPlacement& placement) {
         break;
     }
     case ControlKind::ProgressFrame:
-        progress_ = new ProgressFrame(this);
-        widget = progress_;
+        m_progress = new ProgressFrame(this);
+        widget = m_progress;
         break;
     case ControlKind::StatusLine: {
         auto* status = new QLabel(this);
@@ -167,7 +167,7 @@ QWidget* WizardWindow::makeControl(const ControlPlacement& placement) {
     }
     widget->setObjectName(QString::fromLatin1(objectNameFor(placement)));
     widget->setProperty("controlId", placement.id);
-    widget->setFont(bodyFont_);
+    widget->setFont(m_bodyFont);
     widget->setGeometry(placement.rect.x, placement.rect.y, placement.rect.width, placement.rect.height);
     widget->show();
     return widget;
@@ -176,9 +176,9 @@ QWidget* WizardWindow::makeControl(const ControlPlacement& placement) {
 void WizardWindow::showPage(Page page) {
     removeControls();
     QWidget* focus = nullptr;
-    for (const ControlPlacement& placement : controlsFor(page, heights_, flow_.backHidden())) {
+    for (const ControlPlacement& placement : controlsFor(page, m_heights, m_flow.backHidden())) {
         QWidget* widget = makeControl(placement);
-        controls_.insert(placement.id, widget);
+        m_controls.insert(placement.id, widget);
         if (placement.isDefault || (!focus && placement.id == kCancel))
             focus = widget;
     }
@@ -190,7 +190,7 @@ void WizardWindow::showPage(Page page) {
 std::string WizardWindow::editText() const {
     if (auto* edit = qobject_cast<QLineEdit*>(control(kEdit)))
         return edit->text().toStdString();
-    return flow_.destination();
+    return m_flow.destination();
 }
 
 void WizardWindow::setEditText(const std::string& text) {
@@ -211,11 +211,11 @@ std::optional<std::string> WizardWindow::pickFolder() {
 }
 
 bool WizardWindow::askCreateFolder(const std::string& folder) {
-    return prompts_.createFolder(folder);
+    return m_prompts.createFolder(folder);
 }
 
 void WizardWindow::showFolderCreationError(const std::string& folder) {
-    prompts_.folderCreationError(folder);
+    m_prompts.folderCreationError(folder);
 }
 
 bool WizardWindow::confirmAbort() {
@@ -223,14 +223,14 @@ bool WizardWindow::confirmAbort() {
 }
 
 void WizardWindow::setProgress(int permille, const QString& status) {
-    if (progress_)
-        progress_->setValue(permille);
+    if (m_progress)
+        m_progress->setValue(permille);
     if (auto* line = qobject_cast<QLabel*>(control(kStatusLine)); line && !status.isEmpty())
         line->setText(status);
 }
 
 void WizardWindow::extractionFinished() {
-    flow_.extractionFinished();
+    m_flow.extractionFinished();
 }
 
 void WizardWindow::paintEvent(QPaintEvent*) {
@@ -238,8 +238,8 @@ void WizardWindow::paintEvent(QPaintEvent*) {
     const QPalette& pal = palette();
     painter.fillRect(rect(), pal.color(QPalette::Button));
 
-    const WelcomeTexts welcome{setup_.title.toStdString(), setup_.summary.toStdString()};
-    const PagePainting painting = paintingFor(flow_.page(), heights_, welcome);
+    const WelcomeTexts welcome{m_setup.title.toStdString(), m_setup.summary.toStdString()};
+    const PagePainting painting = paintingFor(m_flow.page(), m_heights, welcome);
     for (const EtchedLine& line : painting.etched) {
         painter.setPen(pal.color(QPalette::Dark));
         painter.drawLine(line.fromX, line.y, line.toX, line.y);
@@ -248,7 +248,7 @@ void WizardWindow::paintEvent(QPaintEvent*) {
     }
     painter.setPen(pal.color(QPalette::ButtonText));
     for (const TextLine& line : painting.lines) {
-        const QFont& font = line.font == FontRole::Title ? titleFont_ : bodyFont_;
+        const QFont& font = line.font == FontRole::Title ? m_titleFont : m_bodyFont;
         const QFontMetrics metrics(font);
         const QString text = qs(line.text);
         const int x = line.centred ? (width() - metrics.horizontalAdvance(text)) / 2 : line.x;
@@ -261,10 +261,10 @@ void WizardWindow::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        flow_.key(Key::Enter);
+        m_flow.key(Key::Enter);
         return;
     case Qt::Key_Escape:
-        flow_.key(Key::Escape);
+        m_flow.key(Key::Escape);
         return;
     default:
         QWidget::keyPressEvent(event);
@@ -274,9 +274,9 @@ void WizardWindow::keyPressEvent(QKeyEvent* event) {
 void WizardWindow::closeEvent(QCloseEvent* event) {
     // Closing while files are being written is a Cancel: the operator confirms, and the window goes
     // when the extraction loop has stopped.
-    if (flow_.extracting()) {
+    if (m_flow.extracting()) {
         event->ignore();
-        flow_.command(kCancel);
+        m_flow.command(kCancel);
         return;
     }
     event->accept();

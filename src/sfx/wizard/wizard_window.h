@@ -35,8 +35,8 @@ public:
     WizardWindow(Setup setup, WizardFlow::Options options, ExtractionSide& side, QtExtractorPrompts& prompts);
     ~WizardWindow() override;
 
-    WizardFlow& flow() { return flow_; }
-    FontHeights fontHeights() const { return heights_; }
+    WizardFlow& flow() { return m_flow; }
+    FontHeights fontHeights() const { return m_heights; }
 
     // WizardView
     void showPage(Page page) override;
@@ -64,16 +64,16 @@ protected:
 private:
     void removeControls();
     QWidget* makeControl(const ControlPlacement& placement);
-    QWidget* control(int id) const { return controls_.value(id); }
+    QWidget* control(int id) const { return m_controls.value(id); }
 
-    Setup setup_;
-    QtExtractorPrompts& prompts_;
-    QFont titleFont_;
-    QFont bodyFont_;
-    FontHeights heights_;
-    QHash<int, QPointer<QWidget>> controls_;
-    ProgressFrame* progress_ = nullptr;
-    WizardFlow flow_;
+    Setup m_setup;
+    QtExtractorPrompts& m_prompts;
+    QFont m_titleFont;
+    QFont m_bodyFont;
+    FontHeights m_heights;
+    QHash<int, QPointer<QWidget>> m_controls;
+    ProgressFrame* m_progress = nullptr;
+    WizardFlow m_flow;
 };
 
 } // namespace corvalen::sfx::wizard

@@ -35,57 +35,57 @@ public:
 
     // Each step handles one dialog, the first step the first dialog that appears.
     explicit DialogScript(std::deque<Step> steps)
-        : steps_(std::move(steps)), timer_(std::make_unique<QTimer>()) {
-        timer_->setInterval(5);
-        QObject::connect(timer_.get(), &QTimer::timeout, timer_.get(), [this] { poll(); });
-        timer_->start();
+        : m_steps(std::move(steps)), m_timer(std::make_unique<QTimer>()) {
+        m_timer->setInterval(5);
+        QObject::connect(m_timer.get(), &QTimer::timeout, m_timer.get(), [this] { poll(); });
+        m_timer->start();
     }
     explicit DialogScript(const QString& buttonText) : DialogScript(std::deque<Step>{click(buttonText)}) {}
 
     std::vector<QString> titles; // of the dialogs handled, in order
     std::vector<QString> texts;  // their main texts, where they are message boxes
 
-    bool done() const { return steps_.empty(); }
+    bool done() const { return m_steps.empty(); }
 
 private:
     void poll() {
         QWidget* modal = QApplication::activeModalWidget();
-        if (steps_.empty() || !modal || !modal->isVisible() || modal == last_.data())
+        if (m_steps.empty() || !modal || !modal->isVisible() || modal == m_last.data())
             return;
-        last_ = modal;
+        m_last = modal;
         titles.push_back(modal->windowTitle());
         texts.push_back(modal->property("text").toString());
-        Step step = std::move(steps_.front());
-        steps_.pop_front();
+        Step step = std::move(m_steps.front());
+        m_steps.pop_front();
         step(modal);
     }
 
-    std::deque<Step> steps_;
-    std::unique_ptr<QTimer> timer_;
-    QPointer<QWidget> last_;
+    std::deque<Step> m_steps;
+    std::unique_ptr<QTimer> m_timer;
+    QPointer<QWidget> m_last;
 };
 
 // Closes a modal dialog that nobody answers within two seconds, so a test that did not expect it
 // fails instead of hanging.
 class UnansweredDialogGuard {
 public:
-    UnansweredDialogGuard() : timer_(std::make_unique<QTimer>()) {
-        timer_->setInterval(2000);
-        QObject::connect(timer_.get(), &QTimer::timeout, timer_.get(), [this] {
+    UnansweredDialogGuard() : m_timer(std::make_unique<QTimer>()) {
+        m_timer->setInterval(2000);
+        QObject::connect(m_timer.get(), &QTimer::timeout, m_timer.get(), [this] {
             QWidget* modal = QApplication::activeModalWidget();
-            if (modal && modal == seen_.data()) {
+            if (modal && modal == m_seen.data()) {
                 unanswered.push_back(modal->windowTitle());
                 modal->close();
             }
-            seen_ = modal;
+            m_seen = modal;
         });
-        timer_->start();
+        m_timer->start();
     }
     std::vector<QString> unanswered;
 
 private:
-    std::unique_ptr<QTimer> timer_;
-    QPointer<QWidget> seen_;
+    std::unique_ptr<QTimer> m_timer;
+    QPointer<QWidget> m_seen;
 };
 
 } // namespace corvalen::sfx::wizard::testing

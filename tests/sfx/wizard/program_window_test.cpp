@@ -25,24 +25,24 @@ using testing::UnansweredDialogGuard;
 class WhenWizardShown {
 public:
     explicit WhenWizardShown(std::function<void(WizardWindow*)> act) {
-        timer_.setInterval(5);
-        QObject::connect(&timer_, &QTimer::timeout, [this, act = std::move(act)] {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this, act = std::move(act)] {
             for (QWidget* w : QApplication::topLevelWidgets()) {
                 auto* wizard = qobject_cast<WizardWindow*>(w);
                 if (wizard && wizard->isVisible() && !QApplication::activeModalWidget()) {
-                    timer_.stop();
+                    m_timer.stop();
                     shown = true;
                     act(wizard);
                     return;
                 }
             }
         });
-        timer_.start();
+        m_timer.start();
     }
     bool shown = false;
 
 private:
-    QTimer timer_;
+    QTimer m_timer;
 };
 
 class Program : public ::testing::Test {

@@ -40,9 +40,9 @@ public:
     // something, so callers try again.
     bool connect(int port) {
         disconnect();
-        socket_ = socket(AF_INET, SOCK_STREAM, 0);
+        m_socket = socket(AF_INET, SOCK_STREAM, 0);
         const sockaddr_in address = loopback(port);
-        if (::connect(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+        if (::connect(m_socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
             return disconnect();
         std::uint8_t version[12];
         std::uint8_t security[4];
@@ -87,13 +87,13 @@ private:
 
     bool send(const void* bytes, std::size_t length) {
         // No SIGPIPE for the test when the program has ended.
-        return socket_ >= 0 && ::send(socket_, bytes, length, MSG_NOSIGNAL) == static_cast<ssize_t>(length);
+        return m_socket >= 0 && ::send(m_socket, bytes, length, MSG_NOSIGNAL) == static_cast<ssize_t>(length);
     }
 
     bool receive(void* bytes, std::size_t length) {
         auto* at = static_cast<std::uint8_t*>(bytes);
         while (length > 0) {
-            const ssize_t got = recv(socket_, at, length, 0);
+            const ssize_t got = recv(m_socket, at, length, 0);
             if (got <= 0)
                 return false;
             at += got;
@@ -103,13 +103,13 @@ private:
     }
 
     bool disconnect() {
-        if (socket_ >= 0)
-            close(socket_);
-        socket_ = -1;
+        if (m_socket >= 0)
+            close(m_socket);
+        m_socket = -1;
         return false;
     }
 
-    int socket_ = -1;
+    int m_socket = -1;
 };
 
 } // namespace corvalen::sfx::testing

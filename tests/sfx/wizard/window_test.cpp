@@ -7,6 +7,7 @@
 #include "sfx/wizard/wizard_window.h"
 #include "support/temp_home.h"
 
+#include <cstdlib>
 #include <gmock/gmock.h>
 #include <QDir>
 #include <QFileDialog>
@@ -16,7 +17,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <cstdlib>
 #include <vector>
 
 namespace corvalen::sfx::wizard {
@@ -84,10 +84,12 @@ protected:
                 shown.push_back(w);
         }
         for (std::size_t i = 0; i < shown.size(); ++i) {
-            EXPECT_TRUE(window->rect().contains(shown[i]->geometry())) << shown[i]->objectName().toStdString();
+            EXPECT_TRUE(window->rect().contains(shown[i]->geometry()))
+                << shown[i]->objectName().toStdString();
             for (std::size_t j = i + 1; j < shown.size(); ++j)
                 EXPECT_FALSE(shown[i]->geometry().intersects(shown[j]->geometry()))
-                    << shown[i]->objectName().toStdString() << " covers " << shown[j]->objectName().toStdString();
+                    << shown[i]->objectName().toStdString() << " covers "
+                    << shown[j]->objectName().toStdString();
         }
     }
 
