@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks the formatting, builds, and runs every test twice: once in a normal build and once
-# with AddressSanitizer and UndefinedBehaviorSanitizer in a build folder of its own.
+# Installs what is missing, checks the formatting, builds, and runs every test twice: once in a
+# normal build and once with AddressSanitizer and UndefinedBehaviorSanitizer in a build folder of
+# its own.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/ensure-deps.sh --tests
