@@ -212,7 +212,8 @@ void CheckInController::showPictureOfLine(QListWidgetItem* item) {
 void CheckInController::checkInSuggestion(QListWidgetItem* item) {
     if (checked(m_w.disableAutoInsert))
         return;
-    m_w.callBox->setText(item->text());
+    // The list shows the net's suggestions in order; the call comes from the net, not the item.
+    m_w.callBox->setText(m_s.net.suggestions().value(m_w.suggestionList->row(item)));
     checkInTypedCall();
     m_w.callBox->setFocus();
 }
@@ -221,8 +222,7 @@ void CheckInController::clearSearchResults() {
     m_s.net.clearSearchResults();
     m_w.unknownList->clear();
     m_w.suggestionList->clear();
-    if (!m_w.status->text().isEmpty())
-        setStatus(QString());
+    setStatus(QString());
     m_w.callBox->setFocus();
 }
 
