@@ -146,5 +146,14 @@ TEST_F(WindowInputTest, EveryPictureIsDrawnByOneSizeRule) {
     EXPECT_EQ(first.width() * 360 / 300, first.height()); // proportions kept
 }
 
+TEST_F(WindowInputTest, EveryControlWithoutACaptionHasANameAScreenReaderSays) {
+    for (const char* name : {"TxtChkin", "lblStatus", "lst1", "lstNF", "lstSG", "lstDS", "Image1",
+                             "lblTraffic", "lblChkins", "lblMembers", "lblNetCtl", "lblNetMgr"}) {
+        auto* control = child<QWidget>(name);
+        ASSERT_NE(control, nullptr) << name;
+        EXPECT_FALSE(control->accessibleName().isEmpty()) << name;
+    }
+}
+
 } // namespace
 } // namespace corvalen

@@ -143,17 +143,20 @@ QWidget* WizardWindow::makeControl(const ControlPlacement& placement) {
         QString text = m_setup.welcome;
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         box->setPlainText(text);
+        box->setAccessibleName(QStringLiteral("Archive description"));
         widget = box;
         break;
     }
     case ControlKind::PathEdit: {
         auto* edit = new QLineEdit(this);
         edit->setMaxLength(259);
+        edit->setAccessibleName(QStringLiteral("Destination folder"));
         widget = edit;
         break;
     }
     case ControlKind::ProgressFrame:
         m_progress = new ProgressFrame(this);
+        m_progress->setAccessibleName(QStringLiteral("Extraction progress"));
         widget = m_progress;
         break;
     case ControlKind::StatusLine: {
@@ -161,6 +164,7 @@ QWidget* WizardWindow::makeControl(const ControlPlacement& placement) {
         status->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         status->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         status->setTextFormat(Qt::PlainText);
+        status->setAccessibleName(QStringLiteral("Extraction status"));
         widget = status;
         break;
     }

@@ -129,6 +129,7 @@ TEST_F(Window, EachPageDrawsItsControlsWhereTheLayoutPutsThem) {
     EXPECT_GT(welcome.height(), h.body); // room for at least a line of text
     expectControlsApartAndInside();
     EXPECT_TRUE(child<QPushButton>("cmdNext")->isDefault());
+    EXPECT_FALSE(child("txtWelcome")->accessibleName().isEmpty());
     EXPECT_THAT(
         child<QPlainTextEdit>("txtWelcome")->toPlainText().toStdString(),
         ::testing::StartsWith("This program will extract the files to the destination folder.\nStation"));
@@ -149,6 +150,7 @@ TEST_F(Window, EachPageDrawsItsControlsWhereTheLayoutPutsThem) {
     EXPECT_LE(std::abs(browse.center().y() - folder.center().y()), 1);
     expectControlsApartAndInside();
     EXPECT_EQ(child<QLineEdit>("txtDestination")->text(), destination());
+    EXPECT_FALSE(child("txtDestination")->accessibleName().isEmpty());
     EXPECT_EQ(child("txtWelcome"), nullptr);
 
     side.during = [&] {
@@ -161,6 +163,8 @@ TEST_F(Window, EachPageDrawsItsControlsWhereTheLayoutPutsThem) {
         EXPECT_EQ(geometryOf("cmdCancel"), QRect(320, 170, 100, 22));
         EXPECT_EQ(geometryOf("cmdNext"), QRect());
         expectControlsApartAndInside();
+        for (const char* name : {"fraProgress", "lblStatus"})
+            EXPECT_FALSE(child(name)->accessibleName().isEmpty()) << name;
         window->setProgress(1000, QString()); // an empty status keeps the line
         EXPECT_EQ(child<QLabel>("lblStatus")->text(),
                   QStringLiteral(" Extracting: ") + destination() + QStringLiteral("/W1AW.jpg"));
@@ -302,6 +306,7 @@ TEST_F(Window, AMissingFolderIsCreatedAfterYesAndKeptTypedAfterNo) {
     }
     EXPECT_EQ(window->flow().page(), Page::Destination);
     EXPECT_EQ(child<QLineEdit>("txtDestination")->text(), destination());
+    EXPECT_FALSE(child("txtDestination")->accessibleName().isEmpty());
     EXPECT_FALSE(QDir(destination()).exists());
 
     DialogScript yes(QStringLiteral("&Yes"));
