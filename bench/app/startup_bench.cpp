@@ -146,9 +146,11 @@ double timed(const std::function<void()>& run) {
     return double(t.nsecsElapsed()) / 1e6;
 }
 
-// One whole program start: this program again, showing one window and ending.
-double programStart(const QString& window, const BenchHome& home) {
-    home.freshStationFile();
+// One whole program start: this program again, showing one window and ending. The station file
+// is put back to its 999 short dates first, unless the start is to find them already normalised.
+double programStart(const QString& window, const BenchHome& home, bool datesNormalised = false) {
+    if (!datesNormalised)
+        home.freshStationFile();
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     return timed([&] {
@@ -168,6 +170,7 @@ struct Figures {
     double blank;
     double label;
     double main;
+    double mainNormalised = 0; // the same start over a file whose dates need nothing
 };
 
 void print(const char* what, const Figures& f) {
@@ -177,6 +180,9 @@ void print(const char* what, const Figures& f) {
     std::printf("  main window, 999 dates to normalise  %8.2f ms\n", f.main);
     std::printf("  ratio main / label                   %8.2f\n", f.main / f.label);
     std::printf("  ratio main / blank                   %8.2f\n", f.main / f.blank);
+    if (f.mainNormalised > 0)
+        std::printf("  main window, dates already normalised %7.2f ms (%.2f x label)\n", f.mainNormalised,
+                    f.mainNormalised / f.label);
 }
 
 QtMessageHandler qtHandler = nullptr;
@@ -225,18 +231,20 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::vector<double> blankStart, labelStart, mainStart, blankWarm, labelWarm, mainWarm;
+    std::vector<double> blankStart, labelStart, mainStart, normalisedStart, blankWarm, labelWarm, mainWarm;
     for (int i = 0; i < rounds; ++i) {
         blankStart.push_back(programStart(QStringLiteral("blank"), home));
         labelStart.push_back(programStart(QStringLiteral("label"), home));
         mainStart.push_back(programStart(QStringLiteral("main"), home));
+        normalisedStart.push_back(programStart(QStringLiteral("main"), home, true));
         blankWarm.push_back(timed(showBlankWindow));
         labelWarm.push_back(timed(showLabelWindow));
         home.freshStationFile();
         mainWarm.push_back(timed([&] { showMainWindow(home.folders); }));
     }
     std::printf("medians of %d rounds\n", rounds);
-    print("program start (launch to exit)", {median(blankStart), median(labelStart), median(mainStart)});
+    print("program start (launch to exit)",
+          {median(blankStart), median(labelStart), median(mainStart), median(normalisedStart)});
     print("window in a warm process", {median(blankWarm), median(labelWarm), median(mainWarm)});
     return 0;
 }
