@@ -108,9 +108,10 @@ protected:
         const int port = VncKeyboard::freePort();
         QProcessEnvironment env = environment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("vnc:size=640x480:port=%1").arg(port));
-        // The VNC platform plugin, test scaffolding only, does not free its screen buffers at exit.
-        // Its own allocations are let go here; an allocation of ours never has it on its stack, as
-        // its input reaches the program through the event loop.
+        // The VNC platform plugin, test scaffolding only, does not free its screen (2.4 MB) and two
+        // small objects at exit. Debian ships it stripped and its stacks end inside it, so there is
+        // no function to name: the line names the plugin, for these child runs only. The wizard's
+        // own code on these paths runs in-process, with no suppression, in the window tests.
         write(path("vnc-lsan.supp"), "leak:libqvnc.so\n");
         env.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=") + path("vnc-lsan.supp"));
         QProcess process;
@@ -275,7 +276,7 @@ TEST_F(SnapcrateProgram, TheOperatorsCancelInTheWizardEndsWithTheCancelledStatus
     // Escape is Cancel on the welcome page: the wizard closes without extracting.
     const Outcome result = runPressing(path("bundle.run"), corvalen::sfx::testing::kKeyEscape);
     ASSERT_FALSE(result.crashed) << result.errors.toStdString();
-    EXPECT_EQ(result.exitCode, code(ExitStatus::Cancelled));
+    EXPECT_EQ(result.exitCode, code(ExitStatus::Cancelled)) << result.errors.toStdString();
     EXPECT_FALSE(QFile::exists(path("out/W1AW.jpg")));
 }
 
