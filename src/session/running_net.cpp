@@ -62,10 +62,6 @@ CheckInOutcome RunningNet::checkIn(const QString& typed, stations::StationTable&
     stations::StationSlot& station = table.slot(n);
     out.line = checkInLine(station);
     m_lines.append(out.line);
-    if (m_renumber) {
-        m_position = 1;
-        m_renumber = false;
-    }
     if (static_cast<int>(m_slots.size()) < m_position)
         m_slots.resize(std::size_t(m_position), 0);
     m_slots[std::size_t(m_position - 1)] = n;
@@ -111,9 +107,12 @@ QString RunningNet::takeBackLine(int line, stations::StationTable& table, const 
     return written.error();
 }
 
-void RunningNet::restartNumbering() {
+void RunningNet::restartList() {
     m_flags.fill(0);
-    m_renumber = true;
+    m_slots.clear();
+    m_lines.clear();
+    m_position = 0;
+    m_lineRemoved = false;
 }
 
 void RunningNet::clearSearchResults() {

@@ -64,9 +64,9 @@ public:
     // position. Returns the record write's error ("" when it succeeded or there is no such line).
     QString takeBackLine(int line, stations::StationTable& table, const stations::StationFile& file);
 
-    // A new net control takes over: every station may check in again and the next logged
-    // check-in takes position 1.
-    void restartNumbering();
+    // A new net control takes over: the list starts afresh, every station may check in again and
+    // the next logged check-in takes position 1. Traffic and the unknown calls stay.
+    void restartList();
 
     // The status line written just before the next check-in stays (after the entry panel's save,
     // or a notice of the start-up load).
@@ -103,7 +103,6 @@ private:
     QStringList m_lines;
     int m_position = 0; // the last used position
     bool m_lineRemoved = false;
-    bool m_renumber = false;
     bool m_keepStatusOnce = false;
     AutoInsert m_autoInsert = AutoInsert::None;
     bool m_sessionChanged = false;

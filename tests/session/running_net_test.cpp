@@ -88,17 +88,22 @@ TEST_F(RunningNetTest, TakingBackALineClosesTheGapRestoresTheDateAndReusesThePos
     EXPECT_EQ(net.checkIn(QStringLiteral("K2DEF"), table, file, today).kind, Kind::Logged);
 }
 
-TEST_F(RunningNetTest, RestartedNumberingLetsEveryoneInAgainFromPositionOne) {
+TEST_F(RunningNetTest, ARestartedListLetsEveryoneInAgainFromPositionOne) {
     load({testing::member("K1ABC"), testing::member("K2DEF"), testing::member("K3GHI")});
     net.checkIn(QStringLiteral("K1ABC"), table, file, today);
     net.checkIn(QStringLiteral("K2DEF"), table, file, today);
+    net.countTraffic();
+    ASSERT_TRUE(net.takeBackLine(2, table, file).isEmpty()); // a line taken back just before
 
-    net.restartNumbering();
-    EXPECT_EQ(net.checkIn(QStringLiteral("K9ZZZ"), table, file, today).kind, Kind::Unknown); // waits
+    net.restartList();
+    EXPECT_EQ(net.lineCount(), 0);
+    EXPECT_EQ(net.checkIn(QStringLiteral("K9ZZZ"), table, file, today).kind, Kind::Unknown);
     const auto out = net.checkIn(QStringLiteral("K3GHI"), table, file, today);
     EXPECT_EQ(out.position, 1);
     EXPECT_EQ(net.slotAtLine(1), 3);
     EXPECT_EQ(net.checkIn(QStringLiteral("K1ABC"), table, file, today).position, 2);
+    EXPECT_EQ(net.lines().size(), 2);
+    EXPECT_EQ(net.traffic(), 1); // the traffic of the morning stays
 }
 
 TEST_F(RunningNetTest, AStationJustSavedByTheEntryPanelIsNotWrittenTwiceAndKeepsTheStatus) {

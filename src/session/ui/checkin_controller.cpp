@@ -149,6 +149,14 @@ void CheckInController::checkInTypedCall() {
     m_w.callBox->setFocus();
 }
 
+void CheckInController::startFreshListWith(const QString& call) {
+    m_s.net.restartList();
+    m_w.stationList->clear();
+    m_w.checkInCount->setText(QString::number(m_s.net.lineCount()));
+    m_w.callBox->setText(call);
+    checkInTypedCall();
+}
+
 void CheckInController::onLogged(const CheckInOutcome& out) {
     m_w.stationList->addItem(out.line);
     const int lines = m_s.net.lineCount();
