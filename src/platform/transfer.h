@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -21,7 +22,7 @@ struct TransferLimits {
 // What a finished transfer gives back: the whole body, or the reason it failed.
 struct TransferOutcome {
     QByteArray body;
-    QString error; // "" on success; in words an operator can read ("cannot connect to ...: ...")
+    QString error;   // "" on success; in words an operator can read ("cannot connect to ...: ...")
     long status = 0; // the HTTP status, or the last FTP reply code; 0 for file URLs
 
     bool ok() const { return error.isEmpty(); }
@@ -37,10 +38,21 @@ public:
     using QObject::QObject;
     virtual void cancel() = 0;
 
+    // The outcome once `finished` went out through `finish`; empty before.
+    const std::optional<TransferOutcome>& outcome() const { return m_outcome; }
+
 signals:
     void progress(qint64 done, qint64 total); // total is -1 while unknown
     void step(const QString& operation);      // FTP sessions: each operation as it starts
     void finished(const corvalen::platform::TransferOutcome& outcome);
+
+protected:
+    // Keeps the outcome and emits `finished`; backends finish through this, so that `waitFor`
+    // called after the signal went out still returns.
+    void finish(const TransferOutcome& outcome);
+
+private:
+    std::optional<TransferOutcome> m_outcome;
 };
 
 // An FTP account and the files one session stores.
@@ -66,7 +78,8 @@ public:
     // One FTP session: log in, change to `folder`, store each file under its remote name in order,
     // close. Emits `step` with each operation's text; the first failure ends the session.
     virtual std::unique_ptr<Transfer> putFiles(const FtpAccount& account, const QString& folder,
-                                               std::vector<FtpPut> files, const TransferLimits& limits = {}) = 0;
+                                               std::vector<FtpPut> files,
+                                               const TransferLimits& limits = {}) = 0;
 };
 
 // Waits for a transfer while the calling thread's events keep running (a local event loop), and

@@ -1,0 +1,39 @@
+#include "platform/curl_transfer.h"
+
+namespace corvalen::platform {
+
+CurlTransfer::CurlTransfer(Work work) {
+    m_worker = std::thread([this, work = std::move(work)] {
+        TransferOutcome outcome = work(*this);
+        QMetaObject::invokeMethod(
+            this, [this, outcome = std::move(outcome)] { finish(outcome); }, Qt::QueuedConnection);
+    });
+}
+
+CurlTransfer::~CurlTransfer() {
+    m_cancel.cancel();
+    m_worker.join();
+}
+
+void CurlTransfer::reportProgress(qint64 done, qint64 total) {
+    m_done = done;
+    m_total = total;
+    // Coalesced: one queued report at a time carries the latest figures, so a fast transfer
+    // does not flood the window thread's queue.
+    if (m_progressQueued.exchange(true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_progressQueued = false;
+            emit progress(m_done, m_total);
+        },
+        Qt::QueuedConnection);
+}
+
+void CurlTransfer::reportStep(const QString& operation) {
+    QMetaObject::invokeMethod(
+        this, [this, operation] { emit step(operation); }, Qt::QueuedConnection);
+}
+
+} // namespace corvalen::platform
