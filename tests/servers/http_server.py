@@ -1,0 +1,95 @@
+#!/usr/bin/python3
+"""A web server on loopback for the tests: serves a folder, plus a few misbehaving paths.
+
+Usage: http_server.py ROOT
+Listens on 127.0.0.1 on a free port and prints that port as the first line on stdout.
+
+Paths under /_test/ behave badly on purpose:
+  /_test/silent                 accepts the request and never answers
+  /_test/redirect/N             redirects N times, then answers "arrived"
+  /_test/loop                   redirects to itself for ever
+  /_test/status/N               answers with status N and a short error page
+  /_test/stream?bytes=B&delay_ms=D
+                                sends B bytes of a known pattern (byte i is i % 251) in 1 KiB
+                                pieces, D ms apart, without a Content-Length
+Everything else is a file under ROOT (a missing one is a 404).
+"""
+
+import functools
+import http.server
+import sys
+import threading
+import time
+import urllib.parse
+
+
+class Handler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, format, *args):
+        pass
+
+    def do_GET(self):
+        url = urllib.parse.urlsplit(self.path)
+        parts = url.path.strip("/").split("/")
+        if parts[0] != "_test":
+            return super().do_GET()
+        query = urllib.parse.parse_qs(url.query)
+        name = parts[1] if len(parts) > 1 else ""
+        if name == "silent":
+            threading.Event().wait()
+        elif name == "redirect" and len(parts) == 3:
+            left = int(parts[2])
+            if left == 0:
+                self.answer(200, b"arrived")
+            else:
+                self.redirect("/_test/redirect/%d" % (left - 1))
+        elif name == "loop":
+            self.redirect("/_test/loop")
+        elif name == "status" and len(parts) == 3:
+            self.answer(int(parts[2]), b"<html><body>error page</body></html>")
+        elif name == "stream":
+            self.stream(int(query.get("bytes", ["0"])[0]), int(query.get("delay_ms", ["0"])[0]))
+        else:
+            self.answer(404, b"no such test path")
+
+    def answer(self, status, body):
+        self.send_response(status)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def redirect(self, location):
+        self.send_response(302)
+        self.send_header("Location", location)
+        self.send_header("Content-Length", "0")
+        self.end_headers()
+
+    def stream(self, size, delay_ms):
+        self.send_response(200)
+        self.end_headers()
+        pattern = bytes(i % 251 for i in range(251 * 1024))
+        sent = 0
+        try:
+            while sent < size:
+                piece = min(1024, size - sent)
+                start = sent % 251
+                self.wfile.write(pattern[start:start + piece])
+                self.wfile.flush()
+                sent += piece
+                if delay_ms:
+                    time.sleep(delay_ms / 1000.0)
+        except (BrokenPipeError, ConnectionResetError):
+            pass  # the client gave up, as the tests of cancel and caps make it
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit("usage: http_server.py ROOT")
+    handler = functools.partial(Handler, directory=sys.argv[1])
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    server.daemon_threads = True
+    print(server.server_address[1], flush=True)
+    server.serve_forever()
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/transfer.h"
+
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+#include <QUrl>
+
+namespace corvalen::testing {
+
+// The distribution server on loopback: a web server over `webRoot()` and an FTP server whose
+// account logs in to `root()`, so FTP "public_html/updates/" is the web side's "updates/". Both
+// listen on free ports of 127.0.0.1 from the constructor to the destructor. The web server also
+// answers the misbehaving paths under "_test/" (see tests/servers/http_server.py).
+class LoopbackServers {
+public:
+    LoopbackServers();
+    ~LoopbackServers();
+    LoopbackServers(const LoopbackServers&) = delete;
+    LoopbackServers& operator=(const LoopbackServers&) = delete;
+
+    // "" when both servers came up; otherwise why not.
+    const QString& error() const { return m_error; }
+
+    QString root() const { return m_dir.path(); }
+    QString webRoot() const { return m_dir.path() + QStringLiteral("/public_html"); }
+    // The web side's base URL, "http://127.0.0.1:<port>/", and a path relative to it.
+    QUrl baseUrl() const;
+    QUrl url(const QString& path) const { return baseUrl().resolved(QUrl(path)); }
+    // "ftp://127.0.0.1:<port>/" with the distribution server's account.
+    platform::FtpAccount ftpAccount() const;
+
+    // Writes `bytes` to `path` under the web root, making its folders.
+    bool publish(const QString& path, const QByteArray& bytes) const;
+
+private:
+    int start(QProcess& server, const QString& script, const QString& folder);
+
+    QTemporaryDir m_dir;
+    QProcess m_web;
+    QProcess m_ftp;
+    int m_webPort = 0;
+    int m_ftpPort = 0;
+    QString m_error;
+};
+
+} // namespace corvalen::testing
