@@ -107,9 +107,11 @@ CurlRun CurlRunner::run(CURL* easy) {
             out = fail(QStringLiteral("no data for ") + seconds(m_limits.stallTimeout));
             break;
         }
-        // Sleeps until the socket stirs, libcurl's own next deadline, the stall deadline or a cancel.
+        // Sleeps until a socket stirs, libcurl's own next deadline, a cancel, or 100 ms at most:
+        // libcurl 7.88 does not always offer an FTP data connection that is still connecting to
+        // the wait, and without a regular look the upload sat out the whole connect time-out.
         const auto left = m_limits.stallTimeout - idle;
-        curl_multi_poll(m_multi.get(), nullptr, 0, int(std::clamp<qint64>(left.count(), 1, 60'000)), nullptr);
+        curl_multi_poll(m_multi.get(), nullptr, 0, int(std::clamp<qint64>(left.count(), 1, 100)), nullptr);
     }
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &out.status);
     curl_multi_remove_handle(m_multi.get(), easy);
