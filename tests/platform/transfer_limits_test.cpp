@@ -54,6 +54,18 @@ TEST_F(LimitsTest, ClosedPortFailsAtOnce) {
                 qPrintable(outcome.error));
 }
 
+TEST_F(LimitsTest, UnansweredConnectFailsAtTheConnectTimeout) {
+    TransferLimits limits;
+    limits.connectTimeout = 500ms;
+    qint64 ms = 0;
+    const TransferOutcome outcome = timedFetch(servers->unansweredUrl(), limits, ms);
+    EXPECT_FALSE(outcome.ok());
+    EXPECT_GE(ms, 450);
+    EXPECT_LT(ms, 1'500);
+    std::printf("unanswered connect failed after %lld ms: %s\n", static_cast<long long>(ms),
+                qPrintable(outcome.error));
+}
+
 TEST_F(LimitsTest, SilentServerFailsAtTheStallTimeout) {
     TransferLimits limits;
     limits.stallTimeout = 1s;
@@ -103,12 +115,16 @@ TEST_F(LimitsTest, WindowThreadRunsItsTimersWhileWaiting) {
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
     timer.start(10ms);
-    qint64 ms = 0;
-    const TransferOutcome outcome =
-        timedFetch(servers->url(QStringLiteral("_test/stream?bytes=20480&delay_ms=50")), {}, ms);
+    QElapsedTimer clock;
+    clock.start();
+    // About a second: twenty 1 KiB pieces, 50 ms apart.
+    const auto transfer =
+        m_transfers.get(servers->url(QStringLiteral("_test/stream?bytes=20480&delay_ms=50")));
+    const TransferOutcome outcome = platform::waitFor(*transfer);
+    const qint64 ms = clock.elapsed();
     ASSERT_TRUE(outcome.ok()) << outcome.error.toStdString();
     EXPECT_GT(ms, 900);
-    EXPECT_GT(ticks, int(ms / 10 / 2)); // at least half the ticks of the wait
+    EXPECT_GT(ticks, int(ms / 10 / 2)) << ms << " ms"; // at least half the ticks of the wait
 }
 
 // A body one byte over the cap is a failure, never a body cut to size: with the length announced,

@@ -2,7 +2,9 @@
 """A web server on loopback for the tests: serves a folder, plus a few misbehaving paths.
 
 Usage: http_server.py ROOT
-Listens on 127.0.0.1 on a free port and prints that port as the first line on stdout.
+Listens on 127.0.0.1 on a free port and prints that port as the first line on stdout. The second
+line is the port of a listener whose queue is kept full, so a connect to it is never answered and
+times out, as with a host that drops every packet.
 
 Paths under /_test/ behave badly on purpose:
   /_test/silent                 accepts the request and never answers
@@ -17,6 +19,7 @@ Everything else is a file under ROOT (a missing one is a 404).
 
 import functools
 import http.server
+import socket
 import sys
 import threading
 import time
@@ -81,13 +84,34 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             pass  # the client gave up, as the tests of cancel and caps make it
 
 
+def unanswered_listener():
+    """A listener whose accept queue is full: further connects get no answer at all."""
+    listener = socket.socket()
+    listener.bind(("127.0.0.1", 0))
+    listener.listen(0)
+    port = listener.getsockname()[1]
+    fillers = []
+    for _ in range(8):
+        filler = socket.socket()
+        filler.setblocking(False)
+        try:
+            filler.connect(("127.0.0.1", port))
+        except BlockingIOError:
+            pass
+        fillers.append(filler)
+    time.sleep(0.1)  # the fillers' handshakes settle
+    return listener, fillers
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit("usage: http_server.py ROOT")
     handler = functools.partial(Handler, directory=sys.argv[1])
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
     server.daemon_threads = True
+    unanswered = unanswered_listener()
     print(server.server_address[1], flush=True)
+    print(unanswered[0].getsockname()[1], flush=True)
     server.serve_forever()
 
 

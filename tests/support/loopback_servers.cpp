@@ -33,6 +33,8 @@ LoopbackServers::LoopbackServers() {
     }
     m_webPort = start(m_web, QStringLiteral("http_server.py"), webRoot());
     if (m_error.isEmpty())
+        m_unansweredPort = readPort(m_web, QStringLiteral("http_server.py"));
+    if (m_error.isEmpty())
         m_ftpPort = start(m_ftp, QStringLiteral("ftp_server.py"), root());
 }
 
@@ -49,6 +51,10 @@ int LoopbackServers::start(QProcess& server, const QString& script, const QStrin
         m_error = script + QStringLiteral(": ") + server.errorString();
         return 0;
     }
+    return readPort(server, script);
+}
+
+int LoopbackServers::readPort(QProcess& server, const QString& script) {
     while (!server.canReadLine() && server.waitForReadyRead(startMs)) {
     }
     bool ok = false;
@@ -63,6 +69,10 @@ int LoopbackServers::start(QProcess& server, const QString& script, const QStrin
 
 QUrl LoopbackServers::baseUrl() const {
     return QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(m_webPort));
+}
+
+QUrl LoopbackServers::unansweredUrl() const {
+    return QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(m_unansweredPort));
 }
 
 platform::FtpAccount LoopbackServers::ftpAccount() const {

@@ -28,6 +28,9 @@ public:
     // The web side's base URL, "http://127.0.0.1:<port>/", and a path relative to it.
     QUrl baseUrl() const;
     QUrl url(const QString& path) const { return baseUrl().resolved(QUrl(path)); }
+    // An address whose connects are never answered: they time out, as with a host that drops
+    // every packet.
+    QUrl unansweredUrl() const;
     // "ftp://127.0.0.1:<port>/" with the distribution server's account.
     platform::FtpAccount ftpAccount() const;
 
@@ -36,12 +39,14 @@ public:
 
 private:
     int start(QProcess& server, const QString& script, const QString& folder);
+    int readPort(QProcess& server, const QString& script);
 
     QTemporaryDir m_dir;
     QProcess m_web;
     QProcess m_ftp;
     int m_webPort = 0;
     int m_ftpPort = 0;
+    int m_unansweredPort = 0;
     QString m_error;
 };
 
