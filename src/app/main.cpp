@@ -1,23 +1,63 @@
+#include "command_line.h"
 #include "main_window.h"
 #include "platform/qt_prompts.h"
 #include "platform/qt_sound_player.h"
 #include "platform/x11_keyboard_locks.h"
+#include "program_values.h"
+#include "server_location.h"
+#include "settings/catalogue.h"
 
+#include <cstdio>
 #include <QApplication>
 #include <QDir>
 #include <QScreen>
 
+namespace {
+
+QStringList argumentsOf(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+int printAndExit(std::FILE* stream, const QString& text, int status) {
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    return status;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+    using namespace corvalen;
+    // --help and --version are answered before the window system is opened, so they work on a
+    // machine without a display.
+    if (const app::CommandLine early = app::readCommandLine(argumentsOf(argc, argv));
+        early.action == app::CommandLine::Action::PrintAndExit)
+        return printAndExit(stdout, early.text, 0);
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Qtx"));
+    QApplication::setApplicationVersion(QLatin1String(app::kProgramVersion));
+    // Read again without the window system's own options (-platform, -style), which it has taken.
+    const app::CommandLine commandLine = app::readCommandLine(QCoreApplication::arguments());
+    if (commandLine.action == app::CommandLine::Action::Refuse)
+        return printAndExit(stderr, commandLine.text, 2);
 
-    using namespace corvalen;
     const platform::Folders folders = platform::Folders::fromEnvironment(
         QProcessEnvironment::systemEnvironment(),
         QCoreApplication::applicationDirPath() + QStringLiteral("/sounds"));
     QDir().mkpath(QFileInfo(folders.configFile).path());
 
     platform::IniSettingsStore settings(folders.configFile);
+    const app::ServerAddress server = app::serverBaseUrl(
+        settings, commandLine.serverOverride,
+        app::sampleDistributionFolder(QCoreApplication::applicationDirPath()), QDir::currentPath());
+    if (!commandLine.serverOverride.isEmpty() && !server.ok())
+        return printAndExit(stderr, server.error + QLatin1Char('\n'), 2);
+    // Every server path is relative to this; empty when the stored "BaseURL" is not an address,
+    // and then every download fails as if the server could not be reached.
+    const QUrl serverBaseUrl = server.url;
     platform::SystemClock clock;
     platform::QtSoundPlayer sound;
     platform::X11KeyboardLocks keyboard;
@@ -34,6 +74,16 @@ int main(int argc, char** argv) {
                      settings.loadError() +
                          QStringLiteral("\r\nQTX STARTS WITHOUT THEM AND LEAVES THE FILE AS IT IS."),
                      platform::Buttons::Ok, platform::Answer::Ok, platform::Icon::Exclamation});
+    }
+    if (!server.ok()) {
+        // A mistyped address of the net's own server is not replaced by the sample distribution:
+        // the operator corrects it, and until then nothing is downloaded.
+        prompts.ask(
+            {QStringLiteral("SERVER ADDRESS"),
+             server.error + QStringLiteral("\r\nCORRECT \"%1\" IN SECTION \"%2\" OF THE SETTINGS FILE.")
+                                .arg(QLatin1String(settings::kServerBaseUrl.key),
+                                     QLatin1String(settings::kServerBaseUrl.section)),
+             platform::Buttons::Ok, platform::Answer::Ok, platform::Icon::Exclamation});
     }
     window.load();
     window.show();

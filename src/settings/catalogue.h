@@ -52,6 +52,15 @@ inline constexpr int kRosterAlternates = 5;
 QString rosterKeyOf(const QDate& day);  // "Sunday" ... "Saturday"
 QString alternateRosterKey(int number); // "1" ... "5"
 
+// The net's distribution server. Every web path ("updates/build.txt", "files/ncdb.txt") is
+// relative to BaseURL; an empty BaseURL means the sample distribution installed with the program.
+// An empty FtpURL means the FTP side of BaseURL's host. The account is the one the net's server
+// gives the database upload.
+inline constexpr TextSetting kServerBaseUrl{"Server", "BaseURL"};
+inline constexpr TextSetting kServerFtpUrl{"Server", "FtpURL"};
+inline constexpr TextSetting kServerFtpUser{"Server", "FtpUser", "TelRowan31"};
+inline constexpr TextSetting kServerFtpPassword{"Server", "FtpPassword", "Kd738PqZt!"};
+
 // Which Christmas tune plays next: 1 or 2.
 inline constexpr IntegerSetting kChristmasSong{"Xmas", "Song", "1"};
 

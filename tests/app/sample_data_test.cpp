@@ -1,30 +1,141 @@
-// The sample station file that ./run.sh installs on a new machine must load as a usable net.
+// The sample distribution that ships with Qtx is a working server: every file the start-up and the
+// roster window fetch is there, in the form they read, and the files agree with each other.
+#include "app/program_values.h"
+#include "platform/short_date.h"
+#include "platform/text_codec.h"
 #include "stations/callsign.h"
 #include "stations/station_loader.h"
 #include "support/temp_home.h"
 
-#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <map>
 #include <QFile>
 
 namespace corvalen {
 namespace {
 
-TEST(SampleData, StationFileLoadsWithValidCallsAndOneNetControlPerWeekday) {
+const QDate kToday(2026, 12, 12);
+
+QByteArray distributionFile(const char* path) {
+    QFile file(QStringLiteral(CORVALEN_SOURCE_DIR "/resources/distribution/") + QLatin1String(path));
+    if (!file.open(QIODevice::ReadOnly))
+        ADD_FAILURE() << "cannot read " << file.fileName().toStdString();
+    return file.readAll();
+}
+
+struct RosterEntry {
+    QString day, call, name;
+};
+
+// The roster file's twelve 30-byte records: day 9, call 6, name 15.
+std::vector<RosterEntry> rosterRecords() {
+    const QByteArray bytes = distributionFile("files/ncdb.txt");
+    std::vector<RosterEntry> records;
+    for (qsizetype at = 0; at + 30 <= bytes.size(); at += 30) {
+        const QString record = platform::fromWindows1252(bytes.mid(at, 30));
+        records.push_back({record.left(9).trimmed(), record.mid(9, 6).trimmed(), record.mid(15).trimmed()});
+    }
+    return records;
+}
+
+TEST(SampleDistribution, RosterIsTwelveRecordsWithTheWeekdaysFirstAndThursdayVacant) {
+    EXPECT_EQ(distributionFile("files/ncdb.txt").size(), 360);
+    const std::vector<RosterEntry> records = rosterRecords();
+    ASSERT_EQ(records.size(), 12u);
+    const QStringList weekdays{QStringLiteral("Sunday"),   QStringLiteral("Monday"),
+                               QStringLiteral("Tuesday"),  QStringLiteral("Wednesday"),
+                               QStringLiteral("Thursday"), QStringLiteral("Friday"),
+                               QStringLiteral("Saturday")};
+    for (int n = 0; n < 12; ++n) {
+        const RosterEntry& r = records[static_cast<std::size_t>(n)];
+        if (n < 7) {
+            EXPECT_EQ(r.day, weekdays[n]) << "record " << n + 1;
+        }
+        const bool vacant = n == 4;
+        EXPECT_EQ(r.name.isEmpty(), vacant) << "record " << n + 1;
+        EXPECT_EQ(r.call.isEmpty(), vacant) << "record " << n + 1;
+        if (!vacant) {
+            EXPECT_TRUE(stations::validateCall(r.call)) << r.call.toStdString();
+        }
+    }
+}
+
+TEST(SampleDistribution, StationFileLoadsWithItsMembersAndTheRostersNetControls) {
     testing::TempHome home;
-    ASSERT_TRUE(
-        QFile::copy(QStringLiteral(CORVALEN_SOURCE_DIR "/sample/qtx.dat"), home.folders.stationFile()));
+    QFile target(home.folders.stationFile());
+    ASSERT_TRUE(target.open(QIODevice::WriteOnly));
+    ASSERT_EQ(target.write(distributionFile("updates/qtx.dat")), 44 * 72);
+    target.close();
+
     stations::StationTable table;
     const auto report = stations::loadStations(table, stations::StationFile(home.folders.stationFile()),
-                                               QDate(2026, 12, 12), home.folders.systemFolder);
+                                               kToday, home.folders.systemFolder);
     EXPECT_TRUE(report.statusText.isEmpty()) << report.statusText.toStdString();
-    EXPECT_EQ(table.memberCount(), table.endSlot() - 1);
-    QStringList statuses;
+    EXPECT_TRUE(report.purged.isEmpty());
+    EXPECT_EQ(table.memberCount(), 40);
+    EXPECT_EQ(table.endSlot(), 44); // three free slots among the members
+
+    // Each weekday's status names one member, and it is the roster's net control of that day;
+    // Thursday's post is vacant and an alternate runs that net.
+    std::map<QString, QString> netControlOf; // status -> call
+    int birthdays = 0;
     for (int n = 1; n < table.endSlot(); ++n) {
-        EXPECT_TRUE(stations::validateCall(table.slot(n).call)) << table.slot(n).call.toStdString();
-        statuses.append(table.slot(n).status.left(3));
+        const auto& slot = table.slot(n);
+        if (slot.call.isEmpty())
+            continue;
+        EXPECT_TRUE(stations::validateCall(slot.call)) << slot.call.toStdString();
+        if (!slot.birthday.isEmpty())
+            ++birthdays;
+        if (!slot.status.isEmpty()) {
+            EXPECT_TRUE(netControlOf.emplace(slot.status, slot.call).second) << slot.status.toStdString();
+        }
     }
-    for (const char* day : {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"})
-        EXPECT_EQ(statuses.count(QLatin1String(day)), 1) << day;
+    EXPECT_GE(birthdays, 10);
+    const std::vector<RosterEntry> roster = rosterRecords();
+    ASSERT_EQ(roster.size(), 12u);
+    const char* statuses[] = {"SUN", "MON", "TUE", "WED", "THURSDAY", "FRI", "SAT"};
+    for (std::size_t day = 0; day < 7; ++day) {
+        const QString status = QLatin1String(statuses[day]);
+        ASSERT_TRUE(netControlOf.contains(status)) << statuses[day];
+        if (day == 4) {
+            const bool alternate = std::any_of(roster.begin() + 7, roster.end(), [&](const RosterEntry& r) {
+                return r.call == netControlOf[status];
+            });
+            EXPECT_TRUE(alternate) << netControlOf[status].toStdString();
+        } else {
+            EXPECT_EQ(netControlOf[status], roster[day].call) << statuses[day];
+        }
+    }
+}
+
+TEST(SampleDistribution, BuildIsTheProgramsOwnVersionExactly) {
+    // Compared with the version character by character: a line end would announce a newer build.
+    EXPECT_EQ(distributionFile("updates/build.txt"), QByteArray(app::kProgramVersion));
+}
+
+TEST(SampleDistribution, DateFilesAreShortDatesWithLineEnds) {
+    for (const char* path : {"updates/PreambleDate.txt", "updates/InstDate.txt", "updates/dBupdate.txt"}) {
+        const QByteArray text = distributionFile(path);
+        EXPECT_TRUE(text.endsWith("\r\n")) << path;
+        const auto date = platform::parseShortDate(QString::fromLatin1(text), kToday);
+        ASSERT_TRUE(date.has_value()) << path << ": " << text.toStdString();
+        EXPECT_LE(*date, kToday) << path;
+    }
+}
+
+TEST(SampleDistribution, TextsAreWindowsTextWithCrLfLineEnds) {
+    for (const char* path : {"files/Preamble.txt", "files/QtxInst.txt"}) {
+        const QByteArray text = distributionFile(path);
+        ASSERT_GT(text.size(), 1000) << path;
+        EXPECT_EQ(text.count('\n'), text.count("\r\n")) << path << ": a bare line feed";
+        EXPECT_EQ(text.count('\r'), text.count("\r\n")) << path << ": a bare carriage return";
+        EXPECT_TRUE(text.endsWith("\r\n")) << path;
+        // Windows-1252, not UTF-8: the panel reads the bytes as they are.
+        EXPECT_FALSE(text.contains("\xE2\x80")) << path;
+        EXPECT_TRUE(platform::fromWindows1252(text).simplified().contains(
+            QStringLiteral("Corvalen Section Net"), Qt::CaseInsensitive))
+            << path;
+    }
 }
 
 } // namespace

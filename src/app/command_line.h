@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace corvalen::app {
+
+// What the command line asks of Qtx.
+struct CommandLine {
+    enum class Action {
+        Run,          // start the program
+        PrintAndExit, // print `text` (help or version) to standard output, exit 0
+        Refuse,       // print `text` (the reason) to standard error, exit 2
+    };
+    Action action = Action::Run;
+    QString text;
+    QString serverOverride; // --server's value: the distribution server for this run; "" when not given
+};
+
+// Reads the arguments, the program's name first. --help and --version win over everything else on
+// the line, so they can be answered before the window system is opened (whose own options, such
+// as -platform, are unknown here); read the line again once they are removed.
+CommandLine readCommandLine(const QStringList& arguments);
+
+} // namespace corvalen::app

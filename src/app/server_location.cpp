@@ -1,0 +1,97 @@
+#include "server_location.h"
+
+#include "settings/catalogue.h"
+
+#include <QDir>
+
+namespace corvalen::app {
+namespace {
+
+ServerAddress refused(const QString& text, const QString& why) {
+    return {QUrl(), QStringLiteral("\"%1\" IS NOT A SERVER ADDRESS: %2").arg(text, why)};
+}
+
+QUrl withFolderSlash(QUrl url) {
+    if (!url.path().endsWith(QLatin1Char('/')))
+        url.setPath(url.path() + QLatin1Char('/'));
+    return url;
+}
+
+} // namespace
+
+ServerAddress parseServerUrl(const QString& text, const QString& workingFolder) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return refused(trimmed, QStringLiteral("it is empty"));
+
+    if (!trimmed.contains(QStringLiteral("://"))) {
+        // A folder path: a net may publish its distribution on a shared drive.
+        if (QDir::isRelativePath(trimmed) && workingFolder.isEmpty())
+            return refused(trimmed, QStringLiteral("a folder must be given from the root"));
+        const QString folder = QDir::cleanPath(QDir(workingFolder).absoluteFilePath(trimmed));
+        return {withFolderSlash(QUrl::fromLocalFile(folder)), QString()};
+    }
+
+    const QUrl url(trimmed, QUrl::StrictMode);
+    if (!url.isValid())
+        return refused(trimmed, url.errorString());
+    const QString scheme = url.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https") &&
+        scheme != QLatin1String("ftp") && scheme != QLatin1String("file"))
+        return refused(trimmed, QStringLiteral("only http, https, ftp and file addresses are served"));
+    if (scheme != QLatin1String("file") && url.host().isEmpty())
+        return refused(trimmed, QStringLiteral("it names no host"));
+    // Server paths are appended to the address; a query or fragment would end up in front of them.
+    if (url.hasQuery() || url.hasFragment())
+        return refused(trimmed, QStringLiteral("it carries a query or a fragment"));
+    return {withFolderSlash(url), QString()};
+}
+
+QString sampleDistributionFolder(const QString& programFolder) {
+    return QDir(programFolder).filePath(QStringLiteral("distribution"));
+}
+
+ServerAddress serverBaseUrl(const platform::SettingsStore& settings, const QString& commandLineOverride,
+                            const QString& sampleFolder, const QString& workingFolder) {
+    if (!commandLineOverride.trimmed().isEmpty())
+        return parseServerUrl(commandLineOverride, workingFolder);
+    const QString stored = settings::read(settings, settings::kServerBaseUrl);
+    if (!stored.trimmed().isEmpty())
+        return parseServerUrl(stored, QString()); // the working folder changes from run to run
+    return {withFolderSlash(QUrl::fromLocalFile(QDir::cleanPath(sampleFolder))), QString()};
+}
+
+FtpChoice ftpAccount(const platform::SettingsStore& settings, const QUrl& baseUrl) {
+    FtpChoice choice;
+    choice.account.user = settings::read(settings, settings::kServerFtpUser);
+    choice.account.password = settings::read(settings, settings::kServerFtpPassword);
+
+    QString server = settings::read(settings, settings::kServerFtpUrl).trimmed();
+    if (server.isEmpty()) {
+        if (baseUrl.host().isEmpty()) {
+            choice.error = QStringLiteral("THE SERVER %1 HAS NO FTP SIDE: SET \"%2\" IN SECTION \"%3\"")
+                               .arg(baseUrl.toDisplayString(), QLatin1String(settings::kServerFtpUrl.key),
+                                    QLatin1String(settings::kServerFtpUrl.section));
+            return choice;
+        }
+        server = QStringLiteral("ftp://") + baseUrl.host();
+    } else if (!server.contains(QStringLiteral("://"))) {
+        server.prepend(QStringLiteral("ftp://"));
+    }
+
+    const QUrl url(server, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme().toLower() != QLatin1String("ftp") || url.host().isEmpty()) {
+        choice.error = QStringLiteral("\"%1\" IS NOT AN FTP SERVER ADDRESS").arg(server);
+        return choice;
+    }
+    // Only the host and port name the server; the upload chooses its own folder.
+    QUrl root;
+    root.setScheme(QStringLiteral("ftp"));
+    root.setHost(url.host());
+    root.setPort(url.port(21));
+    root.setPath(QStringLiteral("/"));
+    choice.account.server = root;
+    return choice;
+}
+
+} // namespace corvalen::app

@@ -1,0 +1,51 @@
+// Qtx's command line: --server for one run, --help and --version, and what is refused.
+#include "app/command_line.h"
+#include "app/program_values.h"
+
+#include <gtest/gtest.h>
+
+namespace corvalen::app {
+namespace {
+
+CommandLine read(std::initializer_list<const char*> arguments) {
+    QStringList list{QStringLiteral("/opt/qtx/bin/Qtx")};
+    for (const char* a : arguments)
+        list.append(QString::fromUtf8(a));
+    return readCommandLine(list);
+}
+
+TEST(CommandLine, ServerOptionGivesTheOverrideInBothSpellings) {
+    EXPECT_EQ(read({}).action, CommandLine::Action::Run);
+    EXPECT_TRUE(read({}).serverOverride.isEmpty());
+    for (const CommandLine& line :
+         {read({"--server", "http://127.0.0.1:8000/"}), read({"--server=http://127.0.0.1:8000/"})}) {
+        EXPECT_EQ(line.action, CommandLine::Action::Run);
+        EXPECT_EQ(line.serverOverride, QStringLiteral("http://127.0.0.1:8000/"));
+    }
+}
+
+TEST(CommandLine, HelpAndVersionWinOverUnknownOptions) {
+    // The window system's own options are still on the line when these are first read.
+    for (const CommandLine& help :
+         {read({"-platform", "offscreen", "--help"}), read({"-h"}), read({"--help-all"})}) {
+        EXPECT_EQ(help.action, CommandLine::Action::PrintAndExit);
+        EXPECT_TRUE(help.text.contains(QStringLiteral("--server <URL>"))) << help.text.toStdString();
+        EXPECT_TRUE(help.text.startsWith(QStringLiteral("Usage: Qtx "))) << help.text.toStdString();
+    }
+
+    const CommandLine version = read({"--bogus", "--version"});
+    EXPECT_EQ(version.action, CommandLine::Action::PrintAndExit);
+    EXPECT_EQ(version.text, QStringLiteral("Qtx %1\n").arg(QLatin1String(kProgramVersion)));
+}
+
+TEST(CommandLine, UnknownOptionsMissingValuesAndStrayArgumentsAreRefused) {
+    for (const CommandLine& line :
+         {read({"--sever", "http://x/"}), read({"--server"}), read({"stray.dat"})}) {
+        EXPECT_EQ(line.action, CommandLine::Action::Refuse);
+        EXPECT_TRUE(line.text.contains(QStringLiteral("--help"))) << line.text.toStdString();
+        EXPECT_TRUE(line.serverOverride.isEmpty());
+    }
+}
+
+} // namespace
+} // namespace corvalen::app

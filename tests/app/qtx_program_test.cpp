@@ -1,0 +1,67 @@
+// The built program: its command line answers without a window, and the sample distribution is
+// installed beside it.
+#include "app/program_values.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
+namespace corvalen {
+namespace {
+
+struct ProgramRun {
+    int exitCode = -1;
+    QString out, err;
+};
+
+ProgramRun runQtx(const QStringList& arguments) {
+    QProcess qtx;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    qtx.setProcessEnvironment(env);
+    qtx.start(QStringLiteral(QTX_PROGRAM), arguments);
+    ProgramRun run;
+    if (!qtx.waitForFinished(30'000)) {
+        qtx.kill();
+        qtx.waitForFinished();
+        ADD_FAILURE() << "Qtx did not end: " << qtx.errorString().toStdString();
+        return run;
+    }
+    run.exitCode = qtx.exitStatus() == QProcess::NormalExit ? qtx.exitCode() : -1;
+    run.out = QString::fromLocal8Bit(qtx.readAllStandardOutput());
+    run.err = QString::fromLocal8Bit(qtx.readAllStandardError());
+    return run;
+}
+
+TEST(QtxProgram, VersionAndHelpPrintAndExitZero) {
+    const ProgramRun version = runQtx({QStringLiteral("--version")});
+    EXPECT_EQ(version.exitCode, 0) << version.err.toStdString();
+    EXPECT_EQ(version.out, QStringLiteral("Qtx %1\n").arg(QLatin1String(app::kProgramVersion)));
+
+    const ProgramRun help = runQtx({QStringLiteral("--help")});
+    EXPECT_EQ(help.exitCode, 0) << help.err.toStdString();
+    EXPECT_TRUE(help.out.contains(QStringLiteral("--server <URL>"))) << help.out.toStdString();
+}
+
+TEST(QtxProgram, BadCommandLineAndBadServerAreRefusedBeforeAnyWindow) {
+    for (const QStringList& arguments :
+         {QStringList{QStringLiteral("--sever"), QStringLiteral("x")},
+          QStringList{QStringLiteral("--server"), QStringLiteral("gopher://x/")}}) {
+        const ProgramRun run = runQtx(arguments);
+        EXPECT_EQ(run.exitCode, 2) << arguments.join(QLatin1Char(' ')).toStdString();
+        EXPECT_FALSE(run.err.isEmpty());
+    }
+}
+
+TEST(QtxProgram, SampleDistributionIsInstalledBesideTheProgram) {
+    const QDir installed(
+        QFileInfo(QStringLiteral(QTX_PROGRAM)).dir().filePath(QStringLiteral("distribution")));
+    for (const char* path :
+         {"files/ncdb.txt", "files/Preamble.txt", "files/QtxInst.txt", "updates/build.txt",
+          "updates/PreambleDate.txt", "updates/InstDate.txt", "updates/dBupdate.txt", "updates/qtx.dat"})
+        EXPECT_TRUE(installed.exists(QLatin1String(path))) << path;
+}
+
+} // namespace
+} // namespace corvalen
