@@ -94,7 +94,7 @@ TransferOutcome runFtpSession(CurlTransfer& transfer, const FtpAccount& account,
             return failed(operation, QStringLiteral("cannot read ") + put.localPath + QStringLiteral(": ") +
                                          upload.file.errorString());
         QUrl target = inFolder;
-        target.setPath(inFolder.path() + put.remoteName);
+        target.setPath(inFolder.path() + put.remoteName.trimmed());
         setUrl(easy.get(), target);
         curl_easy_setopt(easy.get(), CURLOPT_READDATA, &upload);
         curl_easy_setopt(easy.get(), CURLOPT_INFILESIZE_LARGE, curl_off_t(upload.file.size()));

@@ -63,7 +63,7 @@ struct FtpAccount {
 };
 struct FtpPut {
     QString localPath;
-    QString remoteName;
+    QString remoteName; // stored without surrounding blanks; the step's text shows it as given
 };
 
 // Starts transfers. Real: libcurl (http, https, ftp, file URLs). Tests run it against loopback

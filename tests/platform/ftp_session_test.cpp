@@ -43,6 +43,7 @@ protected:
     qint64 lastDone = -1;
 };
 
+// The names as the upload gives them: a blank before "qtx.dat" shows in the operation's text only.
 TEST_F(FtpSessionTest, StoredFilesComeBackOverTheWeb) {
     const QByteArray database = noise(72 * 40, 3);
     const QByteArray stamp("12/12/2026\r\n");
@@ -51,11 +52,11 @@ TEST_F(FtpSessionTest, StoredFilesComeBackOverTheWeb) {
 
     const TransferOutcome outcome =
         put(servers->ftpAccount(), QStringLiteral("public_html/updates/"),
-            {{databasePath, QStringLiteral("qtx.dat")}, {stampPath, QStringLiteral("dBupdate.txt")}});
+            {{databasePath, QStringLiteral(" qtx.dat")}, {stampPath, QStringLiteral("dBupdate.txt")}});
 
     ASSERT_TRUE(outcome.ok()) << outcome.error.toStdString();
     EXPECT_EQ(steps, QStringList({QStringLiteral("CD  public_html/updates/"),
-                                  QStringLiteral("PUT ") + databasePath + QStringLiteral(" qtx.dat"),
+                                  QStringLiteral("PUT ") + databasePath + QStringLiteral("  qtx.dat"),
                                   QStringLiteral("PUT ") + stampPath + QStringLiteral(" dBupdate.txt"),
                                   QStringLiteral("CLOSE")}));
     EXPECT_EQ(lastDone, database.size() + stamp.size());
