@@ -12,7 +12,17 @@ using platform::TransferOutcome;
 
 class GetTest : public ServedTest {};
 
-TEST_F(GetTest, HttpAndFileUrlsGiveTheWholeBody) {
+// The FTP side's URL of a file under "public_html/", with the account in it.
+QUrl ftpUrl(const LoopbackServers& servers, const QString& path) {
+    const platform::FtpAccount account = servers.ftpAccount();
+    QUrl url = account.server;
+    url.setUserName(account.user);
+    url.setPassword(account.password);
+    url.setPath(QStringLiteral("/public_html/") + path);
+    return url;
+}
+
+TEST_F(GetTest, EveryKindOfUrlGivesTheWholeBody) {
     const QByteArray bytes = noise(70'000, 1);
     ASSERT_TRUE(servers->publish(QStringLiteral("updates/qtx.dat"), bytes));
 
@@ -25,6 +35,10 @@ TEST_F(GetTest, HttpAndFileUrlsGiveTheWholeBody) {
         fetch(QUrl::fromLocalFile(servers->webRoot() + QStringLiteral("/updates/qtx.dat")));
     ASSERT_TRUE(file.ok()) << file.error.toStdString();
     EXPECT_EQ(file.body, bytes);
+
+    const TransferOutcome ftp = fetch(ftpUrl(*servers, QStringLiteral("updates/qtx.dat")));
+    ASSERT_TRUE(ftp.ok()) << ftp.error.toStdString();
+    EXPECT_EQ(ftp.body, bytes);
 }
 
 TEST_F(GetTest, FiveRedirectsAreFollowed) {
@@ -45,13 +59,16 @@ class GetFailureTest : public GetTest, public ::testing::WithParamInterface<Fail
 
 TEST_P(GetFailureTest, IsAFailureWithItsReason) {
     const FailureCase& c = GetParam();
-    const QUrl url = QByteArray(c.path) == "file:"
-                         ? QUrl::fromLocalFile(servers->webRoot() + QStringLiteral("/updates/none.txt"))
-                         : servers->url(QString::fromLatin1(c.path));
+    QUrl url = servers->url(QString::fromLatin1(c.path));
+    if (QByteArray(c.path) == "file:")
+        url = QUrl::fromLocalFile(servers->webRoot() + QStringLiteral("/updates/none.txt"));
+    if (QByteArray(c.path) == "ftp:")
+        url = ftpUrl(*servers, QStringLiteral("updates/none.txt"));
     const TransferOutcome outcome = fetch(url);
     EXPECT_FALSE(outcome.ok());
     EXPECT_TRUE(outcome.body.isEmpty());
-    EXPECT_TRUE(outcome.error.startsWith(QStringLiteral("cannot get ") + url.toDisplayString()))
+    EXPECT_TRUE(
+        outcome.error.startsWith(QStringLiteral("cannot get ") + url.toDisplayString(QUrl::RemovePassword)))
         << outcome.error.toStdString();
     EXPECT_TRUE(outcome.error.contains(QString::fromLatin1(c.reason))) << outcome.error.toStdString();
     EXPECT_EQ(outcome.status, c.status);
@@ -65,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   301},
                       FailureCase{"redirect_loop", "_test/loop", "Maximum (5) redirects", 302},
                       FailureCase{"six_redirects", "_test/redirect/6", "Maximum (5) redirects", 302},
-                      FailureCase{"missing_local_file", "file:", "none.txt", 0}),
+                      FailureCase{"missing_local_file", "file:", "none.txt", 0},
+                      FailureCase{"missing_ftp_file", "ftp:", "The file does not exist", 550}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GetTest, FiftyMegabytesArriveWholeWithProgress) {
