@@ -12,6 +12,7 @@
 #include "app/main_window.h"
 #include "app/options.h"
 #include "platform/clock.h"
+#include "platform/curl_transfers.h"
 #include "platform/folders.h"
 #include "platform/keyboard_locks.h"
 #include "platform/prompts.h"
@@ -130,8 +131,10 @@ void showMainWindow(const platform::Folders& folders) {
     platform::RecordingSoundPlayer sound;
     platform::ScriptedPrompts prompts;
     platform::MemoryKeyboardLocks keyboard;
+    platform::CurlTransfers transfers; // the main window starts none at its load
     {
-        app::MainWindow w({folders, store, clock, sound, prompts, keyboard, QSize(1280, 1024), QString()});
+        app::MainWindow w({folders, store, clock, sound, prompts, keyboard, QSize(1280, 1024), QString(),
+                           transfers, QUrl()});
         w.load();
         w.show();
         QApplication::processEvents();

@@ -1,5 +1,6 @@
 #include "command_line.h"
 #include "main_window.h"
+#include "platform/curl_transfers.h"
 #include "platform/qt_prompts.h"
 #include "platform/qt_sound_player.h"
 #include "platform/x11_keyboard_locks.h"
@@ -65,7 +66,9 @@ int main(int argc, char** argv) {
         QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size() : QSize(1280, 1024);
 
     platform::QtPrompts prompts(nullptr);
-    app::MainWindow window({folders, settings, clock, sound, prompts, keyboard, screen, QString()});
+    platform::CurlTransfers transfers;
+    app::MainWindow window(
+        {folders, settings, clock, sound, prompts, keyboard, screen, QString(), transfers, serverBaseUrl});
     prompts.setOwner(&window);
     if (!settings.loadError().isEmpty()) {
         // The store refuses every change while its file cannot be read, so nothing in it is lost;

@@ -1,7 +1,9 @@
 #include "main_window.h"
 
 #include "program_values.h"
+#include "roster/ui/roster_window.h"
 #include "session/ui/status_line.h"
+#include "settings/catalogue.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -9,6 +11,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
 
 namespace corvalen::app {
 
@@ -27,6 +31,10 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
                                 m_s.folders, m_s.sound, m_s.prompts, m_s.screenPx.width()};
     m_checkIn = new session::CheckInController(m_w, cs, this);
     m_checkIn->sendTypingToCallBox(m_info.purged);
+    m_identificationTimer = new QTimer(this);
+    m_identificationTimer->setObjectName(QStringLiteral("IDTimer"));
+    m_identificationTimer->setInterval(1000); // the identification reminder itself comes later
+    connect(m_info.change, &QPushButton::clicked, this, [this] { openRosterWindow(false); });
     resize(std::min(1200, std::max(900, m_s.screenPx.width() - 40)),
            std::min(760, std::max(600, m_s.screenPx.height() - 80)));
     // No saved position: the window is centred on every start.
@@ -46,6 +54,10 @@ void MainWindow::buildMenus() {
     QAction* exit = file->addAction(QStringLiteral("E&xit"));
     exit->setObjectName(QStringLiteral("mnuFileExit"));
     connect(exit, &QAction::triggered, this, &QWidget::close);
+
+    QAction* roster = menuBar()->addAction(QStringLiteral("Change Net Ctl/Mgr"));
+    roster->setObjectName(QStringLiteral("mnuChgCtl"));
+    connect(roster, &QAction::triggered, this, [this] { openRosterWindow(true); });
 
     QMenu* options = menuBar()->addMenu(QStringLiteral("&Options"));
     options->setObjectName(QStringLiteral("mnuOptions"));
@@ -86,6 +98,10 @@ void MainWindow::load() {
         }
         noticeShown = loadOptionsIntoMenu() || noticeShown;
     }
+    if (const platform::Result written = roster::writeDefaultRosterIfMissing(m_s.settings); !written) {
+        showStoreFailure(written.error());
+        noticeShown = true;
+    }
     showRoster();
 
     const stations::LoadReport report = loadStationDatabase();
@@ -115,6 +131,71 @@ void MainWindow::showRoster() {
     m_net.setManager({roles.managerName, roles.managerCall});
     m_info.manager->setText(roles.managerName + QStringLiteral("   ") + roles.managerCall);
     m_info.netControl->setText(roles.netControlName + QStringLiteral("   ") + roles.netControlCall);
+    armIdentificationTimer();
+}
+
+void MainWindow::armIdentificationTimer() {
+    const QString userCall = settings::read(m_s.settings, settings::kUserCall).trimmed();
+    const QString call = m_net.netControl().call.trimmed();
+    if (roster::hasCall(call) && call.compare(userCall, Qt::CaseInsensitive) == 0)
+        m_identificationTimer->start();
+    else
+        m_identificationTimer->stop();
+}
+
+void MainWindow::openRosterWindow(bool fromMenu) {
+    if (m_roster) { // already open (CHANGE shows it without waiting)
+        m_roster->raise();
+        m_roster->activateWindow();
+        return;
+    }
+    roster::RosterWindowServices services{m_s.settings,
+                                          m_s.transfers,
+                                          m_s.sound,
+                                          m_s.serverBaseUrl,
+                                          m_s.folders.transferFolder,
+                                          m_s.folders.dingSound(),
+                                          m_s.clock.today()};
+    m_roster = new roster::RosterWindow(services, {m_net.manager().name, m_net.manager().call}, this);
+    m_roster->setAttribute(Qt::WA_DeleteOnClose);
+    connect(m_roster, &roster::RosterWindow::managerChanged, this, &MainWindow::showManager);
+    connect(m_roster, &roster::RosterWindow::netControlChosen, this, &MainWindow::takeTheNet);
+    connect(m_roster, &roster::RosterWindow::storeFailed, this, &MainWindow::showStoreFailure);
+    connect(m_roster, &QDialog::finished, this, [this, fromMenu] {
+        if (!fromMenu)
+            m_w.callBox->setFocus();
+    });
+    if (fromMenu)
+        m_roster->exec();
+    else
+        m_roster->show();
+}
+
+void MainWindow::showManager(const roster::RosterPost& manager) {
+    m_net.setManager({manager.name, manager.call});
+    m_info.manager->setText(manager.name + QStringLiteral("   ") + manager.call);
+}
+
+void MainWindow::takeTheNet(const roster::NetControlChoice& choice) {
+    showManager(choice.manager);
+    m_net.setNetControl({choice.netControl.name, choice.netControl.call});
+    m_info.netControl->setText(choice.netControl.name + QStringLiteral("   ") + choice.netControl.call);
+    QAction* disableAutoInsert = optionAction(Option::DisableAutoInsert);
+    const bool hasCall = roster::hasCall(choice.netControl.call);
+    // With a call the option is let go; a post without one has nobody to check in, so the option
+    // is held on for this run (the store keeps what the operator chose).
+    disableAutoInsert->setEnabled(hasCall);
+    disableAutoInsert->setChecked(!hasCall);
+    m_checkIn->startFreshList(hasCall ? choice.netControl.call : QString());
+    if (choice.todaysOwnPost) {
+        m_info.netControlHeading->setText(QStringLiteral("NET CONTROL"));
+        m_info.change->setStyleSheet(QStringLiteral("background-color: rgb(0, 255, 0);"));
+    } else {
+        m_info.netControlHeading->setText(QStringLiteral("ALT NET CONTROL"));
+        m_info.change->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 0);"));
+        m_info.change->setText(QStringLiteral("CHANGED"));
+    }
+    armIdentificationTimer();
 }
 
 stations::LoadReport MainWindow::loadStationDatabase() {
@@ -145,7 +226,7 @@ void MainWindow::checkInTodaysNetControl(const stations::LoadReport& load, bool 
     if (load.fileMissing || load.fileUnreadable)
         return; // no station table to check in against
     const QString call = m_net.netControl().call.trimmed();
-    if (call.isEmpty())
+    if (!roster::hasCall(call))
         return; // a day without a net control ("VACANT")
     if (noticeShown)
         m_net.keepStatusForNextCheckIn(); // the load's notice matters more than this check-in's

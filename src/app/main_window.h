@@ -7,6 +7,9 @@
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 #include "platform/sound.h"
+#include "platform/transfer.h"
+#include "roster/roster.h"
+#include "roster/ui/roster_window.h"
 #include "session/running_net.h"
 #include "session/ui/checkin_controller.h"
 #include "stations/station_file.h"
@@ -14,10 +17,14 @@
 #include "stations/station_table.h"
 
 #include <QMainWindow>
+#include <QPointer>
+#include <QUrl>
 
 class QAction;
 class QLabel;
 class QListWidget;
+class QPushButton;
+class QTimer;
 
 namespace corvalen::app {
 
@@ -31,14 +38,18 @@ struct MainWindowServices {
     platform::KeyboardLocks& keyboard;
     QSize screenPx; // the screen's size in pixels, read once at start-up
     QString dbDate; // the server's database date; "" when none was found
+    platform::Transfers& transfers;
+    QUrl serverBaseUrl; // the distribution server's web side, ending in "/"
 };
 
 // The main window's controls outside the check-in group (object names as in the window).
 struct NetInfoWidgets {
-    QLabel* netControl = nullptr;  // lblNetCtl
-    QLabel* manager = nullptr;     // lblNetMgr
-    QLabel* members = nullptr;     // lblMembers
-    QListWidget* purged = nullptr; // lstDS
+    QLabel* netControlHeading = nullptr; // Label4
+    QLabel* netControl = nullptr;        // lblNetCtl
+    QLabel* manager = nullptr;           // lblNetMgr
+    QPushButton* change = nullptr;       // CmdChange
+    QLabel* members = nullptr;           // lblMembers
+    QListWidget* purged = nullptr;       // lstDS
 };
 
 // frmMain: the net control's work surface. It owns the station table and the running net; the
@@ -56,6 +67,9 @@ public:
     QAction* optionAction(Option option) const;
     const session::RunningNet& net() const { return m_net; }
     session::CheckInController& checkIn() { return *m_checkIn; }
+    // The roster window while it is open; null otherwise.
+    roster::RosterWindow* rosterWindow() const { return m_roster; }
+    const QTimer& identificationTimer() const { return *m_identificationTimer; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -67,6 +81,10 @@ private:
     void showStoreFailure(const QString& reason);
     bool loadOptionsIntoMenu(); // true when a notice was written to the status line
     void showRoster();
+    void openRosterWindow(bool fromMenu);
+    void takeTheNet(const roster::NetControlChoice& choice);
+    void showManager(const roster::RosterPost& manager);
+    void armIdentificationTimer();
     stations::LoadReport loadStationDatabase();
     void checkInTodaysNetControl(const stations::LoadReport& load, bool noticeShown);
 
@@ -79,6 +97,8 @@ private:
     session::CheckInWidgets m_w; // the check-in controls, shared with their controller
     NetInfoWidgets m_info;
     session::CheckInController* m_checkIn = nullptr; // a child of the window
+    QTimer* m_identificationTimer = nullptr;         // IDTimer; runs while the user is net control
+    QPointer<roster::RosterWindow> m_roster;
 };
 
 } // namespace corvalen::app

@@ -90,9 +90,13 @@ void MainWindow::buildControls() {
 
     auto* fraFormData = named(new QGroupBox(QStringLiteral("NET INFO"), central), "fraFormData");
     auto* info = new QGridLayout(fraFormData);
-    info->addWidget(caption("NET CONTROL", fraFormData, "Label4"), 0, 0);
+    m_info.netControlHeading = caption("NET CONTROL", fraFormData, "Label4");
+    info->addWidget(m_info.netControlHeading, 0, 0);
     m_info.netControl = named(new QLabel(fraFormData), "lblNetCtl", "Net control");
-    info->addWidget(m_info.netControl, 0, 1, 1, 3);
+    info->addWidget(m_info.netControl, 0, 1, 1, 2);
+    m_info.change = named(new QPushButton(QStringLiteral("CHANGE"), fraFormData), "CmdChange");
+    m_info.change->setFocusPolicy(Qt::NoFocus);
+    info->addWidget(m_info.change, 0, 3);
     info->addWidget(caption("NET MANAGER", fraFormData), 1, 0);
     m_info.manager = named(new QLabel(fraFormData), "lblNetMgr", "Net manager");
     info->addWidget(m_info.manager, 1, 1, 1, 3);

@@ -129,16 +129,17 @@ platform::Result writeDefaultRosterIfMissing(platform::SettingsStore& store) {
     using namespace settings;
     if (!read(store, kRosterNames, weekdayKey(0)).isEmpty())
         return platform::Result::success();
+    // Only empty places are filled: a day or a manager someone entered by hand stays.
     const Roster roster = defaultRoster();
     platform::Result result = platform::Result::success();
     for (int d = 0; d < 7; ++d) {
         const RosterPost& post = roster.netControls[std::size_t(d)];
-        if (result)
+        if (result && read(store, kRosterNames, weekdayKey(d)).isEmpty())
             result = firstFailure({write(store, kRosterNames, weekdayKey(d), post.name),
                                    write(store, kRosterCalls, weekdayKey(d), post.call)});
     }
     const RosterPost& manager = roster.netControls[6];
-    if (result)
+    if (result && read(store, kNetManagerName).isEmpty())
         result = firstFailure(
             {write(store, kNetManagerName, manager.name), write(store, kNetManagerCall, manager.call)});
     return result;

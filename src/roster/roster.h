@@ -54,7 +54,8 @@ platform::Result storeRoster(platform::SettingsStore& store, const Roster& roste
 // The roster as the store holds it now; empty posts read as vacant.
 Roster storedRoster(const platform::SettingsStore& store);
 
-// Writes the built-in roster and manager when no net control is stored for Sunday.
+// Writes the built-in roster and manager when no net control is stored for Sunday, into the days
+// (and the manager) that are empty.
 platform::Result writeDefaultRosterIfMissing(platform::SettingsStore& store);
 
 // The built-in roster: Thursday vacant without a call, Saturday's post also the net manager,

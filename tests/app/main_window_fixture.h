@@ -2,6 +2,7 @@
 
 #include "app/main_window.h"
 #include "platform/clock.h"
+#include "platform/curl_transfers.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 #include "platform/sound.h"
@@ -28,8 +29,9 @@ public:
     }
 
     app::MainWindow& open(QSize screen = QSize(1280, 1024)) {
-        window = std::make_unique<app::MainWindow>(app::MainWindowServices{
-            home.folders, *settings, clock, sound, prompts, keyboard, screen, QString()});
+        window = std::make_unique<app::MainWindow>(
+            app::MainWindowServices{home.folders, *settings, clock, sound, prompts, keyboard, screen,
+                                    QString(), transfers, serverBaseUrl});
         window->load();
         return *window;
     }
@@ -93,6 +95,10 @@ public:
     platform::RecordingSoundPlayer sound;
     platform::ScriptedPrompts prompts;
     platform::MemoryKeyboardLocks keyboard;
+    platform::CurlTransfers transfers;
+    // The distribution server: a folder of this home, reached through file URLs.
+    QString serverFolder = home.dir.path() + QStringLiteral("/server/");
+    QUrl serverBaseUrl = QUrl::fromLocalFile(serverFolder);
     std::unique_ptr<app::MainWindow> window;
 };
 

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 
 namespace corvalen {
 namespace {
@@ -16,13 +17,18 @@ struct ProgramRun {
 };
 
 ProgramRun runQtx(const QStringList& arguments) {
-    QProcess qtx;
+    // A home of its own: should the program start by mistake, it touches no one's files.
+    const QTemporaryDir home;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/config"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/data"));
+    QProcess qtx;
     qtx.setProcessEnvironment(env);
     qtx.start(QStringLiteral(QTX_PROGRAM), arguments);
     ProgramRun run;
-    if (!qtx.waitForFinished(30'000)) {
+    if (!qtx.waitForFinished(20'000)) {
         qtx.kill();
         qtx.waitForFinished();
         ADD_FAILURE() << "Qtx did not end: " << qtx.errorString().toStdString();

@@ -118,10 +118,11 @@ TEST_F(WindowInputTest, TheSearchFlashMovesNothingAndLeavesTheSuggestionsClickab
 
     // Clicks while the real timer flashes the frame land on the suggestion.
     enter(QStringLiteral("N0CAB"));
-    ASSERT_EQ(lines("lstSG").value(1), QStringLiteral("W6CAB"));
+    const int row = static_cast<int>(lines("lstSG").lastIndexOf(QStringLiteral("W6CAB")));
+    ASSERT_GE(row, 0);
     QTest::qWait(140);
     ASSERT_TRUE(flash.isActive());
-    clickItem("lstSG", 1);
+    clickItem("lstSG", row);
     EXPECT_THAT(lines("lst1"), ElementsAre(QStringLiteral(" W6CAB CAL   FRESNO CA")));
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !flash.isActive(); }, 3000));

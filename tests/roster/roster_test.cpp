@@ -106,5 +106,17 @@ TEST(DefaultRoster, IsWrittenOnlyWhenSundayHasNoNetControl) {
     EXPECT_EQ(settings::read(store, settings::kRosterNames, QStringLiteral("Sunday")), QStringLiteral("MAX"));
 }
 
+TEST(DefaultRoster, LeavesADayEnteredByHand) {
+    platform::MemorySettingsStore store;
+    ASSERT_TRUE(
+        settings::write(store, settings::kRosterNames, QStringLiteral("Saturday"), QStringLiteral("SAM")));
+    ASSERT_TRUE(
+        settings::write(store, settings::kRosterCalls, QStringLiteral("Saturday"), QStringLiteral("KB3SAT")));
+    ASSERT_TRUE(roster::writeDefaultRosterIfMissing(store));
+    EXPECT_EQ(settings::read(store, settings::kRosterCalls, QStringLiteral("Saturday")),
+              QStringLiteral("KB3SAT"));
+    EXPECT_FALSE(settings::read(store, settings::kRosterNames, QStringLiteral("Sunday")).isEmpty());
+}
+
 } // namespace
 } // namespace corvalen

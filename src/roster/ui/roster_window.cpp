@@ -101,6 +101,10 @@ void RosterWindow::buildControls() {
     auto* close = named(new QPushButton(QStringLiteral("CLOSE"), this), "cmdClose");
     layout->addWidget(close, 2, 1, Qt::AlignRight);
 
+    // Enter belongs to the boxes; it never presses a button of the window.
+    for (QPushButton* button : findChildren<QPushButton*>())
+        button->setAutoDefault(false);
+
     connect(m_netControls, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         const int row = m_netControls->row(item);
         choosePost(m_roster.netControls[std::size_t(row)], row + 1);

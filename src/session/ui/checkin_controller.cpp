@@ -149,10 +149,13 @@ void CheckInController::checkInTypedCall() {
     m_w.callBox->setFocus();
 }
 
-void CheckInController::startFreshListWith(const QString& call) {
+void CheckInController::startFreshList(const QString& call) {
     m_s.net.restartList();
     m_w.stationList->clear();
     m_w.checkInCount->setText(QString::number(m_s.net.lineCount()));
+    m_w.picture->hide();
+    if (call.isEmpty())
+        return;
     m_w.callBox->setText(call);
     checkInTypedCall();
 }

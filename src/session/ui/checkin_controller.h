@@ -66,8 +66,9 @@ public:
     // Checks in the call in the call box (Enter); other windows call it after putting a call there.
     void checkInTypedCall();
 
-    // A new net control takes over: the list starts afresh and `call` is its first check-in.
-    void startFreshListWith(const QString& call);
+    // A new net control takes over: the list starts afresh; `call`, when there is one, is its
+    // first check-in.
+    void startFreshList(const QString& call);
 
     // Lists whose keys belong to the call box: typing while one of them has the focus goes on in
     // the call box, so a typed call is never lost.

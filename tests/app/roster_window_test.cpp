@@ -1,0 +1,228 @@
+// The roster window opened from the main window, over a distribution folder reached by file URL.
+#include "main_window_fixture.h"
+#include "roster/ui/roster_window.h"
+
+#include <gmock/gmock.h>
+#include <QAction>
+#include <QPushButton>
+#include <QTimer>
+
+using ::testing::ElementsAre;
+
+namespace corvalen {
+namespace {
+
+QByteArray record(const char* day, const char* call, const char* name) {
+    QByteArray bytes = QByteArray(day).leftJustified(9, ' ', true);
+    bytes.append(QByteArray(call).leftJustified(6, ' ', true));
+    bytes.append(QByteArray(name).leftJustified(15, ' ', true));
+    return bytes;
+}
+
+// Thursday's post is blank; the first alternate is BEA K7BEA.
+QByteArray rosterFile() {
+    QByteArray bytes;
+    for (const auto& [day, call, name] :
+         std::vector<std::array<const char*, 3>>{{"Sunday", "W7QX", "ELLEN"},
+                                                 {"Monday", "K7RBM", "ROB"},
+                                                 {"Tuesday", "N7TGD", "TED"},
+                                                 {"Wednesday", "KB7WLF", "WALT"},
+                                                 {"Thursday", "", ""},
+                                                 {"Friday", "W7FRD", "FRED"},
+                                                 {"Saturday", "AC7SA", "SALLY"},
+                                                 {"", "K7BEA", "BEA"}})
+        bytes.append(record(day, call, name));
+    return bytes;
+}
+
+class RosterWindowTest : public ::testing::Test, protected testing::MainWindowFixture {
+protected:
+    RosterWindowTest() : testing::MainWindowFixture(QDate(2026, 12, 8)) {} // a Tuesday
+
+    void SetUp() override {
+        testing::writeStationFile(home.folders.stationFile(),
+                                  {testing::member("N7TGD", "TED", "TUE"), testing::member("K7BEA", "BEA"),
+                                   testing::member("W1AW", "HIRAM"), testing::member("K1ABC", "BOB")});
+        afterFirstRun(true);
+        ASSERT_TRUE(settings::write(*settings, settings::kNetManagerName, QStringLiteral("SALLY")));
+        ASSERT_TRUE(settings::write(*settings, settings::kNetManagerCall, QStringLiteral("AC7SA")));
+        QDir().mkpath(serverFolder + QStringLiteral("files"));
+        writeRoster(rosterFile());
+        open();
+    }
+
+    void writeRoster(const QByteArray& bytes) {
+        QFile f(serverFolder + QStringLiteral("files/ncdb.txt"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+
+    // CHANGE on the main window shows the roster window without waiting; it fills once the
+    // roster file has come.
+    roster::RosterWindow& openRoster() {
+        QTest::mouseClick(child<QPushButton>("CmdChange"), Qt::LeftButton);
+        roster::RosterWindow* w = window->rosterWindow();
+        EXPECT_NE(w, nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w->isLoaded(); }, 5000));
+        return *w;
+    }
+
+    template <typename W> W* in(roster::RosterWindow& w, const char* name) {
+        return w.findChild<W*>(QLatin1String(name));
+    }
+
+    void choose(roster::RosterWindow& w, const char* list, int row) {
+        auto* l = in<QListWidget>(w, list);
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(row)).center());
+    }
+
+    QStringList linesOf(roster::RosterWindow& w, const char* list) {
+        QStringList out;
+        auto* l = in<QListWidget>(w, list);
+        for (int i = 0; i < l->count(); ++i)
+            out.append(l->item(i)->text());
+        return out;
+    }
+};
+
+TEST_F(RosterWindowTest, TheDownloadedRosterIsShownAndStoredWithTheBlankPostVacant) {
+    roster::RosterWindow& w = openRoster();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral(" NET CONTROL/MANAGER"));
+    EXPECT_EQ(linesOf(w, "lst1").value(4), QStringLiteral("VACANT  NONE"));
+    EXPECT_EQ(linesOf(w, "lstAltNC").value(0), QStringLiteral("BEA  K7BEA"));
+    EXPECT_EQ(linesOf(w, "lstAltNC").value(1), QStringLiteral("VACANT  NONE")); // a short file
+    EXPECT_EQ(settings::read(*settings, settings::kRosterNames, QStringLiteral("Thursday")),
+              QStringLiteral("VACANT"));
+    EXPECT_EQ(settings::read(*settings, settings::kRosterCalls, QStringLiteral("Thursday")),
+              QStringLiteral("NONE"));
+    EXPECT_EQ(in<QLineEdit>(w, "txtDay")->text(), QStringLiteral("Tuesday"));
+    EXPECT_EQ(in<QLineEdit>(w, "TxtMgrName")->text(), QStringLiteral("SALLY"));
+    EXPECT_TRUE(QFile::exists(home.folders.transferFolder + QStringLiteral("ncdb.txt")));
+    ASSERT_TRUE(w.grab().save(testing::testOutputFolder() + QStringLiteral("/roster_window.png")));
+}
+
+TEST_F(RosterWindowTest, TodaysOwnPostTakesTheNetAsNetControlAndItsCallIsTheFirstCheckIn) {
+    enter(QStringLiteral("W1AW"));
+    enter(QStringLiteral("K1ABC"));
+    roster::RosterWindow& w = openRoster();
+    choose(w, "lst1", 2); // Tuesday, today
+    QTest::mouseClick(in<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->rosterWindow() == nullptr; }, 2000)); // closed
+    EXPECT_THAT(lines("lst1"), ElementsAre(QStringLiteral(" N7TGD TED  TUE ")));
+    EXPECT_EQ(child<QLabel>("lblChkins")->text(), QStringLiteral("1"));
+    EXPECT_EQ(child<QLabel>("lblNetCtl")->text(), QStringLiteral("TED   N7TGD"));
+    EXPECT_EQ(child<QLabel>("Label4")->text(), QStringLiteral("NET CONTROL"));
+    EXPECT_TRUE(child<QPushButton>("CmdChange")->styleSheet().contains(QStringLiteral("0, 255, 0")));
+    EXPECT_EQ(child<QPushButton>("CmdChange")->text(), QStringLiteral("CHANGE"));
+    EXPECT_FALSE(window->optionAction(app::Option::DisableAutoInsert)->isChecked());
+    enter(QStringLiteral("W1AW")); // checked in before the change, it may check in again
+    EXPECT_EQ(lines("lst1").size(), 2);
+}
+
+TEST_F(RosterWindowTest, AnAlternateTakesTheNetAsAltNetControlWithAYellowChanged) {
+    roster::RosterWindow& w = openRoster();
+    choose(w, "lstAltNC", 0);
+    QTest::mouseClick(in<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    EXPECT_THAT(lines("lst1"), ElementsAre(QStringLiteral(" K7BEA BEA   ")));
+    EXPECT_EQ(child<QLabel>("Label4")->text(), QStringLiteral("ALT NET CONTROL"));
+    EXPECT_EQ(child<QPushButton>("CmdChange")->text(), QStringLiteral("CHANGED"));
+    EXPECT_TRUE(child<QPushButton>("CmdChange")->styleSheet().contains(QStringLiteral("255, 255, 0")));
+}
+
+TEST_F(RosterWindowTest, APostWithoutACallRestartsTheListAndLogsNobody) {
+    enter(QStringLiteral("W1AW"));
+    roster::RosterWindow& w = openRoster();
+    choose(w, "lst1", 4); // Thursday: VACANT, NONE
+    QTest::mouseClick(in<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    EXPECT_TRUE(lines("lst1").isEmpty());
+    EXPECT_EQ(child<QLabel>("lblStatus")->text(), QString());
+    EXPECT_TRUE(sound.played.isEmpty());
+    QAction* disableAutoInsert = window->optionAction(app::Option::DisableAutoInsert);
+    EXPECT_TRUE(disableAutoInsert->isChecked());
+    EXPECT_FALSE(disableAutoInsert->isEnabled());
+}
+
+TEST_F(RosterWindowTest, TheIdentificationTimerRunsOnlyWhileTheUserIsNetControl) {
+    ASSERT_TRUE(settings::write(*settings, settings::kUserCall, QStringLiteral("K7BEA")));
+    for (const auto& [list, row, running] : {std::tuple{"lstAltNC", 0, true}, std::tuple{"lst1", 2, false}}) {
+        roster::RosterWindow& w = openRoster();
+        choose(w, list, row);
+        QTest::mouseClick(in<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+        EXPECT_EQ(window->identificationTimer().isActive(), running) << list;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->rosterWindow() == nullptr; }, 2000));
+    }
+}
+
+TEST_F(RosterWindowTest, TheDayBoxTakesWeekdaysInAnyCaseOnly) {
+    roster::RosterWindow& w = openRoster();
+    auto* day = in<QLineEdit>(w, "txtDay");
+    for (const auto& [typed, kept] : {std::pair{"wednesday", "Wednesday"}, std::pair{"wed", ""}}) {
+        day->setText(QLatin1String(typed));
+        QTest::keyClick(day, Qt::Key_Return);
+        EXPECT_EQ(day->text(), QLatin1String(kept)) << typed;
+    }
+}
+
+TEST_F(RosterWindowTest, ABadCallIsRefusedWithTheDingAndTheWindowStaysOpen) {
+    roster::RosterWindow& w = openRoster();
+    choose(w, "lst1", 2);
+    in<QLineEdit>(w, "TxtCtlCall")->setText(QStringLiteral("7TED"));
+    QTest::mouseClick(in<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    EXPECT_NE(window->rosterWindow(), nullptr);
+    EXPECT_THAT(sound.played, ElementsAre(home.folders.dingSound()));
+    EXPECT_TRUE(in<QLineEdit>(w, "TxtCtlCall")->text().isEmpty());
+}
+
+TEST_F(RosterWindowTest, CloseNeedsAManagerAndLeavesTheRunningNetAsItWas) {
+    enter(QStringLiteral("W1AW"));
+    QTest::mouseClick(child<QLabel>("lblTraffic"), Qt::LeftButton);
+    roster::RosterWindow& w = openRoster();
+    in<QLineEdit>(w, "TxtMgrName")->clear();
+    QTest::mouseClick(in<QPushButton>(w, "cmdClose"), Qt::LeftButton);
+    ASSERT_NE(window->rosterWindow(), nullptr); // no manager: CLOSE does nothing
+
+    in<QLineEdit>(w, "TxtMgrName")->setText(QStringLiteral("SALLY"));
+    QTest::mouseClick(in<QPushButton>(w, "cmdClose"), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->rosterWindow() == nullptr; }, 2000));
+    EXPECT_EQ(lines("lst1").size(), 1);
+    EXPECT_EQ(window->net().traffic(), 1);
+    enter(QStringLiteral("W1AW"));
+    EXPECT_EQ(child<QLabel>("lblStatus")->text(), QStringLiteral("\r\nDUPLICATE"));
+}
+
+TEST_F(RosterWindowTest, TheManagersChangeIsShownAndStoredAtOnce) {
+    roster::RosterWindow& w = openRoster();
+    in<QLineEdit>(w, "TxtMgrName")->setText(QStringLiteral("ELLEN"));
+    in<QLineEdit>(w, "TxtMgrCall")->setText(QStringLiteral("w7qx"));
+    QTest::mouseClick(in<QPushButton>(w, "cmdChange"), Qt::LeftButton);
+    EXPECT_EQ(child<QLabel>("lblNetMgr")->text(), QStringLiteral("ELLEN   W7QX"));
+    EXPECT_EQ(settings::read(*settings, settings::kNetManagerCall), QStringLiteral("W7QX"));
+}
+
+TEST_F(RosterWindowTest, WithoutTheRosterFileTheStoredRosterIsShownOfflineAndNothingIsWritten) {
+    for (const QByteArray& reply : {QByteArray("<html>Not Found</html>"), QByteArray()}) {
+        if (reply.isEmpty())
+            QFile::remove(serverFolder + QStringLiteral("files/ncdb.txt"));
+        else
+            writeRoster(reply);
+        const QByteArray before = [&] {
+            QFile f(home.folders.configFile);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        roster::RosterWindow& w = openRoster();
+        EXPECT_TRUE(w.isOffline());
+        EXPECT_EQ(w.windowTitle(), QStringLiteral(" NET CONTROL/MANAGER (OFFLINE)"));
+        EXPECT_EQ(linesOf(w, "lst1").value(0),
+                  settings::read(*settings, settings::kRosterNames, QStringLiteral("Sunday")) +
+                      QStringLiteral("  ") +
+                      settings::read(*settings, settings::kRosterCalls, QStringLiteral("Sunday")));
+        QFile f(home.folders.configFile);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), before);
+        w.close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->rosterWindow() == nullptr; }, 2000));
+    }
+}
+
+} // namespace
+} // namespace corvalen
