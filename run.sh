@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds incrementally and starts Qtx. The tests and benchmarks are not
-# configured here, so neither GoogleTest nor Google Benchmark needs to be installed.
+# configured here, so neither GoogleTest nor Google Benchmark needs to be installed. Arguments go to
+# Qtx (./run.sh --server URL).
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/ensure-deps.sh
