@@ -114,14 +114,16 @@ Roster storedRoster(const platform::SettingsStore& store) {
 }
 
 Roster defaultRoster() {
+    // The net controls of the sample distribution, so a new installation's first net finds its
+    // net control in the sample station file.
     Roster r;
-    r.netControls = {{{QStringLiteral("ELLEN"), QStringLiteral("W7QX")},
-                      {QStringLiteral("ROB"), QStringLiteral("K7RBM")},
-                      {QStringLiteral("TED"), QStringLiteral("N7TGD")},
-                      {QStringLiteral("WALT"), QStringLiteral("KB7WLF")},
+    r.netControls = {{{QStringLiteral("MARGARET"), QStringLiteral("K7MHL")},
+                      {QStringLiteral("DOUG"), QStringLiteral("W7DGR")},
+                      {QStringLiteral("LINDA"), QStringLiteral("N7LKT")},
+                      {QStringLiteral("HAROLD"), QStringLiteral("KB7HJ")},
                       {kVacant, QString()},
-                      {QStringLiteral("FRED"), QStringLiteral("W7FRD")},
-                      {QStringLiteral("SALLY"), QStringLiteral("AC7SA")}}};
+                      {QStringLiteral("ROSA"), QStringLiteral("KG7RQ")},
+                      {QStringLiteral("GLENN"), QStringLiteral("AD7GW")}}};
     return r;
 }
 
