@@ -1,6 +1,7 @@
 // The roster window opened from the main window, over a distribution folder reached by file URL.
 #include "main_window_fixture.h"
 #include "roster/ui/roster_window.h"
+#include "support/loopback_servers.h"
 
 #include <gmock/gmock.h>
 #include <QAction>
@@ -222,6 +223,30 @@ TEST_F(RosterWindowTest, WithoutTheRosterFileTheStoredRosterIsShownOfflineAndNot
         w.close();
         ASSERT_TRUE(QTest::qWaitFor([&] { return window->rosterWindow() == nullptr; }, 2000));
     }
+}
+
+// The same window against the distribution server on loopback, as a net's own server would serve.
+class RosterOverTheWebTest : public RosterWindowTest {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(servers.error(), QString());
+        ASSERT_TRUE(servers.publish(QStringLiteral("files/ncdb.txt"), rosterFile()));
+        serverBaseUrl = servers.baseUrl();
+        RosterWindowTest::SetUp();
+    }
+    testing::LoopbackServers servers;
+};
+
+TEST_F(RosterOverTheWebTest, TheRosterComesFromTheWebServer) {
+    roster::RosterWindow& w = openRoster();
+    EXPECT_FALSE(w.isOffline());
+    EXPECT_EQ(linesOf(w, "lst1").value(6), QStringLiteral("SALLY  AC7SA"));
+
+    // An error page where the roster should be is no roster.
+    w.close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->rosterWindow() == nullptr; }, 2000));
+    ASSERT_TRUE(servers.publish(QStringLiteral("files/ncdb.txt"), QByteArray("<html>moved</html>")));
+    EXPECT_TRUE(openRoster().isOffline());
 }
 
 } // namespace
