@@ -3,10 +3,12 @@
 #include "app/program_values.h"
 #include "platform/short_date.h"
 #include "platform/text_codec.h"
+#include "roster/roster.h"
 #include "stations/callsign.h"
 #include "stations/station_loader.h"
 #include "support/temp_home.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
 #include <QFile>
@@ -23,41 +25,33 @@ QByteArray distributionFile(const char* path) {
     return file.readAll();
 }
 
-struct RosterEntry {
-    QString day, call, name;
-};
-
-// The roster file's twelve 30-byte records: day 9, call 6, name 15.
-std::vector<RosterEntry> rosterRecords() {
-    const QByteArray bytes = distributionFile("files/ncdb.txt");
-    std::vector<RosterEntry> records;
-    for (qsizetype at = 0; at + 30 <= bytes.size(); at += 30) {
-        const QString record = platform::fromWindows1252(bytes.mid(at, 30));
-        records.push_back({record.left(9).trimmed(), record.mid(9, 6).trimmed(), record.mid(15).trimmed()});
-    }
-    return records;
+roster::Roster sampleRoster() {
+    const auto parsed = roster::parseRosterFile(distributionFile("files/ncdb.txt"));
+    if (!parsed)
+        ADD_FAILURE() << "files/ncdb.txt is not read as a roster";
+    return parsed.value_or(roster::Roster{});
 }
 
 TEST(SampleDistribution, RosterIsTwelveRecordsWithTheWeekdaysFirstAndThursdayVacant) {
-    EXPECT_EQ(distributionFile("files/ncdb.txt").size(), 360);
-    const std::vector<RosterEntry> records = rosterRecords();
-    ASSERT_EQ(records.size(), 12u);
-    const QStringList weekdays{QStringLiteral("Sunday"),   QStringLiteral("Monday"),
-                               QStringLiteral("Tuesday"),  QStringLiteral("Wednesday"),
-                               QStringLiteral("Thursday"), QStringLiteral("Friday"),
-                               QStringLiteral("Saturday")};
-    for (int n = 0; n < 12; ++n) {
-        const RosterEntry& r = records[static_cast<std::size_t>(n)];
-        if (n < 7) {
-            EXPECT_EQ(r.day, weekdays[n]) << "record " << n + 1;
-        }
-        const bool vacant = n == 4;
-        EXPECT_EQ(r.name.isEmpty(), vacant) << "record " << n + 1;
-        EXPECT_EQ(r.call.isEmpty(), vacant) << "record " << n + 1;
-        if (!vacant) {
-            EXPECT_TRUE(stations::validateCall(r.call)) << r.call.toStdString();
+    const QByteArray bytes = distributionFile("files/ncdb.txt");
+    ASSERT_EQ(bytes.size(), 12 * roster::kRosterRecordSize);
+    for (int day = 0; day < 7; ++day) {
+        const QByteArray dayField = bytes.mid(day * roster::kRosterRecordSize, 9);
+        EXPECT_EQ(QString::fromLatin1(dayField).trimmed(), roster::weekdayKey(day)) << "record " << day + 1;
+    }
+
+    const roster::Roster r = sampleRoster();
+    for (int day = 0; day < 7; ++day) {
+        const roster::RosterPost& post = r.netControls[static_cast<std::size_t>(day)];
+        if (day == 4) {
+            EXPECT_EQ(post, (roster::RosterPost{roster::kVacant, roster::kNoCall}));
+        } else {
+            EXPECT_NE(post.name, roster::kVacant) << "record " << day + 1;
+            EXPECT_TRUE(stations::validateCall(post.call)) << post.call.toStdString();
         }
     }
+    for (const roster::RosterPost& post : r.alternates)
+        EXPECT_TRUE(stations::validateCall(post.call)) << post.call.toStdString();
 }
 
 TEST(SampleDistribution, StationFileLoadsWithItsMembersAndTheRostersNetControls) {
@@ -91,19 +85,18 @@ TEST(SampleDistribution, StationFileLoadsWithItsMembersAndTheRostersNetControls)
         }
     }
     EXPECT_GE(birthdays, 10);
-    const std::vector<RosterEntry> roster = rosterRecords();
-    ASSERT_EQ(roster.size(), 12u);
+    const roster::Roster r = sampleRoster();
     const char* statuses[] = {"SUN", "MON", "TUE", "WED", "THURSDAY", "FRI", "SAT"};
     for (std::size_t day = 0; day < 7; ++day) {
         const QString status = QLatin1String(statuses[day]);
         ASSERT_TRUE(netControlOf.contains(status)) << statuses[day];
         if (day == 4) {
-            const bool alternate = std::any_of(roster.begin() + 7, roster.end(), [&](const RosterEntry& r) {
-                return r.call == netControlOf[status];
-            });
+            const bool alternate =
+                std::any_of(r.alternates.begin(), r.alternates.end(),
+                            [&](const roster::RosterPost& p) { return p.call == netControlOf[status]; });
             EXPECT_TRUE(alternate) << netControlOf[status].toStdString();
         } else {
-            EXPECT_EQ(netControlOf[status], roster[day].call) << statuses[day];
+            EXPECT_EQ(netControlOf[status], r.netControls[day].call) << statuses[day];
         }
     }
 }
