@@ -1,9 +1,12 @@
 // The built program: its command line answers without a window, and the sample distribution is
 // installed beside it.
 #include "app/program_values.h"
+#include "app/server_location.h"
+#include "platform/curl_transfers.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -67,6 +70,25 @@ TEST(QtxProgram, SampleDistributionIsInstalledBesideTheProgram) {
          {"files/ncdb.txt", "files/Preamble.txt", "files/QtxInst.txt", "updates/build.txt",
           "updates/PreambleDate.txt", "updates/InstDate.txt", "updates/dBupdate.txt", "updates/qtx.dat"})
         EXPECT_TRUE(installed.exists(QLatin1String(path))) << path;
+}
+
+// With nothing configured, a server path fetched through the real transfers is the installed file.
+TEST(QtxProgram, DefaultServerServesTheInstalledSampleFiles) {
+    const QString programFolder = QFileInfo(QStringLiteral(QTX_PROGRAM)).path();
+    platform::MemorySettingsStore nothingStored;
+    const app::ServerAddress server =
+        app::serverBaseUrl(nothingStored, QString(), app::sampleDistributionFolder(programFolder), QString());
+    ASSERT_TRUE(server.ok()) << server.error.toStdString();
+
+    platform::CurlTransfers transfers;
+    for (const char* path : {"files/ncdb.txt", "updates/qtx.dat", "updates/build.txt"}) {
+        const auto transfer = transfers.get(server.url.resolved(QUrl(QLatin1String(path))));
+        const platform::TransferOutcome outcome = platform::waitFor(*transfer);
+        ASSERT_TRUE(outcome.ok()) << path << ": " << outcome.error.toStdString();
+        QFile installed(programFolder + QStringLiteral("/distribution/") + QLatin1String(path));
+        ASSERT_TRUE(installed.open(QIODevice::ReadOnly)) << path;
+        EXPECT_EQ(outcome.body, installed.readAll()) << path;
+    }
 }
 
 } // namespace
