@@ -59,6 +59,12 @@ TransferOutcome runGet(CurlTransfer& transfer, const QUrl& url, const TransferLi
         outcome.error = QStringLiteral("cannot get ") + shown(url) + QStringLiteral(": ") + reason;
         return outcome;
     };
+    // libcurl would guess a scheme for an address without one ("files/ncdb.txt" below an empty
+    // server address); such an address is refused here instead.
+    const QString scheme = url.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https") &&
+        scheme != QLatin1String("ftp") && scheme != QLatin1String("file"))
+        return failed(QStringLiteral("not an http, https, ftp or file address"));
     EasyHandle easy = makeEasyHandle();
     if (!easy)
         return failed(QStringLiteral("cannot start libcurl"));

@@ -64,6 +64,8 @@ TEST_P(GetFailureTest, IsAFailureWithItsReason) {
         url = QUrl::fromLocalFile(servers->webRoot() + QStringLiteral("/updates/none.txt"));
     if (QByteArray(c.path) == "ftp:")
         url = ftpUrl(*servers, QStringLiteral("updates/none.txt"));
+    if (QByteArray(c.path) == "no scheme") // a path below an empty server address
+        url = QUrl().resolved(QUrl(QStringLiteral("files/ncdb.txt")));
     const TransferOutcome outcome = fetch(url);
     EXPECT_FALSE(outcome.ok());
     EXPECT_TRUE(outcome.body.isEmpty());
@@ -83,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"redirect_loop", "_test/loop", "Maximum (5) redirects", 302},
                       FailureCase{"six_redirects", "_test/redirect/6", "Maximum (5) redirects", 302},
                       FailureCase{"missing_local_file", "file:", "none.txt", 0},
-                      FailureCase{"missing_ftp_file", "ftp:", "The file does not exist", 550}),
+                      FailureCase{"missing_ftp_file", "ftp:", "The file does not exist", 550},
+                      FailureCase{"no_scheme", "no scheme", "not an http, https, ftp or file address", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GetTest, FiftyMegabytesArriveWholeWithProgress) {
