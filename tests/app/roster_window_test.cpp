@@ -2,6 +2,7 @@
 #include "main_window_fixture.h"
 #include "roster/ui/roster_window.h"
 #include "support/loopback_servers.h"
+#include "support/roster_files.h"
 
 #include <gmock/gmock.h>
 #include <QAction>
@@ -13,12 +14,7 @@ using ::testing::ElementsAre;
 namespace corvalen {
 namespace {
 
-QByteArray record(const char* day, const char* call, const char* name) {
-    QByteArray bytes = QByteArray(day).leftJustified(9, ' ', true);
-    bytes.append(QByteArray(call).leftJustified(6, ' ', true));
-    bytes.append(QByteArray(name).leftJustified(15, ' ', true));
-    return bytes;
-}
+using testing::rosterRecord;
 
 // Thursday's post is blank; the first alternate is BEA K7BEA.
 QByteArray rosterFile() {
@@ -32,7 +28,7 @@ QByteArray rosterFile() {
                                                  {"Friday", "W7FRD", "FRED"},
                                                  {"Saturday", "AC7SA", "SALLY"},
                                                  {"", "K7BEA", "BEA"}})
-        bytes.append(record(day, call, name));
+        bytes.append(rosterRecord(day, call, name));
     return bytes;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/settings_store.h"
 #include "roster/roster.h"
 #include "settings/catalogue.h"
+#include "support/roster_files.h"
 
 #include <gmock/gmock.h>
 
@@ -10,12 +11,7 @@ namespace {
 using roster::RosterPost;
 
 // One 30-byte roster record: day 9, call 6, name 15.
-QByteArray record(const char* day, const char* call, const char* name) {
-    QByteArray bytes = QByteArray(day).leftJustified(9, ' ', true);
-    bytes.append(QByteArray(call).leftJustified(6, ' ', true));
-    bytes.append(QByteArray(name).leftJustified(15, ' ', true));
-    return bytes;
-}
+using testing::rosterRecord;
 
 QByteArray weekFile(int records = 12) {
     const char* days[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
@@ -23,7 +19,7 @@ QByteArray weekFile(int records = 12) {
     const char* names[] = {"ELLEN", "ROB", "TED", "WALT", "", "FRED", "SALLY"};
     QByteArray bytes;
     for (int n = 0; n < records; ++n)
-        bytes.append(n < 7 ? record(days[n], calls[n], names[n]) : record("", "K7AL", "ALT"));
+        bytes.append(n < 7 ? rosterRecord(days[n], calls[n], names[n]) : rosterRecord("", "K7AL", "ALT"));
     return bytes;
 }
 
@@ -55,14 +51,14 @@ TEST(RosterFile, AShortFileLeavesTheMissingPostsVacantAndALongOneIsReadForTwelve
             << d;
     EXPECT_EQ(shortFile->alternates[0].call, QStringLiteral("NONE"));
 
-    const QByteArray thirteen = weekFile(12).append(record("Extra", "W9ZZZ", "ZED"));
+    const QByteArray thirteen = weekFile(12).append(rosterRecord("Extra", "W9ZZZ", "ZED"));
     const auto longFile = roster::parseRosterFile(thirteen);
     ASSERT_TRUE(longFile);
     EXPECT_EQ(longFile->alternates[4].name, QStringLiteral("ALT"));
 }
 
 TEST(RosterFile, WhatIsNoRosterIsRefused) {
-    const QByteArray funday = record("Funday", "W7QX", "ELLEN").append(weekFile().mid(30));
+    const QByteArray funday = rosterRecord("Funday", "W7QX", "ELLEN").append(weekFile().mid(30));
     for (const QByteArray& bytes :
          std::vector<QByteArray>{QByteArray("<html><body>404 Not Found</body></html>"), QByteArray(), funday,
                                  QByteArray(360, ' ')}) {
