@@ -15,9 +15,7 @@ void removeGroup(platform::SettingsStore& store, std::initializer_list<settings:
     if (settings::storedText(store, *group.begin()).isEmpty())
         return;
     for (const settings::TextSetting& s : group) {
-        platform::Result removed = settings::remove(store, s);
-        if (!removed && firstFailure)
-            firstFailure = std::move(removed);
+        firstFailure.keepFirstFailure(settings::remove(store, s));
     }
 }
 

@@ -18,6 +18,12 @@ public:
     // The reason of a failure; "" after a success.
     const QString& error() const { return m_error; }
 
+    // For a run of operations that all go ahead: this result becomes the first failure among them.
+    void keepFirstFailure(Result next) {
+        if (ok() && !next.ok())
+            *this = std::move(next);
+    }
+
 private:
     Result() = default;
     explicit Result(QString reason) : m_failed(true), m_error(std::move(reason)) {}

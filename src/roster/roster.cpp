@@ -23,14 +23,6 @@ RosterPost postOf(QString name, QString call) {
     return {name.isEmpty() ? kVacant : std::move(name), call.isEmpty() ? kNoCall : std::move(call)};
 }
 
-platform::Result firstFailure(std::initializer_list<platform::Result> results) {
-    for (const platform::Result& r : results) {
-        if (!r)
-            return r;
-    }
-    return platform::Result::success();
-}
-
 } // namespace
 
 bool hasCall(const QString& call) {
@@ -82,10 +74,7 @@ std::optional<Roster> parseRosterFile(QByteArrayView bytes) {
 platform::Result storeRoster(platform::SettingsStore& store, const Roster& roster) {
     using namespace settings;
     platform::Result result = platform::Result::success();
-    auto keep = [&](platform::Result r) {
-        if (result && !r)
-            result = std::move(r);
-    };
+    const auto keep = [&](platform::Result r) { result.keepFirstFailure(std::move(r)); };
     for (int d = 0; d < 7; ++d) {
         const RosterPost& post = roster.netControls[std::size_t(d)];
         keep(write(store, kRosterNames, weekdayKey(d), post.name));
@@ -136,14 +125,16 @@ platform::Result writeDefaultRosterIfMissing(platform::SettingsStore& store) {
     platform::Result result = platform::Result::success();
     for (int d = 0; d < 7; ++d) {
         const RosterPost& post = roster.netControls[std::size_t(d)];
-        if (result && read(store, kRosterNames, weekdayKey(d)).isEmpty())
-            result = firstFailure({write(store, kRosterNames, weekdayKey(d), post.name),
-                                   write(store, kRosterCalls, weekdayKey(d), post.call)});
+        if (result && read(store, kRosterNames, weekdayKey(d)).isEmpty()) {
+            result.keepFirstFailure(write(store, kRosterNames, weekdayKey(d), post.name));
+            result.keepFirstFailure(write(store, kRosterCalls, weekdayKey(d), post.call));
+        }
     }
     const RosterPost& manager = roster.netControls[6];
-    if (result && read(store, kNetManagerName).isEmpty())
-        result = firstFailure(
-            {write(store, kNetManagerName, manager.name), write(store, kNetManagerCall, manager.call)});
+    if (result && read(store, kNetManagerName).isEmpty()) {
+        result.keepFirstFailure(write(store, kNetManagerName, manager.name));
+        result.keepFirstFailure(write(store, kNetManagerCall, manager.call));
+    }
     return result;
 }
 

@@ -224,13 +224,10 @@ void RosterWindow::changeManager() {
     m_managerName->setText(name);
     m_managerCall->setText(call);
     emit managerChanged({name, call});
-    for (const platform::Result& r : {settings::write(m_s.settings, settings::kNetManagerName, name),
-                                      settings::write(m_s.settings, settings::kNetManagerCall, call)}) {
-        if (!r) {
-            emit storeFailed(r.error());
-            return;
-        }
-    }
+    platform::Result stored = settings::write(m_s.settings, settings::kNetManagerName, name);
+    stored.keepFirstFailure(settings::write(m_s.settings, settings::kNetManagerCall, call));
+    if (!stored)
+        emit storeFailed(stored.error());
 }
 
 void RosterWindow::takeTheNet() {
