@@ -6,23 +6,30 @@
 
 namespace corvalen::session {
 
+namespace {
+
+// The call of a check-in list line: its first word.
+QString callOfLine(const QString& line) {
+    return line.trimmed().section(QLatin1Char(' '), 0, 0);
+}
+
+} // namespace
+
 QString checkInLine(const stations::StationRecord& s) {
     const QChar sp = QLatin1Char(' ');
     return sp + s.call + sp + s.name + sp + s.birthday + sp + s.status + sp + s.city;
 }
 
 int RunningNet::slotAtLine(int line) const {
-    if (line < 1 || line > static_cast<int>(m_slots.size()))
+    if (line < 1 || line > lineCount())
         return 0;
-    return m_slots[std::size_t(line - 1)];
+    return m_session.stationSlots[std::size_t(line - 1)];
 }
 
-void RunningNet::advancePosition() {
-    ++m_position;
-    if (m_lineRemoved) {
-        m_position = std::max(m_position - 1, 1);
-        m_lineRemoved = false;
-    }
+void RunningNet::record(const SessionChange& change) {
+    m_sessionChanged = true;
+    if (m_listener)
+        m_listener(change);
 }
 
 CheckInOutcome RunningNet::checkIn(const QString& typed, stations::StationTable& table,
@@ -37,11 +44,9 @@ CheckInOutcome RunningNet::checkIn(const QString& typed, stations::StationTable&
         return out;
     }
 
-    advancePosition();
     const int n = table.find(out.call);
     if (n == 0) {
         out.kind = Kind::Unknown;
-        --m_position;
         out.suggestions = suggestionSearch(out.call, table);
         m_unknownCalls.append(out.call);
         m_suggestions.append(out.suggestions);
@@ -52,7 +57,6 @@ CheckInOutcome RunningNet::checkIn(const QString& typed, stations::StationTable&
     out.slot = n;
     if (isCheckedIn(n)) {
         out.kind = Kind::Duplicate;
-        m_position = std::max(m_position - 1, 1);
         m_keepStatusOnce = false;
         return out;
     }
@@ -61,27 +65,25 @@ CheckInOutcome RunningNet::checkIn(const QString& typed, stations::StationTable&
     m_flags[std::size_t(n)] = n;
     stations::StationSlot& station = table.slot(n);
     out.line = checkInLine(station);
-    m_lines.append(out.line);
-    if (static_cast<int>(m_slots.size()) < m_position)
-        m_slots.resize(std::size_t(m_position), 0);
-    m_slots[std::size_t(m_position - 1)] = n;
-    out.position = m_position;
-    m_sessionChanged = true;
+    SessionChange change{SessionChange::Kind::CheckedIn, 0, n, 0, out.line, {}};
+    applyChange(m_session, change);
+    out.position = lineCount();
     out.netControl = netControlDayOf(station.status);
 
     if (m_autoInsert == AutoInsert::AfterSave) {
         out.recordWritten = true; // saved by the entry panel a moment ago
     } else {
-        stations::StationRecord record = station;
-        record.lastCheckIn = platform::shortDate(today);
-        const platform::Result written = file.writeRecord(n, record);
-        out.recordWritten = written.ok();
-        out.writeError = written.error();
+        stations::StationRecord written = station;
+        written.lastCheckIn = platform::shortDate(today);
+        const platform::Result result = file.writeRecord(n, written);
+        out.recordWritten = result.ok();
+        out.writeError = result.error();
         if (out.recordWritten)
-            station.lastCheckIn = record.lastCheckIn;
+            station.lastCheckIn = written.lastCheckIn;
     }
     m_autoInsert = AutoInsert::None;
     m_keepStatusOnce = false;
+    record(change);
     return out;
 }
 
@@ -89,30 +91,55 @@ QString RunningNet::takeBackLine(int line, stations::StationTable& table, const 
     if (line < 1 || line > lineCount())
         return {};
     const int n = slotAtLine(line);
-    m_lines.removeAt(line - 1);
-    if (line <= static_cast<int>(m_slots.size()))
-        m_slots.erase(m_slots.begin() + (line - 1));
-    m_lineRemoved = true;
-    m_sessionChanged = true;
-    if (n < 1)
+    const QString call = callOfLine(m_session.lines[line - 1]);
+    const bool wasIn = isCheckedIn(n);
+    SessionChange change{SessionChange::Kind::TakenBack, line, 0, 0, {}, {}};
+    applyChange(m_session, change);
+    record(change);
+    if (!wasIn)
         return {};
     m_flags[std::size_t(n)] = 0;
 
     stations::StationSlot& station = table.slot(n);
-    stations::StationRecord record = station;
-    record.lastCheckIn = station.previousCheckIn;
-    const platform::Result written = file.writeRecord(n, record);
-    if (written.ok())
-        station.lastCheckIn = record.lastCheckIn;
-    return written.error();
+    if (station.call != call)
+        return {}; // the slot no longer holds this line's station (deleted or changed since)
+    stations::StationRecord written = station;
+    written.lastCheckIn = station.previousCheckIn;
+    const platform::Result result = file.writeRecord(n, written);
+    if (result.ok())
+        station.lastCheckIn = written.lastCheckIn;
+    return result.error();
 }
 
 void RunningNet::restartList() {
     m_flags.fill(0);
-    m_slots.clear();
-    m_lines.clear();
-    m_position = 0;
-    m_lineRemoved = false;
+    const SessionChange change{SessionChange::Kind::Restarted, 0, 0, 0, {}, {}};
+    applyChange(m_session, change);
+    record(change);
+}
+
+void RunningNet::replaceSession(SessionState session) {
+    session.stationSlots.resize(std::size_t(session.lines.size()), 0);
+    session.traffic = std::max(0, session.traffic);
+    m_flags.fill(0);
+    for (const int n : session.stationSlots)
+        if (n >= 1 && n <= stations::kMaxRecords)
+            m_flags[std::size_t(n)] = n;
+    SessionChange change{SessionChange::Kind::Replaced, 0, 0, 0, {}, std::move(session)};
+    applyChange(m_session, change);
+    record(change);
+}
+
+void RunningNet::changeLine(int line, const QString& text) {
+    const SessionChange change{SessionChange::Kind::LineChanged, line, 0, 0, text, {}};
+    if (applyChange(m_session, change))
+        record(change);
+}
+
+void RunningNet::setTraffic(int traffic) {
+    const SessionChange change{SessionChange::Kind::Traffic, 0, 0, traffic, {}, {}};
+    if (applyChange(m_session, change))
+        record(change);
 }
 
 void RunningNet::clearSearchResults() {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "net_control_notice.h"
+#include "session_state.h"
 #include "stations/station_file.h"
 #include "stations/station_table.h"
 
 #include <array>
+#include <functional>
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -46,27 +48,41 @@ struct NetRole {
 
 // The net as it runs this morning: who runs it, the stations checked in (the list lines, the slot
 // of each line, which stations are in), the traffic count, and the unknown calls with their
-// suggestions. Windows display it; nothing is read back from them.
+// suggestions. Windows display it; nothing is read back from them. Every change of the session
+// is also handed to the change listener (the journal that outlives a crash).
 class RunningNet {
 public:
+    using ChangeListener = std::function<void(const SessionChange&)>;
+
     void setNetControl(NetRole today) { m_netControl = std::move(today); }
     const NetRole& netControl() const { return m_netControl; }
     void setManager(NetRole manager) { m_manager = std::move(manager); }
     const NetRole& manager() const { return m_manager; }
+
+    // Called after every change of the session, once it is made.
+    void setChangeListener(ChangeListener listener) { m_listener = std::move(listener); }
 
     // Normalises and validates the typed call, looks it up, and logs it: the station's record is
     // written with today's date (and on the disk) before the outcome is returned.
     CheckInOutcome checkIn(const QString& typed, stations::StationTable& table,
                            const stations::StationFile& file, const QDate& today);
 
-    // Takes line `line` (1-based) out of the session: the station may check in again, its record
-    // gets back the check-in date it had at start-up, and the next check-in reuses the last
-    // position. Returns the record write's error ("" when it succeeded or there is no such line).
+    // Takes line `line` (1-based) out of the session: the lines after it move up, the station may
+    // check in again, and, when the line still names the checked-in station of its slot, the
+    // station's record gets back the check-in date it had at start-up. Returns the record write's
+    // error ("" when it succeeded or nothing was to be written).
     QString takeBackLine(int line, stations::StationTable& table, const stations::StationFile& file);
 
     // A new net control takes over: the list starts afresh, every station may check in again and
     // the next logged check-in takes position 1. Traffic and the unknown calls stay.
     void restartList();
+
+    // The session becomes `session` (an opened file, a journal brought back): the stations on
+    // its lines count as checked in, so a second check-in of one of them is a duplicate.
+    void replaceSession(SessionState session);
+
+    // Line `line` now reads `text` (the station on it was edited or changed its call).
+    void changeLine(int line, const QString& text);
 
     // The status line written just before the next check-in stays (after the entry panel's save,
     // or a notice of the start-up load).
@@ -74,17 +90,18 @@ public:
     void setAutoInsert(AutoInsert state) { m_autoInsert = state; }
     AutoInsert autoInsert() const { return m_autoInsert; }
 
-    const QStringList& lines() const { return m_lines; }
-    int lineCount() const { return static_cast<int>(m_lines.size()); }
+    const SessionState& session() const { return m_session; }
+    const QStringList& lines() const { return m_session.lines; }
+    int lineCount() const { return m_session.lineCount(); }
     // Slot of the station on check-in list line `line` (1-based); 0 when none.
     int slotAtLine(int line) const;
     bool isCheckedIn(int slot) const {
         return slot >= 1 && slot <= stations::kMaxRecords && m_flags[std::size_t(slot)] == slot;
     }
 
-    int traffic() const { return m_traffic; }
-    void countTraffic() { ++m_traffic; }
-    void takeBackTraffic() { m_traffic = std::max(0, m_traffic - 1); }
+    int traffic() const { return m_session.traffic; }
+    void countTraffic() { setTraffic(m_session.traffic + 1); }
+    void takeBackTraffic() { setTraffic(std::max(0, m_session.traffic - 1)); }
 
     const QStringList& unknownCalls() const { return m_unknownCalls; }
     const QStringList& suggestions() const { return m_suggestions; }
@@ -92,23 +109,23 @@ public:
 
     // Something in the session changed since it was last saved.
     bool sessionChanged() const { return m_sessionChanged; }
+    void markChanged() { m_sessionChanged = true; }
+    void markSaved() { m_sessionChanged = false; }
 
 private:
-    void advancePosition();
+    void setTraffic(int traffic);
+    void record(const SessionChange& change);
 
     NetRole m_netControl;
     NetRole m_manager;
+    SessionState m_session;
     std::array<int, stations::kMaxRecords + 1> m_flags{}; // slot n holds n while station n is in
-    std::vector<int> m_slots;                             // m_slots[k-1]: slot of position k
-    QStringList m_lines;
-    int m_position = 0; // the last used position
-    bool m_lineRemoved = false;
     bool m_keepStatusOnce = false;
     AutoInsert m_autoInsert = AutoInsert::None;
     bool m_sessionChanged = false;
-    int m_traffic = 0;
     QStringList m_unknownCalls;
     QStringList m_suggestions;
+    ChangeListener m_listener;
 };
 
 } // namespace corvalen::session

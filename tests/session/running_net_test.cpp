@@ -148,6 +148,69 @@ TEST_F(RunningNetTest, AFailedRecordWriteIsReportedNotHidden) {
     EXPECT_FALSE(QFile::exists(path));               // and no new file was made
 }
 
+TEST_F(RunningNetTest, TwoLinesTakenBackInARowKeepEveryLineWithItsOwnStation) {
+    load({testing::member("K1ABC"), testing::member("K2DEF"), testing::member("K3GHI"),
+          testing::member("K4JKL")});
+    for (const char* call : {"K1ABC", "K2DEF", "K3GHI"})
+        net.checkIn(QLatin1String(call), table, file, today);
+    ASSERT_TRUE(net.takeBackLine(1, table, file).isEmpty());
+    ASSERT_TRUE(net.takeBackLine(1, table, file).isEmpty());
+    EXPECT_EQ(net.checkIn(QStringLiteral("K4JKL"), table, file, today).position, 2);
+    EXPECT_EQ(net.slotAtLine(1), 3);
+    EXPECT_EQ(net.slotAtLine(2), 4);
+    EXPECT_EQ(net.session().stationSlots.size(), std::size_t(2));
+}
+
+TEST_F(RunningNetTest, TakingBackALineWhoseSlotNoLongerHoldsItsStationWritesNothing) {
+    load({testing::member("K1ABC", "", "", "", "01/01/2026")});
+    net.checkIn(QStringLiteral("K1ABC"), table, file, today);
+    table.slot(1).call = QString(); // deleted from the database meanwhile
+    const QByteArray before = testing::recordOnDisk(path, 1);
+    EXPECT_TRUE(net.takeBackLine(1, table, file).isEmpty());
+    EXPECT_EQ(testing::recordOnDisk(path, 1), before);
+    EXPECT_EQ(net.lineCount(), 0);
+}
+
+TEST_F(RunningNetTest, AReplacedSessionCatchesDuplicatesAndEveryChangeReachesTheListener) {
+    load({testing::member("K1ABC"), testing::member("K2DEF"), testing::member("K3GHI")});
+    QList<session::SessionChange> heard;
+    net.setChangeListener([&](const session::SessionChange& c) { heard.append(c); });
+    session::SessionState opened{{QStringLiteral(" K2DEF"), QStringLiteral(" K8GONE")}, {2, 0}, 4};
+    net.replaceSession(opened);
+    EXPECT_EQ(net.session(), opened);
+    EXPECT_EQ(net.checkIn(QStringLiteral("K2DEF"), table, file, today).kind, Kind::Duplicate);
+    net.checkIn(QStringLiteral("K3GHI"), table, file, today);
+    net.changeLine(3, QStringLiteral(" K3GHI NEW"));
+    net.countTraffic();
+    net.takeBackLine(1, table, file);
+    net.restartList();
+
+    session::SessionState replayed;
+    for (const auto& c : heard)
+        ASSERT_TRUE(session::applyChange(replayed, c));
+    EXPECT_EQ(replayed, net.session());
+    EXPECT_EQ(heard.size(), 6);
+    EXPECT_EQ(net.traffic(), 5);
+    EXPECT_TRUE(net.sessionChanged());
+    net.markSaved();
+    net.countTraffic(); // a traffic click is a change of the session too
+    EXPECT_TRUE(net.sessionChanged());
+}
+
+TEST(SessionStateTest, AChangeThatDoesNotFitIsRefusedAndChangesNothing) {
+    session::SessionState s{{QStringLiteral(" K1ABC")}, {1}, 0};
+    const session::SessionState before = s;
+    using K = session::SessionChange::Kind;
+    for (const session::SessionChange& c :
+         {session::SessionChange{K::TakenBack, 2, 0, 0, {}, {}},
+          session::SessionChange{K::LineChanged, 0, 0, 0, QStringLiteral("x"), {}},
+          session::SessionChange{K::Traffic, 0, 0, -1, {}, {}},
+          session::SessionChange{K::Replaced, 0, 0, 0, {}, {{QStringLiteral("a")}, {}, 0}}}) {
+        EXPECT_FALSE(session::applyChange(s, c));
+        EXPECT_EQ(s, before);
+    }
+}
+
 struct NoticeCase {
     const char* status;
     int screenWidth;
