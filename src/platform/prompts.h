@@ -18,11 +18,25 @@ struct Message {
     Icon icon = Icon::None;
 };
 
-// Every message box goes through here, so tests can script the operator's answers.
+// A common file dialog: where it opens, the name it offers, which files it lists.
+struct FileDialog {
+    QString title;
+    QString folder;   // the folder it opens in
+    QString fileName; // the name offered (save dialogs); may be empty
+    QString filter;   // e.g. "Text files (*.txt)"
+};
+
+// Every message box and common dialog goes through here, so tests can script the operator's
+// answers.
 class Prompts {
 public:
     virtual ~Prompts() = default;
     virtual Answer ask(const Message& message) = 0;
+    // The file chosen to save to (an existing one only after the operator agreed to replace it);
+    // "" when the dialog was cancelled.
+    virtual QString chooseSaveFile(const FileDialog& dialog) = 0;
+    // The existing file chosen to open; "" when the dialog was cancelled.
+    virtual QString chooseOpenFile(const FileDialog& dialog) = 0;
 };
 
 // Answers from a script; with the script used up it takes the default answer. Keeps what it was asked.
@@ -36,8 +50,23 @@ public:
         answers.pop_front();
         return a;
     }
+    QString chooseSaveFile(const FileDialog& dialog) override { return nextFile(dialog); }
+    QString chooseOpenFile(const FileDialog& dialog) override { return nextFile(dialog); }
+
     std::deque<Answer> answers;
     std::vector<Message> asked;
+    std::deque<QString> files; // the files chosen in the next dialogs; "" cancels one
+    std::vector<FileDialog> fileDialogs;
+
+private:
+    QString nextFile(const FileDialog& dialog) {
+        fileDialogs.push_back(dialog);
+        if (files.empty())
+            return {}; // with the script used up, a dialog is cancelled
+        QString f = files.front();
+        files.pop_front();
+        return f;
+    }
 };
 
 } // namespace corvalen::platform

@@ -1,5 +1,6 @@
 #include "qt_prompts.h"
 
+#include <QFileDialog>
 #include <QMessageBox>
 
 namespace corvalen::platform {
@@ -66,6 +67,16 @@ Answer QtPrompts::ask(const Message& message) {
         return message.buttons == Buttons::Ok || message.buttons == Buttons::OkCancel ? Answer::Ok
                                                                                       : Answer::Cancel;
     }
+}
+
+QString QtPrompts::chooseSaveFile(const FileDialog& dialog) {
+    const QString start = dialog.fileName.isEmpty() ? dialog.folder : dialog.folder + dialog.fileName;
+    // Qt's dialog asks before replacing an existing file.
+    return QFileDialog::getSaveFileName(m_owner, dialog.title, start, dialog.filter);
+}
+
+QString QtPrompts::chooseOpenFile(const FileDialog& dialog) {
+    return QFileDialog::getOpenFileName(m_owner, dialog.title, dialog.folder, dialog.filter);
 }
 
 } // namespace corvalen::platform

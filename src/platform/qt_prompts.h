@@ -11,6 +11,8 @@ class QtPrompts final : public Prompts {
 public:
     explicit QtPrompts(QWidget* owner) : m_owner(owner) {}
     Answer ask(const Message& message) override;
+    QString chooseSaveFile(const FileDialog& dialog) override;
+    QString chooseOpenFile(const FileDialog& dialog) override;
     void setOwner(QWidget* owner) { m_owner = owner; }
 
 private:
