@@ -35,6 +35,7 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
     m_identificationTimer->setObjectName(QStringLiteral("IDTimer"));
     m_identificationTimer->setInterval(1000); // the identification reminder itself comes later
     connect(m_info.change, &QPushButton::clicked, this, [this] { openRosterWindow(false); });
+    buildStationEntry();
     resize(std::min(1200, std::max(900, m_s.screenPx.width() - 40)),
            std::min(760, std::max(600, m_s.screenPx.height() - 80)));
     // No saved position: the window is centred on every start.
@@ -197,6 +198,8 @@ void MainWindow::takeTheNet(const roster::NetControlChoice& choice) {
     }
     armIdentificationTimer();
 }
+
+void MainWindow::buildStationEntry() {}
 
 stations::LoadReport MainWindow::loadStationDatabase() {
     stations::LoadReport report =

@@ -87,6 +87,8 @@ private:
     void armIdentificationTimer();
     stations::LoadReport loadStationDatabase();
     void checkInTodaysNetControl(const stations::LoadReport& load, bool noticeShown);
+    // The member panel, the Edit menu and the clicks that open the panel (main_window_entry.cpp).
+    void buildStationEntry();
 
     MainWindowServices m_s;
     stations::StationTable m_table;
@@ -99,6 +101,9 @@ private:
     session::CheckInController* m_checkIn = nullptr; // a child of the window
     QTimer* m_identificationTimer = nullptr;         // IDTimer; runs while the user is net control
     QPointer<roster::RosterWindow> m_roster;
+
+    // Station entry
+    // (end of station entry)
 };
 
 } // namespace corvalen::app
