@@ -20,4 +20,10 @@ QString mainWindowCaption(const QDate& today, const QString& dbDate) {
            (dbDate.isEmpty() ? QStringLiteral("NO INTERNET CONNECTION DETECTED") : dbDate);
 }
 
+QString captionWithSessionDate(const QString& caption, const QString& sessionDate) {
+    const qsizetype dash = caption.indexOf(QLatin1Char('-'));
+    const QString kept = dash < 0 ? caption + QLatin1Char(' ') : caption.left(dash + 2);
+    return kept + sessionDate;
+}
+
 } // namespace corvalen::app

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/result.h"
+#include "platform/settings_store.h"
+
+namespace corvalen::report {
+
+// The month's totals of the net, kept in the settings store.
+struct ReportTotals {
+    int sessions = 0;
+    int checkIns = 0;
+    int traffic = 0;
+
+    bool operator==(const ReportTotals&) const = default;
+};
+
+// The totals as stored now; a value that is not a whole number reads as 0.
+ReportTotals storedTotals(const platform::SettingsStore& store);
+
+// Adds one session with its check-ins and traffic to the totals as stored now (not as they were
+// at start-up: the report may have been reset or edited since). A sum stops at the largest
+// total instead of wrapping.
+platform::Result addSessionToTotals(platform::SettingsStore& store, int checkIns, int traffic);
+
+} // namespace corvalen::report
