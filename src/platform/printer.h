@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/result.h"
+
+#include <memory>
+#include <QFont>
+#include <QString>
+#include <vector>
+
+namespace corvalen::platform {
+
+// A line-oriented print job, like the printer object the net's printouts were written for: text goes
+// at a column of the current line, lines follow one another, and a page breaks by itself when it is
+// full. Columns count from 1; a column is the average character width of the job's font.
+class PrintJob {
+public:
+    virtual ~PrintJob() = default;
+    // The font of the text printed from here on.
+    virtual void setFont(const QFont& font) = 0;
+    // Puts `text` on the current line starting at `column`.
+    virtual void printAt(int column, const QString& text) = 0;
+    // Ends the current line (an empty one when nothing was printed on it).
+    virtual void newLine() = 0;
+    // Sends the document to the printer or writes the file; any failure on the way is reported here.
+    virtual Result endDocument() = 0;
+};
+
+// The installed printers, and where a print job goes.
+class Printers {
+public:
+    virtual ~Printers() = default;
+    // The number of printers installed; every print command does nothing when it is 0.
+    virtual int count() const = 0;
+    // A job on the default printer.
+    virtual std::unique_ptr<PrintJob> startOnPrinter(const QString& documentName) = 0;
+    // A job that writes what would be printed to a PDF file at `path` (no printer needed).
+    virtual std::unique_ptr<PrintJob> startPdf(const QString& path) = 0;
+};
+
+// One piece of text on a printed line.
+struct PrintedText {
+    int column = 1;
+    QString text;
+    bool operator==(const PrintedText&) const = default;
+};
+
+using PrintedLine = std::vector<PrintedText>;
+
+} // namespace corvalen::platform

@@ -1,0 +1,47 @@
+#include "session/session_printout.h"
+
+#include "platform/printer_commands.h"
+#include "platform/short_date.h"
+
+#include <QFileInfo>
+
+namespace corvalen::session {
+
+namespace {
+constexpr int kPrintColumn = 30;
+} // namespace
+
+void printSessionPages(platform::PrintJob& job, const SessionPrintout& s) {
+    for (int i = 0; i < 3; ++i)
+        job.newLine();
+    const QString date = s.sessionDate.isEmpty() ? platform::shortDate(s.today) : s.sessionDate;
+    job.printAt(kPrintColumn, QStringLiteral("CORVALEN SECTION NET SESSION    ") + date +
+                                  QStringLiteral("  Checkins: ") + QString::number(s.checkIns) +
+                                  QStringLiteral(" Traffic: ") + QString::number(s.traffic));
+    job.newLine();
+    job.newLine();
+    for (qsizetype k = 1; k <= s.lines.size(); ++k) {
+        const QString numbered = QString::number(k) + QLatin1Char(' ') + s.lines.at(k - 1);
+        // A numbered line whose eighth character is "-" stays off the paper, as it always has.
+        if (numbered.mid(7, 1) == QLatin1String("-"))
+            continue;
+        job.printAt(kPrintColumn, numbered);
+        job.newLine();
+    }
+}
+
+void SessionPrintCommands::printSession(const SessionPrintout& session) {
+    platform::printOnPrinter(m_printers, m_prompts, QStringLiteral("Net session"), m_font,
+                             [&session](platform::PrintJob& job) { printSessionPages(job, session); });
+}
+
+QString SessionPrintCommands::exportSessionPdf(const SessionPrintout& session,
+                                               const QString& sessionFileName) {
+    const QString base = sessionFileName.isEmpty() ? session.today.toString(QStringLiteral("yyMMdd"))
+                                                   : QFileInfo(sessionFileName).completeBaseName();
+    return platform::exportPdf(m_printers, m_prompts,
+                               {m_folders.sessionsFolder, base + QStringLiteral(".pdf")}, m_font,
+                               [&session](platform::PrintJob& job) { printSessionPages(job, session); });
+}
+
+} // namespace corvalen::session

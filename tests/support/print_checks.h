@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/printer.h"
+
+#include <gtest/gtest.h>
+#include <ostream>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+namespace corvalen::platform {
+
+// Readable failures for recorded lines: "@30 'text'".
+inline void PrintTo(const PrintedText& t, std::ostream* os) {
+    *os << '@' << t.column << " '" << t.text.toStdString() << '\'';
+}
+
+} // namespace corvalen::platform
+
+namespace corvalen::testing {
+
+// A printed line holding one text at a column; an empty line is PrintedLine{}.
+inline platform::PrintedLine at(int column, const QString& text) {
+    return {{column, text}};
+}
+
+// The standard output of a poppler tool run on a PDF; fails the test when the tool is missing or
+// refuses the file (the project's scripts install poppler-utils for the tests).
+inline QString popplerOutput(const QString& tool, const QStringList& arguments) {
+    QProcess p;
+    p.start(tool, arguments);
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        ADD_FAILURE() << tool.toStdString() << " failed: " << p.readAllStandardError().toStdString()
+                      << p.errorString().toStdString();
+        return {};
+    }
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The text of a PDF laid out as on the page: per page its lines, blank lines dropped.
+inline QList<QStringList> pdfPages(const QString& pdf) {
+    QList<QStringList> pages;
+    const QString text =
+        popplerOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    for (const QString& page : text.split(QLatin1Char('\f'), Qt::SkipEmptyParts)) {
+        QStringList lines;
+        for (const QString& line : page.split(QLatin1Char('\n'))) {
+            if (!line.trimmed().isEmpty())
+                lines << line;
+        }
+        if (!lines.isEmpty())
+            pages << lines;
+    }
+    return pages;
+}
+
+// The number of pages pdfinfo reports.
+inline int pdfPageCount(const QString& pdf) {
+    const QString info = popplerOutput(QStringLiteral("pdfinfo"), {pdf});
+    for (const QString& line : info.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QStringLiteral("Pages:")))
+            return line.mid(6).trimmed().toInt();
+    }
+    return 0;
+}
+
+// Renders the first page at 60 dpi to `pngBase`.png for a person to look at.
+inline void renderFirstPage(const QString& pdf, const QString& pngBase) {
+    popplerOutput(QStringLiteral("pdftoppm"),
+                  {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-f"),
+                   QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                   QStringLiteral("-singlefile"), pdf, pngBase});
+}
+
+} // namespace corvalen::testing
