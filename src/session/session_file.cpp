@@ -1,0 +1,123 @@
+#include "session_file.h"
+
+#include "platform/durable_file.h"
+#include "platform/short_date.h"
+#include "platform/text_codec.h"
+
+#include <QStringList>
+
+namespace corvalen::session {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+bool isLeftOut(const QString& line) {
+    return line.endsWith(QLatin1Char('-'));
+}
+
+// A count as the file keeps it: digits only (spaces around allowed), within 32 bits.
+std::optional<int> wholeNumber(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    for (const QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+    bool ok = false;
+    const int n = t.toInt(&ok);
+    if (!ok)
+        return std::nullopt;
+    return n;
+}
+
+QStringList fileLines(const QByteArray& bytes) {
+    QStringList lines = platform::fromWindows1252(bytes).split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast(); // the end of the last line, not a line of its own
+    for (QString& line : lines)
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    return lines;
+}
+
+QString dropLeadingSpaces(const QString& text) {
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i) == QLatin1Char(' '))
+        ++i;
+    return text.mid(i);
+}
+
+int slotOfLine(const QString& readLine, const stations::StationTable& table) {
+    const QString call = readLine.section(QLatin1Char(' '), 0, 0).trimmed();
+    if (call.isEmpty())
+        return 0; // a free slot has an empty call too
+    return table.find(call);
+}
+
+SessionFileRead refused(QString why) {
+    return {std::nullopt, std::move(why)};
+}
+
+} // namespace
+
+QByteArray encodeSessionFile(const SessionState& session, const QDate& savedOn) {
+    QStringList kept;
+    for (const QString& line : session.lines)
+        if (!isLeftOut(line))
+            kept.append(line);
+    QString text = QString::number(kept.size()) + kCrLf + QString::number(session.traffic) + kCrLf +
+                   platform::shortDate(savedOn) + kCrLf;
+    for (const QString& line : kept)
+        text += line + kCrLf;
+    return platform::toWindows1252(text);
+}
+
+platform::Result saveSessionFile(const QString& path, const SessionState& session, const QDate& savedOn) {
+    return platform::saveWholeFile(path, encodeSessionFile(session, savedOn));
+}
+
+SessionFileRead readSessionFile(const QByteArray& bytes, const stations::StationTable& table) {
+    const QStringList lines = fileLines(bytes);
+    if (lines.isEmpty())
+        return refused(QStringLiteral("THE SESSION FILE IS EMPTY"));
+    const std::optional<int> count = wholeNumber(lines.at(0));
+    if (!count)
+        return refused(QStringLiteral("THE FIRST LINE OF THE SESSION FILE IS NOT A CHECK-IN COUNT"));
+    if (*count > kMaxSessionFileLines)
+        return refused(
+            QStringLiteral("THE SESSION FILE CLAIMS %1 CHECK-INS, MORE THAN A NET CAN HOLD").arg(*count));
+    if (lines.size() < 2)
+        return refused(QStringLiteral("THE SESSION FILE IS CUT SHORT: IT HAS NO TRAFFIC COUNT"));
+    const std::optional<int> traffic = wholeNumber(lines.at(1));
+    if (!traffic)
+        return refused(QStringLiteral("THE SECOND LINE OF THE SESSION FILE IS NOT A TRAFFIC COUNT"));
+    if (lines.size() < 3)
+        return refused(QStringLiteral("THE SESSION FILE IS CUT SHORT: IT HAS NO DATE"));
+    const qsizetype listed = lines.size() - 3;
+    if (listed < *count)
+        return refused(QStringLiteral("THE SESSION FILE IS CUT SHORT: IT LISTS %1 CHECK-INS BUT HOLDS %2")
+                           .arg(*count)
+                           .arg(listed));
+
+    SessionFileContents contents;
+    contents.checkInCount = *count;
+    contents.sessionDate = lines.at(2);
+    contents.session.traffic = *traffic;
+    for (int k = 0; k < *count; ++k) {
+        const QString line = dropLeadingSpaces(lines.at(3 + k));
+        contents.session.lines.append(QLatin1Char(' ') + line);
+        contents.session.stationSlots.push_back(slotOfLine(line, table));
+    }
+    return {std::move(contents), {}};
+}
+
+QString sessionDateOf(const QDate& date) {
+    return date.toString(QStringLiteral("yyMMdd"));
+}
+
+QString sessionFileNameOf(const QDate& date) {
+    return sessionDateOf(date) + QStringLiteral(".txt");
+}
+
+} // namespace corvalen::session

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/result.h"
+#include "session_state.h"
+#include "stations/station_table.h"
+
+#include <optional>
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+
+namespace corvalen::session {
+
+// The most list lines a session file may announce: every line is a different station of a table
+// of 1000 slots. A larger count is a garbled file, not a net.
+inline constexpr int kMaxSessionFileLines = stations::kMaxRecords;
+
+// The session file: Windows-1252 text, CR LF after every line. Line 1 the number of list lines
+// that follow, line 2 the traffic count, line 3 the save date ("3/5/2024"), then the check-in
+// list lines as shown (each begins with a space). A list line ending in "-" is left out, and the
+// count on line 1 is the number of lines actually written, so the file always reads back whole.
+QByteArray encodeSessionFile(const SessionState& session, const QDate& savedOn);
+
+// Writes the session file through a temporary file and an atomic rename.
+platform::Result saveSessionFile(const QString& path, const SessionState& session, const QDate& savedOn);
+
+// What a session file holds.
+struct SessionFileContents {
+    SessionState session; // lines as " " + the line read (leading spaces dropped), slots looked up
+    int checkInCount = 0; // line 1
+    QString sessionDate;  // line 3 as written, the date the print heading shows
+};
+
+// Either the contents or, when the file cannot be a whole session, why not (for the status line).
+struct SessionFileRead {
+    std::optional<SessionFileContents> contents;
+    QString error;
+
+    bool ok() const { return contents.has_value(); }
+};
+
+// Reads a session file whole before anything is handed back: an empty, cut or garbled file gives
+// only an error, so the running list is never swapped for half a session. Each list line is taken
+// whole (a comma in a city does not cut it); its station is the first slot below the table's end
+// whose call is the line's first word, 0 when none. CR LF and bare LF line ends both read.
+SessionFileRead readSessionFile(const QByteArray& bytes, const stations::StationTable& table);
+
+// "yymmdd.txt": the file a net saved on that date goes to (5 March 2024 -> "240305.txt").
+QString sessionFileNameOf(const QDate& date);
+
+// "yymmdd": the session date Save As offers as the file name.
+QString sessionDateOf(const QDate& date);
+
+} // namespace corvalen::session

@@ -1,0 +1,283 @@
+#include "session_journal.h"
+
+#include "stations/station_record.h"
+
+#include <filesystem>
+#include <optional>
+#include <QFile>
+#include <QList>
+#include <QtEndian>
+#include <zlib.h>
+
+namespace corvalen::session {
+
+namespace {
+
+using Kind = SessionChange::Kind;
+
+constexpr QByteArrayView kMagic("CVSJRNL1");
+constexpr qsizetype kFrameHeader = 8; // length and checksum
+// A whole session of 1000 lines, every character percent-encoded, stays far below this; a larger
+// length is a damaged length field, not a record to wait for.
+constexpr quint32 kMaxPayload = 16u * 1024 * 1024;
+
+quint32 checksumOf(QByteArrayView lengthBytes, QByteArrayView payload) {
+    uLong crc = crc32(0L, Z_NULL, 0);
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(lengthBytes.data()), uInt(lengthBytes.size()));
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(payload.data()), uInt(payload.size()));
+    return quint32(crc);
+}
+
+QByteArray framed(const QByteArray& payload) {
+    QByteArray frame(kFrameHeader, '\0');
+    qToLittleEndian(quint32(payload.size()), frame.data());
+    qToLittleEndian(checksumOf(QByteArrayView(frame).first(4), payload), frame.data() + 4);
+    return frame + payload;
+}
+
+QByteArray textField(const QString& text) {
+    return text.toUtf8().toPercentEncoding();
+}
+
+QByteArray payloadOf(const SessionState& s) {
+    QByteArray p = "SESSION " + QByteArray::number(s.traffic);
+    for (qsizetype k = 0; k < s.lines.size(); ++k)
+        p += '\n' + QByteArray::number(s.stationSlots[std::size_t(k)]) + ' ' + textField(s.lines[k]);
+    return p;
+}
+
+QByteArray payloadOf(const SessionChange& c) {
+    switch (c.kind) {
+    case Kind::CheckedIn:
+        return "IN " + QByteArray::number(c.slot) + ' ' + textField(c.text);
+    case Kind::TakenBack:
+        return "OUT " + QByteArray::number(c.line);
+    case Kind::Restarted:
+        return "RESTART";
+    case Kind::LineChanged:
+        return "LINE " + QByteArray::number(c.line) + ' ' + textField(c.text);
+    case Kind::Traffic:
+        return "TRAFFIC " + QByteArray::number(c.traffic);
+    case Kind::Replaced:
+        return payloadOf(c.state);
+    }
+    return {};
+}
+
+// Numbers are written as plain decimal digits; anything else is not one of ours.
+std::optional<int> number(const QByteArray& field) {
+    if (field.isEmpty() || field.size() > 10)
+        return std::nullopt;
+    for (const char ch : field)
+        if (ch < '0' || ch > '9')
+            return std::nullopt;
+    bool ok = false;
+    const int n = field.toInt(&ok);
+    return ok ? std::optional<int>(n) : std::nullopt;
+}
+
+std::optional<int> slotNumber(const QByteArray& field) {
+    const auto n = number(field);
+    return n && *n <= stations::kMaxRecords ? n : std::nullopt;
+}
+
+QString text(const QByteArray& field) {
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(field));
+}
+
+std::optional<SessionState> sessionFrom(const QByteArray& payload) {
+    const QList<QByteArray> rows = payload.split('\n');
+    const QList<QByteArray> head = rows.first().split(' ');
+    const auto traffic = head.size() == 2 ? number(head[1]) : std::nullopt;
+    if (!traffic)
+        return std::nullopt;
+    SessionState s;
+    s.traffic = *traffic;
+    for (qsizetype k = 1; k < rows.size(); ++k) {
+        const QList<QByteArray> f = rows[k].split(' ');
+        const auto slot = f.size() == 2 ? slotNumber(f[0]) : std::nullopt;
+        if (!slot)
+            return std::nullopt;
+        s.stationSlots.push_back(*slot);
+        s.lines.append(text(f[1]));
+    }
+    return s;
+}
+
+std::optional<SessionChange> changeFrom(const QByteArray& payload) {
+    if (payload.startsWith("SESSION ")) {
+        auto s = sessionFrom(payload);
+        if (!s)
+            return std::nullopt;
+        SessionChange c{Kind::Replaced, 0, 0, 0, {}, std::move(*s)};
+        return c;
+    }
+    const QList<QByteArray> f = payload.split(' ');
+    const QByteArray& tag = f[0];
+    SessionChange c;
+    if (tag == "RESTART" && f.size() == 1) {
+        c.kind = Kind::Restarted;
+        return c;
+    }
+    if (f.size() == 2) {
+        const auto n = number(f[1]);
+        if (!n)
+            return std::nullopt;
+        if (tag == "OUT") {
+            c.kind = Kind::TakenBack;
+            c.line = *n;
+        } else if (tag == "TRAFFIC") {
+            c.kind = Kind::Traffic;
+            c.traffic = *n;
+        } else {
+            return std::nullopt;
+        }
+        return c;
+    }
+    if (f.size() == 3) {
+        if (tag == "IN") {
+            const auto slot = slotNumber(f[1]);
+            if (!slot)
+                return std::nullopt;
+            c.kind = Kind::CheckedIn;
+            c.slot = *slot;
+        } else if (tag == "LINE") {
+            const auto line = number(f[1]);
+            if (!line)
+                return std::nullopt;
+            c.kind = Kind::LineChanged;
+            c.line = *line;
+        } else {
+            return std::nullopt;
+        }
+        c.text = text(f[2]);
+        return c;
+    }
+    return std::nullopt;
+}
+
+QString damageText(const char* what, int restored) {
+    return QStringLiteral("THE SESSION JOURNAL %1 AFTER %2 CHANGES; THOSE ARE RESTORED")
+        .arg(QLatin1String(what))
+        .arg(restored);
+}
+
+platform::Result fileFailure(const char* what, const QFile& file) {
+    return platform::Result::failure(QLatin1String(what) + QLatin1Char(' ') + file.fileName() +
+                                     QStringLiteral(": ") + file.errorString());
+}
+
+std::filesystem::path nativePath(const QString& path) {
+    return std::filesystem::path(path.toStdU16String());
+}
+
+} // namespace
+
+SessionJournal::SessionJournal(QString path, platform::DiskSync& sync)
+    : m_path(std::move(path)), m_sync(sync) {}
+
+platform::Result SessionJournal::record(const SessionChange& change, const SessionState& sessionNow) {
+    platform::Result written = m_started ? append(change) : writeFresh(sessionNow);
+    m_started = written.ok();
+    return written;
+}
+
+platform::Result SessionJournal::writeFresh(const SessionState& session) {
+    const QString temporary = m_path + QStringLiteral(".new");
+    {
+        QFile file(temporary);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return fileFailure("cannot write", file);
+        const QByteArray bytes = kMagic.toByteArray() + framed(payloadOf(session));
+        if (file.write(bytes) != bytes.size() || !file.flush())
+            return fileFailure("cannot write", file);
+        if (platform::Result synced = m_sync.syncData(file); !synced)
+            return synced;
+    }
+    // std::filesystem replaces an existing journal in one step on every system (QFile::rename
+    // refuses to).
+    std::error_code error;
+    std::filesystem::rename(nativePath(temporary), nativePath(m_path), error);
+    if (error)
+        return platform::Result::failure(
+            QStringLiteral("cannot replace %1: %2").arg(m_path, QString::fromLocal8Bit(error.message())));
+    return platform::Result::success();
+}
+
+platform::Result SessionJournal::append(const SessionChange& change) {
+    QFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly))
+        return fileFailure("cannot append to", file);
+    const QByteArray bytes = framed(payloadOf(change));
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        return fileFailure("cannot append to", file);
+    return m_sync.syncData(file);
+}
+
+platform::Result SessionJournal::remove() {
+    m_started = false;
+    QFile::remove(m_path + QStringLiteral(".new")); // a stump of a failed first write, if any
+    QFile file(m_path);
+    if (file.exists() && !file.remove())
+        return fileFailure("cannot remove", file);
+    return platform::Result::success();
+}
+
+bool SessionJournal::exists() const {
+    return QFile::exists(m_path);
+}
+
+JournalReplay SessionJournal::replay(QByteArrayView bytes) {
+    JournalReplay out;
+    auto stop = [&](const char* what) {
+        out.damaged = true;
+        out.damage = damageText(what, out.changesRestored);
+        return out;
+    };
+    if (bytes.isEmpty())
+        return out;
+    if (bytes.size() < kMagic.size())
+        return kMagic.startsWith(bytes) ? stop("IS CUT SHORT") : stop("IS NOT A JOURNAL");
+    if (bytes.first(kMagic.size()) != kMagic)
+        return stop("IS NOT A JOURNAL");
+
+    qsizetype at = kMagic.size();
+    if (at == bytes.size())
+        return stop("IS CUT SHORT"); // never written so: the first record goes with the heading
+    while (at < bytes.size()) {
+        if (bytes.size() - at < kFrameHeader)
+            return stop("IS CUT SHORT");
+        const quint32 length = qFromLittleEndian<quint32>(bytes.data() + at);
+        const quint32 checksum = qFromLittleEndian<quint32>(bytes.data() + at + 4);
+        if (length > kMaxPayload)
+            return stop("HAS A DAMAGED RECORD");
+        if (quint64(bytes.size() - at - kFrameHeader) < length)
+            return stop("IS CUT SHORT");
+        const QByteArrayView payload = bytes.sliced(at + kFrameHeader, qsizetype(length));
+        if (checksumOf(bytes.sliced(at, 4), payload) != checksum)
+            return stop("HAS A DAMAGED RECORD");
+        const std::optional<SessionChange> change = changeFrom(payload.toByteArray());
+        if (!change)
+            return stop("HAS AN UNKNOWN RECORD");
+        if (!applyChange(out.session, *change))
+            return stop("HAS A CHANGE THAT DOES NOT FIT");
+        ++out.changesRestored;
+        at += kFrameHeader + qsizetype(length);
+    }
+    return out;
+}
+
+JournalReplay SessionJournal::replayFile(const QString& path) {
+    QFile file(path);
+    if (!file.exists())
+        return {};
+    if (!file.open(QIODevice::ReadOnly)) {
+        JournalReplay out;
+        out.damaged = true;
+        out.damage = QStringLiteral("THE SESSION JOURNAL CANNOT BE READ: %1").arg(file.errorString());
+        return out;
+    }
+    return replay(file.readAll());
+}
+
+} // namespace corvalen::session

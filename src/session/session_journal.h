@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/disk_sync.h"
+#include "platform/result.h"
+#include "session_state.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+namespace corvalen::session {
+
+// What a journal gives back: the session as its last complete change left it.
+struct JournalReplay {
+    SessionState session;
+    int changesRestored = 0; // records applied; the opening snapshot counts as one
+    bool damaged = false;    // something after them could not be used
+    QString damage;          // what and where, for the status line; "" when not damaged
+};
+
+// The running session kept on the disk after every change, so a crash or a power cut loses no
+// check-in. The file is an append-only log:
+//
+//   "CVSJRNL1"                                    8 bytes, once
+//   record: length (u32 LE) | crc32 (u32 LE) | payload of `length` bytes     repeated
+//
+// The checksum covers the length bytes and the payload. A payload is UTF-8 text, fields split by
+// one space, text fields percent-encoded (so a line may hold any character and never a space):
+//   "SESSION <traffic>" then per line "\n<slot> <text>"   the whole session
+//   "IN <slot> <text>"  "OUT <line>"  "RESTART"  "LINE <line> <text>"  "TRAFFIC <count>"
+//
+// The first record a journal writes is the whole session, put down through a temporary file and
+// a rename, so the file always starts complete; every later change is one appended record, synced
+// before record() returns. A failed write makes the next record start a fresh file, so nothing is
+// ever appended after a stump.
+class SessionJournal {
+public:
+    explicit SessionJournal(QString path, platform::DiskSync& sync = platform::systemDiskSync());
+
+    // Makes `change` durable; `sessionNow` is the session once the change is made (it is what the
+    // first record of the file holds).
+    platform::Result record(const SessionChange& change, const SessionState& sessionNow);
+
+    // The session ended in order (saved, or the net closed): nothing is left to restore.
+    platform::Result remove();
+    bool exists() const;
+    const QString& path() const { return m_path; }
+
+    // Plays a journal back from an empty session, up to the first damage; never fails.
+    static JournalReplay replay(QByteArrayView bytes);
+    // A missing file restores nothing and is no damage.
+    static JournalReplay replayFile(const QString& path);
+
+private:
+    platform::Result writeFresh(const SessionState& session);
+    platform::Result append(const SessionChange& change);
+
+    QString m_path;
+    platform::DiskSync& m_sync;
+    bool m_started = false; // the file holds this run's session so far and may be appended to
+};
+
+} // namespace corvalen::session

@@ -1,0 +1,146 @@
+#include "session/session_file.h"
+#include "support/temp_home.h"
+
+#include <gmock/gmock.h>
+#include <QFile>
+
+namespace corvalen {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+// Three stations; slot 1 is free (its call is empty), as a deleted station leaves it.
+stations::StationTable threeStationTable() {
+    stations::StationTable table;
+    table.slot(2).call = QStringLiteral("K1ABC");
+    table.slot(3).call = QStringLiteral("W2XYZ");
+    table.slot(4).call = QStringLiteral("N3QRS");
+    table.setEndSlot(5);
+    return table;
+}
+
+session::SessionState threeCheckIns() {
+    session::SessionState s;
+    s.lines = {QStringLiteral(" K1ABC BOB 1-2 SAT TOWN ME"), QStringLiteral(" W2XYZ ANN  MON "),
+               QStringLiteral(" N3QRS JOE 12-24  SPRINGFIELD")};
+    s.stationSlots = {2, 3, 4};
+    s.traffic = 2;
+    return s;
+}
+
+const QByteArray kSixLineFile = "3\r\n2\r\n3/5/2024\r\n"
+                                " K1ABC BOB 1-2 SAT TOWN ME\r\n"
+                                " W2XYZ ANN  MON \r\n"
+                                " N3QRS JOE 12-24  SPRINGFIELD\r\n";
+
+TEST(SessionFile, ThreeCheckInsWithTrafficTwoSavedOnFifthOfMarchAreTheSixLineFile) {
+    EXPECT_EQ(session::encodeSessionFile(threeCheckIns(), QDate(2024, 3, 5)), kSixLineFile);
+}
+
+TEST(SessionFile, TheSixLineFileReadsBackAsTheSameSessionWithItsStations) {
+    stations::StationTable table = threeStationTable();
+    table.slot(3).call = QStringLiteral("W2NEW"); // W2XYZ changed its call since the net
+    const session::SessionFileRead read = session::readSessionFile(kSixLineFile, table);
+    ASSERT_TRUE(read.ok()) << read.error.toStdString();
+    EXPECT_EQ(read.contents->session.lines, threeCheckIns().lines);
+    EXPECT_THAT(read.contents->session.stationSlots, ElementsAre(2, 0, 4));
+    EXPECT_EQ(read.contents->session.traffic, 2);
+    EXPECT_EQ(read.contents->checkInCount, 3);
+    EXPECT_EQ(read.contents->sessionDate, QStringLiteral("3/5/2024"));
+}
+
+TEST(SessionFile, ALineEndingInDashIsLeftOutAndTheCountStillMatchesWhatWasWritten) {
+    session::SessionState s = threeCheckIns();
+    s.lines[1] = QStringLiteral(" W2XYZ ANN  MON -");
+    const QByteArray bytes = session::encodeSessionFile(s, QDate(2024, 3, 5));
+    EXPECT_EQ(bytes, "2\r\n2\r\n3/5/2024\r\n"
+                     " K1ABC BOB 1-2 SAT TOWN ME\r\n"
+                     " N3QRS JOE 12-24  SPRINGFIELD\r\n");
+    const auto read = session::readSessionFile(bytes, threeStationTable());
+    ASSERT_TRUE(read.ok()) << read.error.toStdString();
+    EXPECT_THAT(read.contents->session.stationSlots, ElementsAre(2, 4));
+}
+
+TEST(SessionFile, LinesAreReadWholeWhateverTheirCommasSpacesAndLineEnds) {
+    const QByteArray bytes = "3\n0\n3/5/2024\n"
+                             "K1ABC BOB 1-2 SAT PORTLAND, ME\r\n" // written without the leading space
+                             "    W2XYZ ANN  MON \n"              // more than one leading space
+                             "   \n"                              // no call: not the free slot 1
+                             "EXTRA LINE BEYOND THE COUNT\n";
+    const auto read = session::readSessionFile(bytes, threeStationTable());
+    ASSERT_TRUE(read.ok()) << read.error.toStdString();
+    EXPECT_THAT(read.contents->session.lines,
+                ElementsAre(QStringLiteral(" K1ABC BOB 1-2 SAT PORTLAND, ME"),
+                            QStringLiteral(" W2XYZ ANN  MON "), QStringLiteral(" ")));
+    EXPECT_THAT(read.contents->session.stationSlots, ElementsAre(2, 3, 0));
+}
+
+TEST(SessionFile, Windows1252TextRoundTrips) {
+    session::SessionState s;
+    s.lines = {QStringLiteral(" K1ABC JOS\u00C9  SAT MONTR\u00C9AL")};
+    s.stationSlots = {2};
+    const QByteArray bytes = session::encodeSessionFile(s, QDate(2024, 3, 5));
+    EXPECT_TRUE(bytes.contains("JOS\xC9  SAT MONTR\xC9"
+                               "AL\r\n"));
+    const auto read = session::readSessionFile(bytes, threeStationTable());
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(read.contents->session, s);
+}
+
+struct RefusedFile {
+    const char* name;
+    QByteArray bytes;
+    const char* reason;
+};
+
+void PrintTo(const RefusedFile& file, std::ostream* out) {
+    *out << file.name;
+}
+
+class RefusedSessionFile : public ::testing::TestWithParam<RefusedFile> {};
+
+// None of these may come back as a session: the running list would be swapped for a broken one.
+TEST_P(RefusedSessionFile, GivesOnlyTheReason) {
+    const auto read = session::readSessionFile(GetParam().bytes, threeStationTable());
+    EXPECT_FALSE(read.contents.has_value());
+    EXPECT_THAT(read.error.toStdString(), HasSubstr(GetParam().reason));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SessionFile, RefusedSessionFile,
+    ::testing::Values(RefusedFile{"Empty", "", "EMPTY"},
+                      RefusedFile{"CountNotANumber", "THREE\r\n2\r\n3/5/2024\r\n", "FIRST LINE"},
+                      RefusedFile{"CountWithTrailingText", "3 STATIONS\r\n2\r\n3/5/2024\r\n", "FIRST LINE"},
+                      RefusedFile{"CountNegative", "-1\r\n2\r\n3/5/2024\r\n", "FIRST LINE"},
+                      RefusedFile{"CountBeyond32Bits", "4294967299\r\n2\r\n3/5/2024\r\n", "FIRST LINE"},
+                      RefusedFile{"CountBeyondATable", "1001\r\n2\r\n3/5/2024\r\n", "MORE THAN A NET"},
+                      RefusedFile{"TrafficNotANumber", "1\r\nTWO\r\n3/5/2024\r\n K1ABC\r\n", "SECOND LINE"},
+                      RefusedFile{"NoTraffic", "0\r\n", "CUT SHORT"},
+                      RefusedFile{"NoDate", "0\r\n2\r\n", "CUT SHORT"},
+                      RefusedFile{"FewerLinesThanCounted", kSixLineFile.left(kSixLineFile.size() - 31),
+                                  "LISTS 3 CHECK-INS BUT HOLDS 2"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SessionFile, NamesFollowTheDate) {
+    EXPECT_EQ(session::sessionFileNameOf(QDate(2024, 3, 5)), QStringLiteral("240305.txt"));
+    EXPECT_EQ(session::sessionDateOf(QDate(2024, 3, 5)), QStringLiteral("240305"));
+    EXPECT_EQ(session::sessionFileNameOf(QDate(2009, 11, 30)), QStringLiteral("091130.txt"));
+}
+
+TEST(SessionFile, SavingWritesTheFileAndReportsAMissingFolder) {
+    testing::TempHome home;
+    const QString path = home.folders.programFolder + QStringLiteral("240305.txt");
+    ASSERT_TRUE(session::saveSessionFile(path, threeCheckIns(), QDate(2024, 3, 5)).ok());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), kSixLineFile);
+
+    const platform::Result failed = session::saveSessionFile(
+        home.folders.programFolder + QStringLiteral("no such folder/240305.txt"), threeCheckIns(), QDate());
+    EXPECT_FALSE(failed.ok());
+    EXPECT_THAT(failed.error().toStdString(), HasSubstr("no such folder"));
+}
+
+} // namespace
+} // namespace corvalen
