@@ -2,6 +2,7 @@
 
 #include "platform/short_date.h"
 
+#include <algorithm>
 #include <QFile>
 #include <vector>
 
@@ -40,6 +41,14 @@ QString statusFor(const LoadReport& report) {
     if (parts.isEmpty())
         return {};
     return crlf + parts.join(QStringLiteral("  "));
+}
+
+// A record of zero bytes is a hole: the file grew past it (a new end marker written beyond the
+// old one) but the station meant for it never arrived. It is a free slot, like a record of spaces.
+StationRecord readRecord(QByteArrayView bytes) {
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == '\0'; }))
+        return StationRecord{};
+    return decodeRecord(bytes);
 }
 
 // A call read from the file names a picture only when it cannot point outside the picture folder.
@@ -126,7 +135,7 @@ LoadReport loadStations(StationTable& table, const StationFile& file, const QDat
     std::vector<PendingChange> changes;
     for (int n = 1; n <= fullRecords; ++n) {
         const StationRecord record =
-            decodeRecord(QByteArrayView(bytes).sliced(qsizetype(n - 1) * kRecordSize, kRecordSize));
+            readRecord(QByteArrayView(bytes).sliced(qsizetype(n - 1) * kRecordSize, kRecordSize));
         StationSlot& slot = table.slot(n);
         slot.call = record.call;
         if (record.call == endMarkerCall()) {
