@@ -157,9 +157,10 @@ std::optional<SessionChange> changeFrom(const QByteArray& payload) {
 }
 
 QString damageText(const char* what, int restored) {
-    return QStringLiteral("THE SESSION JOURNAL %1 AFTER %2 CHANGES; THOSE ARE RESTORED")
+    return QStringLiteral("THE SESSION JOURNAL %1 AFTER %2 CHANGE%3")
         .arg(QLatin1String(what))
-        .arg(restored);
+        .arg(restored)
+        .arg(restored == 1 ? QString() : QStringLiteral("S"));
 }
 
 platform::Result fileFailure(const char* what, const QFile& file) {

@@ -140,7 +140,7 @@ TEST_F(SessionJournalTest, AChangeThatDoesNotFitStopsTheReplay) {
     net.countTraffic();
     const auto replay = session::SessionJournal::replayFile(journalPath);
     EXPECT_TRUE(replay.damaged);
-    EXPECT_THAT(replay.damage.toStdString(), HasSubstr("DOES NOT FIT AFTER 1 CHANGES"));
+    EXPECT_THAT(replay.damage.toStdString(), HasSubstr("DOES NOT FIT AFTER 1 CHANGE"));
     EXPECT_EQ(replay.session, after[0]);
 }
 
