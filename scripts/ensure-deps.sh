@@ -16,11 +16,13 @@ RUN_PACKAGES=(
     fonts-dejavu-core fonts-liberation
 )
 # Only the tests and benchmarks: the test libraries, the loopback servers, the outside oracles
-# (unzip and openssl check the self-extractor; zip makes foreign archives), the format check.
+# (unzip and openssl check the self-extractor; zip makes foreign archives; poppler-utils reads back
+# the printouts written as PDF), the format check.
 TEST_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     python3 python3-pyftpdlib
     zip unzip openssl
+    poppler-utils
     clang-format
 )
 

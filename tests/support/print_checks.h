@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <ostream>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
@@ -52,6 +53,25 @@ inline QList<QStringList> pdfPages(const QString& pdf) {
             pages << lines;
     }
     return pages;
+}
+
+// A word on a PDF page and where it starts, in points from the page's top left corner.
+struct PdfWord {
+    QString text;
+    double x = 0;
+    double y = 0;
+};
+
+// The words of a PDF in reading order.
+inline QList<PdfWord> pdfWords(const QString& pdf) {
+    const QString html =
+        popplerOutput(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    static const QRegularExpression word(
+        QStringLiteral(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)"[^>]*>([^<]*)</word>)re"));
+    QList<PdfWord> words;
+    for (const auto& m : word.globalMatch(html))
+        words.push_back({m.captured(3), m.captured(1).toDouble(), m.captured(2).toDouble()});
+    return words;
 }
 
 // The number of pages pdfinfo reports.

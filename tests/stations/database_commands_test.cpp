@@ -1,0 +1,174 @@
+#include "platform/qt_printer.h"
+#include "platform/recording_printer.h"
+#include "stations/ui/database_commands.h"
+#include "stations/ui/sort_window.h"
+#include "support/print_checks.h"
+#include "support/station_files.h"
+
+#include <gmock/gmock.h>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QWidget>
+
+namespace corvalen::stations {
+namespace {
+
+using platform::Answer;
+using platform::PrintedLine;
+using testing::at;
+using ::testing::ElementsAre;
+
+class DatabaseCommandsTest : public ::testing::Test {
+protected:
+    DatabaseCommandsTest() {
+        folders.systemFolder = dir.path() + QStringLiteral("/SYSTEM/");
+        folders.sessionsFolder = dir.path() + QStringLiteral("/Sessions/");
+        QDir().mkpath(folders.systemFolder);
+        QFile picture(folders.pictureOf(QStringLiteral("W1AW")));
+        EXPECT_TRUE(picture.open(QIODevice::WriteOnly));
+        put(1, corvalen::testing::member("W1AW", "JOHN", "NET CONTROL", "NEWINGTON"));
+        put(2, corvalen::testing::member("K2ABC", "ANN", "MEMBER", "BOSTON"));
+        put(3, corvalen::testing::endMarker());
+        table.setEndSlot(3);
+    }
+    void put(int n, const StationRecord& r) { static_cast<StationRecord&>(table.slot(n)) = r; }
+
+    QTemporaryDir dir;
+    platform::Folders folders;
+    platform::FixedClock clock{QDate(2024, 3, 5)};
+    platform::ScriptedPrompts prompts;
+    platform::RecordingPrinters printers;
+    StationTable table;
+    QWidget mainWindow;
+    DatabaseCommands commands{prompts, printers, folders, clock, table, &mainWindow, QFont()};
+};
+
+TEST_F(DatabaseCommandsTest, PrintAsksFirstThenPrintsTwoEmptyLinesAndTheListing) {
+    prompts.answers = {Answer::Yes};
+    commands.printDatabase();
+
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    const platform::Message& q = prompts.asked[0];
+    EXPECT_EQ(q.text, QStringLiteral("PRINT SORTED?"));
+    EXPECT_EQ(q.title, QStringLiteral("Print Database"));
+    EXPECT_EQ(q.buttons, platform::Buttons::YesNoCancel);
+    EXPECT_EQ(q.icon, platform::Icon::Information);
+    EXPECT_EQ(q.defaultAnswer, Answer::Cancel);
+    ASSERT_EQ(printers.documents.size(), 1u);
+    EXPECT_TRUE(printers.documents[0]->ended);
+    EXPECT_THAT(printers.documents[0]->lines,
+                ElementsAre(PrintedLine{}, PrintedLine{},
+                            at(30, QStringLiteral("2  K2ABC ANN  MEMBER BOSTON ")), PrintedLine{},
+                            at(30, QStringLiteral("1  W1AW JOHN  NET CONTROL NEWINGTON  Picture")),
+                            PrintedLine{}));
+}
+
+TEST_F(DatabaseCommandsTest, CancelAtTheQuestionPrintsNothing) {
+    prompts.answers = {Answer::Cancel};
+    commands.printDatabase();
+    EXPECT_EQ(prompts.asked.size(), 1u);
+    EXPECT_TRUE(printers.documents.empty());
+}
+
+TEST_F(DatabaseCommandsTest, WithoutAPrinterNothingIsAskedOrPrinted) {
+    printers.installed = 0;
+    commands.printDatabase();
+    EXPECT_TRUE(prompts.asked.empty());
+    EXPECT_TRUE(printers.documents.empty());
+}
+
+TEST_F(DatabaseCommandsTest, APrinterFaultShowsThePrinterError) {
+    printers.failAtEnd = true;
+    prompts.answers = {Answer::No};
+    commands.printDatabase();
+    ASSERT_EQ(prompts.asked.size(), 2u);
+    EXPECT_EQ(prompts.asked[1].text, QStringLiteral("PRINTER ERROR - FIX PROBLEM AND TRY AGAIN!"));
+    EXPECT_EQ(prompts.asked[1].buttons, platform::Buttons::OkCancel);
+    EXPECT_EQ(prompts.asked[1].icon, platform::Icon::Exclamation);
+}
+
+TEST_F(DatabaseCommandsTest, DisplayAsksThenShowsTheListWithoutWaiting) {
+    prompts.answers = {Answer::Cancel, Answer::Yes, Answer::No};
+    commands.displayDatabase();
+    EXPECT_EQ(commands.sortWindow(), nullptr);
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_EQ(prompts.asked[0].text, QStringLiteral("Do you want to Sort the Database?"));
+    EXPECT_EQ(prompts.asked[0].title, QStringLiteral("Display Database"));
+    EXPECT_EQ(prompts.asked[0].icon, platform::Icon::Question);
+    EXPECT_EQ(prompts.asked[0].defaultAnswer, Answer::Cancel);
+
+    commands.displayDatabase();
+    SortWindow* window = commands.sortWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->isModal());
+    auto* list1 = window->findChild<QListWidget*>(QStringLiteral("List1"));
+    auto* list2 = window->findChild<QListWidget*>(QStringLiteral("List2"));
+    ASSERT_TRUE(list1 && list2);
+    EXPECT_FALSE(list1->isVisible());
+    EXPECT_TRUE(list2->isVisible());
+    ASSERT_EQ(list2->count(), 2);
+    EXPECT_EQ(list2->item(0)->text(), QStringLiteral(" 2 K2ABC ANN  MEMBER BOSTON"));
+    EXPECT_EQ(list1->count(), 2);
+    window->grab().save(QStringLiteral("/tmp/print-pngs/frmSort.png"));
+
+    // A second display empties the lists before it fills them.
+    commands.displayDatabase();
+    EXPECT_EQ(commands.sortWindow(), window);
+    ASSERT_EQ(list2->count(), 2);
+    EXPECT_EQ(list2->item(0)->text(), QStringLiteral("   1 W1AW JOHN  NET CONTROL NEWINGTON   "));
+    EXPECT_EQ(list1->count(), 0);
+}
+
+TEST_F(DatabaseCommandsTest, ExportAsksToSortThenOffersTodaysDatabasePdf) {
+    prompts.answers = {Answer::No};
+    prompts.files = {dir.path() + QStringLiteral("/db.pdf")};
+    EXPECT_EQ(commands.exportDatabasePdf(), dir.path() + QStringLiteral("/db.pdf"));
+    ASSERT_EQ(prompts.fileDialogs.size(), 1u);
+    EXPECT_EQ(prompts.fileDialogs[0].fileName, QStringLiteral("Database 240305.pdf"));
+    EXPECT_EQ(prompts.fileDialogs[0].folder, folders.sessionsFolder);
+    ASSERT_EQ(printers.documents.size(), 1u);
+    EXPECT_EQ(printers.documents[0]->lines.at(2),
+              at(30, QStringLiteral("   1. W1AW JOHN  NET CONTROL NEWINGTON  Picture")));
+
+    prompts.answers = {Answer::Cancel};
+    EXPECT_EQ(commands.exportDatabasePdf(), QString());
+    EXPECT_EQ(prompts.fileDialogs.size(), 1u);
+}
+
+// A full table through the real renderer: many pages, every slot on them, no printer needed.
+TEST(DatabasePdf, AThousandStationsFillSeveralPagesAndAllAreThere) {
+    QTemporaryDir dir;
+    platform::Folders folders;
+    folders.systemFolder = dir.path() + QStringLiteral("/SYSTEM/");
+    folders.sessionsFolder = dir.path() + QStringLiteral("/Sessions/");
+    StationTable table;
+    for (int n = 1; n <= kMaxRecords; ++n) {
+        static_cast<StationRecord&>(table.slot(n)) = corvalen::testing::member(
+            qPrintable(QStringLiteral("K%1").arg(n)), "OPERATOR", "MEMBER", "HARTFORD");
+    }
+    table.setEndSlot(kMaxRecords + 1);
+    platform::FixedClock clock{QDate(2024, 3, 5)};
+    platform::ScriptedPrompts prompts;
+    prompts.answers = {Answer::No};
+    prompts.files = {dir.path() + QStringLiteral("/db.pdf")};
+    platform::QtPrinters printers;
+    DatabaseCommands commands{
+        prompts, printers, folders, clock, table, nullptr, QFont(QStringLiteral("DejaVu Sans Mono"), 9)};
+    const QString pdf = commands.exportDatabasePdf();
+    ASSERT_FALSE(pdf.isEmpty());
+
+    EXPECT_GT(testing::pdfPageCount(pdf), 20);
+    QStringList lines;
+    for (const QStringList& page : testing::pdfPages(pdf))
+        lines << page;
+    ASSERT_EQ(lines.size(), kMaxRecords);
+    for (int n = 1; n <= kMaxRecords; ++n)
+        EXPECT_EQ(lines[n - 1].simplified(), QStringLiteral("%1. K%1 OPERATOR MEMBER HARTFORD").arg(n));
+    testing::renderFirstPage(pdf, QStringLiteral("/tmp/print-pngs/database"));
+}
+
+} // namespace
+} // namespace corvalen::stations
