@@ -20,6 +20,8 @@ struct Folders {
     QString configFile;     // the settings store
 
     QString stationFile() const { return versionFolder + QStringLiteral("qtx.dat"); }
+    // The running session as of its last change, while a net is not yet ended or saved.
+    QString sessionJournal() const { return programFolder + QStringLiteral("session.journal"); }
     QString pictureOf(const QString& call) const { return systemFolder + call + QStringLiteral(".jpg"); }
     QString dingSound() const { return mediaFolder + QStringLiteral("ding.wav"); }
     QString tadaSound() const { return mediaFolder + QStringLiteral("tada.wav"); }

@@ -59,7 +59,7 @@ protected:
     stations::StationFile file{stationPath};
     stations::StationTable table;
     QDate today{2026, 3, 5};
-    QString journalPath = home.folders.programFolder + QStringLiteral("session.journal");
+    QString journalPath = home.folders.sessionJournal();
     platform::RecordingDiskSync sync;
     session::SessionJournal journal{journalPath, sync};
     session::RunningNet net;
