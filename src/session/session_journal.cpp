@@ -178,7 +178,10 @@ SessionJournal::SessionJournal(QString path, platform::DiskSync& sync)
     : m_path(std::move(path)), m_sync(sync) {}
 
 platform::Result SessionJournal::record(const SessionChange& change, const SessionState& sessionNow) {
-    platform::Result written = m_started ? append(change) : writeFresh(sessionNow);
+    if (m_started && append(change).ok())
+        return platform::Result::success();
+    // No journal yet, or the append failed and may have left a stump: put the session down whole.
+    platform::Result written = writeFresh(sessionNow);
     m_started = written.ok();
     return written;
 }

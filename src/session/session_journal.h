@@ -31,8 +31,8 @@ struct JournalReplay {
 //
 // The first record a journal writes is the whole session, put down through a temporary file and
 // a rename, so the file always starts complete; every later change is one appended record, synced
-// before record() returns. A failed write makes the next record start a fresh file, so nothing is
-// ever appended after a stump.
+// before record() returns. When an append fails (the file vanished, the write fell short) the
+// whole session is put down afresh instead, so nothing is ever appended after a stump.
 class SessionJournal {
 public:
     explicit SessionJournal(QString path, platform::DiskSync& sync = platform::systemDiskSync());

@@ -184,6 +184,15 @@ TEST_F(SessionJournalTest, AfterAFailedWriteTheNextChangeRewritesTheWholeJournal
     EXPECT_EQ(replay.session, net.session());
 }
 
+TEST_F(SessionJournalTest, AJournalRemovedBehindItsBackIsWrittenWholeAtTheNextChange) {
+    net.checkIn(QStringLiteral("K1ABC"), table, file, today);
+    ASSERT_TRUE(QFile::remove(journalPath));
+    net.checkIn(QStringLiteral("W2XYZ"), table, file, today);
+    const auto replay = session::SessionJournal::replayFile(journalPath);
+    EXPECT_FALSE(replay.damaged) << replay.damage.toStdString();
+    EXPECT_EQ(replay.session, net.session());
+}
+
 TEST(SessionJournalReplay, BytesThatAreNoJournalRestoreNothing) {
     for (const QByteArray& bytes :
          {QByteArray("3\r\n2\r\n3/5/2024\r\n"), QByteArray("CVSJ"), QByteArray(64, '\0')}) {
