@@ -72,15 +72,16 @@ TEST_F(DatabaseListing, SortedDisplayListsEachSlotOnceWithItsOwnFields) {
                                      QStringLiteral(" 1 W1AW JOHN 3-7 NET CONTROL NEWINGTON 03/05/2024")));
 }
 
+// "Carl" after "bob" only when case is ignored; "Ann" and "ANN" compare equal and keep slot order.
 TEST_F(DatabaseListing, SortingIgnoresCaseAndKeepsSlotOrderForEqualLines) {
     StationTable t;
-    static_cast<StationRecord&>(t.slot(1)) = full("W1AW", "bob", "", "", "", "");
-    static_cast<StationRecord&>(t.slot(2)) = full("W1AW", "ANN", "", "", "", "");
-    static_cast<StationRecord&>(t.slot(3)) = full("W1AW", "Ann", "", "", "", "");
+    const char* names[] = {"bob", "Ann", "ANN", "Carl"};
+    for (int n = 1; n <= 4; ++n)
+        static_cast<StationRecord&>(t.slot(n)) = full("W1AW", names[n - 1], "", "", "", "");
     t.setEndSlot(kMaxRecords + 1);
     EXPECT_THAT(databaseDisplay(t, true).shown,
-                ElementsAre(QStringLiteral(" 2 W1AW ANN"), QStringLiteral(" 3 W1AW Ann"),
-                            QStringLiteral(" 1 W1AW bob")));
+                ElementsAre(QStringLiteral(" 2 W1AW Ann"), QStringLiteral(" 3 W1AW ANN"),
+                            QStringLiteral(" 1 W1AW bob"), QStringLiteral(" 4 W1AW Carl")));
 }
 
 TEST_F(DatabaseListing, PrintsSortedAtColumn30WithSlotPictureAndAnEmptyLineAfterEach) {
