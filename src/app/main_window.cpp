@@ -199,8 +199,6 @@ void MainWindow::takeTheNet(const roster::NetControlChoice& choice) {
     armIdentificationTimer();
 }
 
-void MainWindow::buildStationEntry() {}
-
 stations::LoadReport MainWindow::loadStationDatabase() {
     stations::LoadReport report =
         stations::loadStations(m_table, m_file, m_s.clock.today(), m_s.folders.systemFolder);

@@ -12,6 +12,7 @@
 #include "roster/ui/roster_window.h"
 #include "session/running_net.h"
 #include "session/ui/checkin_controller.h"
+#include "stations/entry_ui/station_entry_controller.h"
 #include "stations/station_file.h"
 #include "stations/station_loader.h"
 #include "stations/station_table.h"
@@ -103,6 +104,8 @@ private:
     QPointer<roster::RosterWindow> m_roster;
 
     // Station entry
+    stations::StationEditor m_editor{m_table, m_file, m_s.folders.systemFolder};
+    stations::StationEntryController* m_entry = nullptr; // a child of the window
     // (end of station entry)
 };
 

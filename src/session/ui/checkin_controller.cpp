@@ -106,6 +106,8 @@ void CheckInController::showOrHideStatusForNotice() {
 }
 
 void CheckInController::showPicture(const QString& call) {
+    if (m_w.entryPanel && m_w.entryPanel->isVisible())
+        return; // the picture would take the panel's place
     if (!m_w.picture->load(m_s.folders.pictureOf(call)))
         return; // no picture for this station: nothing to show
     m_w.picture->show();

@@ -19,6 +19,7 @@ class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
+class QWidget;
 
 namespace corvalen::session {
 
@@ -38,6 +39,7 @@ struct CheckInWidgets {
     QPushButton* clearButton = nullptr;     // cmdHide
     QGroupBox* searchFrame = nullptr;       // FraSearch
     PictureBox* picture = nullptr;          // Image1
+    QWidget* entryPanel = nullptr;          // fraAdd: no picture is shown while it is open
     // The identification blink hides the status line while it runs; none until it is built.
     const QTimer* identificationBlink = nullptr;
     QAction* disableAutoInsert = nullptr;
@@ -69,6 +71,9 @@ public:
     // A new net control takes over: the list starts afresh; `call`, when there is one, is its
     // first check-in.
     void startFreshList(const QString& call);
+
+    // The member panel: while it is open, no station picture is shown.
+    void setEntryPanel(QWidget* panel) { m_w.entryPanel = panel; }
 
     // Lists whose keys belong to the call box: typing while one of them has the focus goes on in
     // the call box, so a typed call is never lost.

@@ -1,0 +1,47 @@
+// The member panel, the Edit menu and the clicks that open the panel.
+#include "main_window.h"
+#include "stations/entry_ui/member_panel.h"
+
+#include <QBoxLayout>
+#include <QGroupBox>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace corvalen::app {
+
+void MainWindow::buildStationEntry() {
+    auto* edit = new QMenu(QStringLiteral("&Edit"), this);
+    edit->setObjectName(QStringLiteral("mnuEdit"));
+    stations::StationEntryMenus menus;
+    menus.editMenu = edit;
+    menus.add = edit->addAction(QStringLiteral("&Add"));
+    menus.add->setObjectName(QStringLiteral("mnuEditAdd"));
+    menus.edit = edit->addAction(QStringLiteral("&Edit"));
+    menus.edit->setObjectName(QStringLiteral("mnuEditEdit"));
+    menus.remove = edit->addAction(QStringLiteral("&Delete"));
+    menus.remove->setObjectName(QStringLiteral("mnuEditDelete"));
+    edit->addSeparator();
+    menus.changeCall = edit->addAction(QStringLiteral("Change CallSign"));
+    menus.changeCall->setObjectName(QStringLiteral("mnuChgCall"));
+    // Right after the File menu.
+    const QList<QAction*> bar = menuBar()->actions();
+    const auto file = std::find_if(bar.begin(), bar.end(), [](const QAction* a) {
+        return a->menu() && a->menu()->objectName() == QLatin1String("mnuFile");
+    });
+    QAction* next = file == bar.end() || std::next(file) == bar.end() ? nullptr : *std::next(file);
+    menuBar()->insertMenu(next, edit);
+
+    // The panel stands under the call box, where the operator's eyes already are.
+    auto* callFrame = findChild<QGroupBox*>(QStringLiteral("Fra1"));
+    auto* panel = new stations::MemberPanel(callFrame->parentWidget());
+    auto* column = qobject_cast<QBoxLayout*>(callFrame->parentWidget()->layout()->itemAt(0)->layout());
+    column->insertWidget(column->indexOf(callFrame) + 1, panel);
+    m_checkIn->setEntryPanel(panel);
+    m_w.entryPanel = panel;
+
+    m_entry = new stations::StationEntryController(
+        panel, menus, m_w, m_info.members,
+        {m_net, m_table, m_file, m_editor, *m_checkIn, m_s.clock, m_s.folders, m_s.sound, m_s.prompts}, this);
+}
+
+} // namespace corvalen::app

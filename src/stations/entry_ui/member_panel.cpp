@@ -1,0 +1,238 @@
+#include "member_panel.h"
+
+#include "stations/callsign.h"
+#include "stations/station_edits.h"
+#include "stations/station_record.h"
+
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+
+namespace corvalen::stations {
+
+namespace {
+
+// A block caret, easy to find on a busy screen.
+class BlockCaretStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+        if (metric == PM_TextCursorWidth)
+            return 5;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
+QLabel* captionLabel(const char* text, const char* objectName, QWidget* parent) {
+    auto* l = new QLabel(QLatin1String(text), parent);
+    l->setObjectName(QLatin1String(objectName));
+    QFont f = l->font();
+    f.setPointSize(10);
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
+// A box that takes only the characters of `accepted` (Backspace always works, being no
+// character), at most `width` of them: what the station file keeps of it.
+QLineEdit* box(const char* objectName, const char* spokenName, const char* accepted, int width,
+               QLabel* caption, QStyle* caret, QWidget* parent) {
+    auto* b = new QLineEdit(parent);
+    b->setObjectName(QLatin1String(objectName));
+    b->setAccessibleName(QLatin1String(spokenName));
+    b->setValidator(new QRegularExpressionValidator(QRegularExpression(QLatin1String(accepted)), b));
+    b->setMaxLength(width);
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSizeF(10.5);
+    b->setFont(f);
+    b->setStyle(caret);
+    caption->setBuddy(b);
+    return b;
+}
+
+const char* const kCallKeys = "[A-Za-z0-9 ]*";
+const char* const kLetterKeys = "[A-Za-z ]*";
+const char* const kBirthdayKeys = "[0-9-]*";
+
+// Focus that comes back with the window or a closed menu is no move between boxes.
+bool movedBetweenBoxes(const QEvent* event) {
+    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+void upperCase(QLineEdit* box) {
+    const QString upper = box->text().toUpper();
+    if (upper != box->text())
+        box->setText(upper);
+}
+
+} // namespace
+
+MemberPanel::MemberPanel(QWidget* parent) : QGroupBox(QStringLiteral("MEMBER INFO"), parent) {
+    setObjectName(QStringLiteral("fraAdd"));
+    auto* caret = new BlockCaretStyle;
+    caret->setParent(this);
+
+    modeCaption = captionLabel("", "lblMode", this);
+    modeCaption->setAccessibleName(QStringLiteral("Mode"));
+    modeCaption->setAlignment(Qt::AlignCenter);
+    QFont modeFont = modeCaption->font();
+    modeFont.setPointSize(12);
+    modeCaption->setFont(modeFont);
+    callCaption = captionLabel("CALL", "lblCall", this);
+    call = box("txtCall", "Call", kCallKeys, kCallWidth, callCaption, caret, this);
+    newCallCaption = captionLabel("NEW CALL", "LblNew", this);
+    newCall = box("TxtNew", "New call", kCallKeys, kCallWidth, newCallCaption, caret, this);
+    nameCaption = captionLabel("NAME", "lblName", this);
+    name = box("txtName", "Name", kLetterKeys, kNameWidth, nameCaption, caret, this);
+    birthdayCaption = captionLabel("BIRTHDAY", "lblBD", this);
+    birthday = box("txtBDay", "Birthday", kBirthdayKeys, kBirthdayWidth, birthdayCaption, caret, this);
+    statusCaption = captionLabel("STATUS", "lblstatus1", this);
+    status = box("txtStatus", "Status", kLetterKeys, kStatusWidth, statusCaption, caret, this);
+    cityCaption = captionLabel("CITY", "lblCS", this);
+    city = box("txtCS", "City", kLetterKeys, kCityWidth, cityCaption, caret, this);
+    save = new QPushButton(QStringLiteral("&Save"), this);
+    save->setObjectName(QStringLiteral("cmdSave"));
+    cancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cancel->setObjectName(QStringLiteral("cmdCancel"));
+    // A click on a button leaves the focus in its box, so leaving a box is always a move to
+    // another box; Tab still reaches the buttons.
+    save->setFocusPolicy(Qt::TabFocus);
+    cancel->setFocusPolicy(Qt::TabFocus);
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(modeCaption, 0, 0, 1, 4);
+    grid->addWidget(callCaption, 1, 0);
+    grid->addWidget(call, 1, 1);
+    grid->addWidget(newCallCaption, 1, 2);
+    grid->addWidget(newCall, 1, 3);
+    grid->addWidget(nameCaption, 2, 0);
+    grid->addWidget(name, 2, 1, 1, 3);
+    grid->addWidget(birthdayCaption, 3, 0);
+    grid->addWidget(birthday, 3, 1);
+    grid->addWidget(statusCaption, 4, 0);
+    grid->addWidget(status, 4, 1, 1, 3);
+    grid->addWidget(cityCaption, 5, 0);
+    grid->addWidget(city, 5, 1, 1, 3);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(save);
+    buttons->addWidget(cancel);
+    grid->addLayout(buttons, 6, 0, 1, 4);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+
+    for (QLineEdit* b : {call, newCall, name, birthday, status, city})
+        b->installEventFilter(this);
+    showNewCall(false);
+}
+
+void MemberPanel::showDetails(bool shown) {
+    for (QWidget* w : std::initializer_list<QWidget*>{nameCaption, name, birthdayCaption, birthday,
+                                                      statusCaption, status, cityCaption, city})
+        w->setVisible(shown);
+}
+
+void MemberPanel::showNewCall(bool shown) {
+    newCallCaption->setVisible(shown);
+    newCall->setVisible(shown);
+}
+
+void MemberPanel::upperCaseBoxes() {
+    for (QLineEdit* b : {call, newCall, name, birthday, status, city})
+        upperCase(b);
+}
+
+bool MemberPanel::checkBirthday() {
+    if (birthdayAccepted(birthday->text()))
+        return true;
+    birthday->clear();
+    return false;
+}
+
+void MemberPanel::mousePressEvent(QMouseEvent* event) {
+    QGroupBox::mousePressEvent(event);
+    emit frameClicked();
+}
+
+bool MemberPanel::eventFilter(QObject* watched, QEvent* event) {
+    auto* b = qobject_cast<QLineEdit*>(watched);
+    if (!b || !m_rulesActive)
+        return QGroupBox::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        if (movedBetweenBoxes(event))
+            gainedFocus(b);
+        break;
+    case QEvent::FocusOut:
+        if (movedBetweenBoxes(event))
+            lostFocus(b);
+        break;
+    case QEvent::KeyPress: {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (b == newCall && key->key() != Qt::Key_Backspace)
+            cancel->setEnabled(true);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            enterPressed(b);
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QGroupBox::eventFilter(watched, event);
+}
+
+void MemberPanel::gainedFocus(QLineEdit* b) {
+    // A box that holds one word is typed afresh; the birthday and the city are corrected in place.
+    if (b == call || b == newCall || b == name || b == status)
+        b->clear();
+    if (b == name)
+        cancel->setEnabled(true);
+}
+
+void MemberPanel::lostFocus(QLineEdit* b) {
+    upperCase(b);
+    if (b == call && !validateCall(call->text()))
+        refuseCall(call);
+    else if (b == newCall && !newCall->text().isEmpty() && !validateCall(newCall->text()))
+        refuseCall(newCall);
+    else if (b == birthday)
+        checkBirthday();
+}
+
+void MemberPanel::refuseCall(QLineEdit* b) {
+    const QString text = b->text();
+    b->clear();
+    emit callRefused(text);
+    // Back to the box that was refused: the operator types the call again where it belongs.
+    QMetaObject::invokeMethod(
+        b, [b] { b->setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
+}
+
+void MemberPanel::enterPressed(QLineEdit* b) {
+    if (b == call) {
+        upperCase(b);
+        (newCall->isVisible() ? newCall : name)->setFocus(Qt::TabFocusReason);
+    } else if (b == name) {
+        upperCase(b);
+        birthday->setFocus(Qt::TabFocusReason);
+    } else if (b == birthday) {
+        if (checkBirthday())
+            status->setFocus(Qt::TabFocusReason);
+    } else if (b == status) {
+        if (city->isVisible())
+            city->setFocus(Qt::TabFocusReason);
+    } else {
+        upperCase(b); // the new call and the city keep the focus
+    }
+}
+
+} // namespace corvalen::stations

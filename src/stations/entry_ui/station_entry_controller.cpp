@@ -1,0 +1,252 @@
+#include "station_entry_controller.h"
+
+#include "member_panel.h"
+#include "session/ui/picture_box.h"
+#include "session/ui/status_line.h"
+#include "session/ui/top_anchored_list.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+
+namespace corvalen::stations {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// The first word of a check-in list line, its call.
+QString callOfLine(const QString& line) {
+    return line.trimmed().section(QLatin1Char(' '), 0, 0);
+}
+
+} // namespace
+
+StationEntryController::StationEntryController(MemberPanel* panel, const StationEntryMenus& menus,
+                                               const session::CheckInWidgets& checkIn, QLabel* members,
+                                               StationEntryServices services, QObject* parent)
+    : QObject(parent), m_panel(panel), m_menus(menus), m_w(checkIn), m_members(members), m_s(services) {
+    m_panel->hide();
+    connect(m_panel->save, &QPushButton::clicked, this, &StationEntryController::save);
+    connect(m_panel->cancel, &QPushButton::clicked, this, &StationEntryController::cancel);
+    connect(m_panel, &MemberPanel::frameClicked, this, [this] { m_w.callBox->setFocus(); });
+    connect(m_panel, &MemberPanel::callRefused, this, [this](const QString& text) {
+        setStatus(kCrLf + text + QStringLiteral("  INVALID CALL"));
+        ding();
+    });
+
+    connect(m_menus.add, &QAction::triggered, this, &StationEntryController::openAdd);
+    connect(m_menus.edit, &QAction::triggered, this, &StationEntryController::openEdit);
+    connect(m_menus.remove, &QAction::triggered, this, &StationEntryController::deleteSelectedLine);
+    connect(m_menus.changeCall, &QAction::triggered, this, &StationEntryController::openChangeCall);
+
+    m_w.stationList->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_w.stationList, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        m_menus.add->setEnabled(false); // until the next left click on the list or a command
+        m_menus.editMenu->popup(m_w.stationList->viewport()->mapToGlobal(at));
+    });
+    connect(m_w.stationList, &QListWidget::itemSelectionChanged, this,
+            &StationEntryController::selectionChanged);
+    m_w.stationList->viewport()->installEventFilter(this);
+    connect(m_w.unknownList, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        // The net keeps the unknown calls in the order the list shows them.
+        openAddFor(m_s.net.unknownCalls().value(m_w.unknownList->row(item)));
+    });
+    m_w.callBox->installEventFilter(this);
+    updateMenus();
+}
+
+bool StationEntryController::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_w.stationList->viewport() && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() != Qt::RightButton) {
+        m_menus.add->setEnabled(true);
+    } else if (watched == m_w.callBox && event->type() == QEvent::FocusIn && m_panel->isVisible()) {
+        // While a new call is typed, or the details of a call that is to be checked in, the check-in
+        // box hands the focus back to the panel.
+        if (m_mode == EntryMode::ChangeCall)
+            m_panel->newCall->setFocus();
+        else if (m_mode == EntryMode::Add && m_checkInAfterSave && m_callFilled)
+            m_panel->name->setFocus();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void StationEntryController::selectionChanged() {
+    const QList<QListWidgetItem*> selected = m_w.stationList->selectedItems();
+    m_selectedLine = selected.isEmpty() ? 0 : m_w.stationList->row(selected.first()) + 1;
+    updateMenus();
+}
+
+void StationEntryController::updateMenus() {
+    const bool free = !m_panel->isVisible();
+    m_menus.edit->setEnabled(free && m_selectedLine > 0);
+    m_menus.remove->setEnabled(free && m_selectedLine > 0);
+    m_menus.changeCall->setEnabled(free);
+}
+
+void StationEntryController::setStatus(const QString& text) {
+    m_w.status->setText(text);
+    if (!m_w.identificationBlink || !m_w.identificationBlink->isActive())
+        m_w.status->show();
+}
+
+void StationEntryController::ding() {
+    m_s.sound.play(m_s.folders.dingSound());
+}
+
+void StationEntryController::tellWriteFailure(const QString& text, const QString& reason) {
+    setStatus(kCrLf + text);
+    m_s.prompts.ask({QStringLiteral("DATABASE WRITE FAILED"), text + kCrLf + reason, platform::Buttons::Ok,
+                     platform::Answer::Ok, platform::Icon::Critical});
+}
+
+StationFields StationEntryController::typedFields() const {
+    return {m_panel->name->text(), m_panel->birthday->text(), m_panel->status->text(), m_panel->city->text()};
+}
+
+void StationEntryController::showPanel(EntryMode mode, const char* caption) {
+    m_mode = mode;
+    m_panel->modeCaption->setText(QLatin1String(caption));
+    m_panel->show();
+    m_w.picture->hide(); // the panel takes the place the picture would need
+    updateMenus();
+}
+
+void StationEntryController::closePanel() {
+    m_panel->setRulesActive(false);
+    m_mode = EntryMode::None;
+    m_panel->modeCaption->clear();
+    m_w.callBox->setFocus();
+    m_panel->hide();
+    m_panel->setRulesActive(true);
+    updateMenus();
+}
+
+void StationEntryController::openAdd() {
+    m_panel->setRulesActive(false);
+    m_panel->callCaption->setText(QStringLiteral("CALL"));
+    m_panel->showNewCall(false);
+    m_panel->showDetails(true);
+    for (QLineEdit* b : {m_panel->name, m_panel->birthday, m_panel->status, m_panel->city})
+        b->clear();
+    showPanel(EntryMode::Add, "ADD");
+    if (m_callFilled) {
+        m_panel->call->setEnabled(false);
+        m_panel->name->setFocus();
+    } else {
+        m_panel->call->setEnabled(true);
+        m_panel->call->clear();
+        m_panel->call->setFocus();
+    }
+    m_checkInAfterSave = true;
+    m_panel->setRulesActive(true);
+}
+
+void StationEntryController::openAddFor(const QString& call) {
+    if (call.isEmpty())
+        return;
+    m_panel->call->setText(call);
+    m_panel->cancel->setEnabled(true);
+    m_callFilled = true;
+    openAdd();
+}
+
+void StationEntryController::openEdit() {
+    const int slot = m_s.net.slotAtLine(m_selectedLine);
+    if (m_selectedLine == 0)
+        return;
+    m_menus.add->setEnabled(true);
+    m_panel->setRulesActive(false);
+    m_line = m_selectedLine;
+    m_slot = slot;
+    m_call = slot > 0 ? m_s.table.slot(slot).call : callOfLine(m_s.net.lines().value(m_line - 1));
+    m_checkInAfterSave = false;
+    m_callFilled = false;
+    m_panel->showDetails(true);
+    m_panel->showNewCall(false);
+    m_panel->callCaption->setText(QStringLiteral("CALL"));
+    m_panel->cancel->setEnabled(true);
+    // The call is changed by its own command; here it only says whose details these are.
+    m_panel->call->setEnabled(false);
+    m_panel->call->setText(m_call);
+    const StationSlot none;
+    const StationSlot& station = slot > 0 ? m_s.table.slot(slot) : none;
+    m_panel->name->setText(station.name);
+    m_panel->birthday->setText(station.birthday);
+    m_panel->status->setText(station.status);
+    m_panel->city->setText(station.city);
+    showPanel(EntryMode::Edit, "EDIT");
+    m_s.net.markChanged();
+    m_panel->setRulesActive(true);
+}
+
+void StationEntryController::openChangeCall() {
+    if (m_selectedLine == 0) {
+        setStatus(kCrLf + QStringLiteral("You must select a call to change"));
+        ding();
+        return;
+    }
+    m_panel->setRulesActive(false);
+    m_line = m_selectedLine;
+    m_slot = m_s.net.slotAtLine(m_line);
+    m_call = callOfLine(m_s.net.lines().value(m_line - 1));
+    m_checkInAfterSave = false;
+    m_callFilled = false;
+    m_panel->showDetails(false);
+    m_panel->showNewCall(true);
+    m_panel->callCaption->setText(QStringLiteral("OLD CALL"));
+    // The old call stays what the command was started on.
+    m_panel->call->setEnabled(false);
+    m_panel->call->setText(m_call);
+    m_panel->newCall->clear();
+    showPanel(EntryMode::ChangeCall, "CHANGE CALL");
+    m_panel->newCall->setFocus();
+    m_panel->setRulesActive(true);
+}
+
+void StationEntryController::save() {
+    m_panel->upperCaseBoxes();
+    if ((m_mode == EntryMode::Add || m_mode == EntryMode::Edit) && !m_panel->checkBirthday()) {
+        m_panel->birthday->setFocus();
+        return; // emptied: the operator types it again or leaves it blank
+    }
+    switch (m_mode) {
+    case EntryMode::Add:
+        saveAdd();
+        break;
+    case EntryMode::Edit:
+        saveEdit();
+        break;
+    case EntryMode::ChangeCall:
+        saveChangeCall();
+        break;
+    case EntryMode::None:
+        break;
+    }
+}
+
+void StationEntryController::cancel() {
+    m_panel->setRulesActive(false);
+    m_panel->call->clear();
+    if (m_mode == EntryMode::ChangeCall) {
+        m_panel->newCall->clear();
+        m_panel->showNewCall(false);
+        m_panel->showDetails(true);
+        m_panel->city->clear();
+        m_panel->callCaption->setText(QStringLiteral("CALL"));
+    } else {
+        m_checkInAfterSave = false;
+        for (QLineEdit* b : {m_panel->name, m_panel->birthday, m_panel->status, m_panel->city})
+            b->clear();
+    }
+    m_panel->call->setEnabled(true);
+    m_callFilled = false;
+    // The database-changed mark stays: a station saved earlier in the run is still to be uploaded.
+    closePanel();
+}
+
+} // namespace corvalen::stations

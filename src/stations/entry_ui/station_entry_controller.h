@@ -1,0 +1,103 @@
+#pragma once
+
+#include "platform/clock.h"
+#include "platform/folders.h"
+#include "platform/prompts.h"
+#include "platform/sound.h"
+#include "session/running_net.h"
+#include "session/ui/checkin_controller.h"
+#include "stations/station_edits.h"
+#include "stations/station_table.h"
+
+#include <QObject>
+
+class QAction;
+class QLabel;
+class QMenu;
+
+namespace corvalen::stations {
+
+class MemberPanel;
+
+enum class EntryMode { None, Add, Edit, ChangeCall };
+
+// The menu entries that act on stations.
+struct StationEntryMenus {
+    QMenu* editMenu = nullptr;     // mnuEdit, also the station list's right-click menu
+    QAction* add = nullptr;        // mnuEditAdd
+    QAction* edit = nullptr;       // mnuEditEdit
+    QAction* remove = nullptr;     // mnuEditDelete
+    QAction* changeCall = nullptr; // mnuChgCall
+};
+
+struct StationEntryServices {
+    session::RunningNet& net;
+    StationTable& table;
+    const StationFile& file;
+    StationEditor& editor;
+    session::CheckInController& checkIn;
+    const platform::Clock& clock;
+    const platform::Folders& folders;
+    platform::SoundPlayer& sound;
+    platform::Prompts& prompts;
+};
+
+// Adds, edits, deletes and renames stations from the main window: opens the member panel in a
+// mode, saves or cancels it, and keeps the check-in list and the counts in step. The line and the
+// station a command acts on are taken when it starts, so a later click elsewhere cannot redirect it.
+class StationEntryController : public QObject {
+    Q_OBJECT
+public:
+    StationEntryController(MemberPanel* panel, const StationEntryMenus& menus,
+                           const session::CheckInWidgets& checkIn, QLabel* members,
+                           StationEntryServices services, QObject* parent = nullptr);
+
+    void openAdd();
+    // An unknown call of the search results, to be added and then checked in.
+    void openAddFor(const QString& call);
+    void openEdit();
+    void openChangeCall();
+    void deleteSelectedLine();
+    void save();
+    void cancel();
+
+    EntryMode mode() const { return m_mode; }
+    int selectedLine() const { return m_selectedLine; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void saveAdd();
+    void saveEdit();
+    void saveChangeCall();
+    void checkInAfterAdd(const AddOutcome& out);
+    void takeLineOutOfSession(int line);
+    void renameLine(const QString& newCall);
+
+    void showPanel(EntryMode mode, const char* caption);
+    void closePanel();
+    void selectionChanged();
+    void updateMenus();
+    void setStatus(const QString& text);
+    void tellWriteFailure(const QString& text, const QString& reason);
+    void ding();
+    StationFields typedFields() const;
+
+    MemberPanel* m_panel;
+    StationEntryMenus m_menus;
+    session::CheckInWidgets m_w;
+    QLabel* m_members;
+    StationEntryServices m_s;
+
+    EntryMode m_mode = EntryMode::None;
+    bool m_checkInAfterSave = false; // the added call is checked in once it is saved
+    bool m_callFilled = false;       // the call box was filled from the unknown calls
+    int m_selectedLine = 0;          // 1-based; 0 while no line is selected
+    // What the open panel acts on, taken when it opened.
+    int m_line = 0;
+    int m_slot = 0;
+    QString m_call;
+};
+
+} // namespace corvalen::stations
