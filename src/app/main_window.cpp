@@ -25,6 +25,8 @@ const QString kCrLf = QStringLiteral("\r\n");
 MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
     : QMainWindow(parent), m_s(std::move(services)), m_file(m_s.folders.stationFile()) {
     setObjectName(QStringLiteral("frmMain"));
+    m_sessionCommands = std::make_unique<SessionCommands>(
+        SessionCommandServices{m_net, m_table, m_s.prompts, m_s.clock, m_s.folders, m_s.settings});
     buildMenus();
     buildControls();
     session::CheckInServices cs{m_net,       m_table,   m_file,      m_s.clock,
@@ -35,6 +37,7 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
     m_identificationTimer->setObjectName(QStringLiteral("IDTimer"));
     m_identificationTimer->setInterval(1000); // the identification reminder itself comes later
     connect(m_info.change, &QPushButton::clicked, this, [this] { openRosterWindow(false); });
+    connect(m_info.endOfNet, &QPushButton::clicked, this, &MainWindow::endTheNet);
     buildStationEntry();
     resize(std::min(1200, std::max(900, m_s.screenPx.width() - 40)),
            std::min(760, std::max(600, m_s.screenPx.height() - 80)));
@@ -52,9 +55,7 @@ QAction* MainWindow::optionAction(Option option) const {
 void MainWindow::buildMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("mnuFile"));
-    QAction* exit = file->addAction(QStringLiteral("E&xit"));
-    exit->setObjectName(QStringLiteral("mnuFileExit"));
-    connect(exit, &QAction::triggered, this, &QWidget::close);
+    buildFileMenu(file);
 
     QAction* roster = menuBar()->addAction(QStringLiteral("Change Net Ctl/Mgr"));
     roster->setObjectName(QStringLiteral("mnuChgCtl"));

@@ -12,11 +12,13 @@
 #include "roster/ui/roster_window.h"
 #include "session/running_net.h"
 #include "session/ui/checkin_controller.h"
+#include "session_commands.h"
 #include "stations/entry_ui/station_entry_controller.h"
 #include "stations/station_file.h"
 #include "stations/station_loader.h"
 #include "stations/station_table.h"
 
+#include <memory>
 #include <QMainWindow>
 #include <QPointer>
 #include <QUrl>
@@ -24,6 +26,7 @@
 class QAction;
 class QLabel;
 class QListWidget;
+class QMenu;
 class QPushButton;
 class QTimer;
 
@@ -51,6 +54,7 @@ struct NetInfoWidgets {
     QPushButton* change = nullptr;       // CmdChange
     QLabel* members = nullptr;           // lblMembers
     QListWidget* purged = nullptr;       // lstDS
+    QPushButton* endOfNet = nullptr;     // cmdExit, "73"
 };
 
 // frmMain: the net control's work surface. It owns the station table and the running net; the
@@ -77,6 +81,12 @@ protected:
 
 private:
     void buildMenus();
+    // The File menu's session and listing commands and the end of the net (main_window_session.cpp).
+    void buildFileMenu(QMenu* file);
+    void saveSession(bool askForFile);
+    void openSession();
+    void showOpenedSession();
+    void endTheNet();
     void buildControls();
     void toggleOption(Option option);
     void showStoreFailure(const QString& reason);
@@ -102,6 +112,7 @@ private:
     session::CheckInController* m_checkIn = nullptr; // a child of the window
     QTimer* m_identificationTimer = nullptr;         // IDTimer; runs while the user is net control
     QPointer<roster::RosterWindow> m_roster;
+    std::unique_ptr<SessionCommands> m_sessionCommands;
 
     // Station entry
     stations::StationEditor m_editor{m_table, m_file, m_s.folders.systemFolder};

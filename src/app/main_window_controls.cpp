@@ -112,6 +112,14 @@ void MainWindow::buildControls() {
     info->addWidget(w.trafficCount, 2, 3);
     left->addWidget(fraFormData);
 
+    // The end of the net. It turns green while pressed, so the operator sees the press register.
+    m_info.endOfNet = named(new QPushButton(QStringLiteral("73"), central), "cmdExit", "End of net");
+    m_info.endOfNet->setFont(sized(m_info.endOfNet->font(), 16));
+    m_info.endOfNet->setFocusPolicy(Qt::NoFocus);
+    m_info.endOfNet->setStyleSheet(
+        QStringLiteral("QPushButton:pressed { background-color: rgb(0, 255, 0); }"));
+    left->addWidget(m_info.endOfNet);
+
     w.picture = named(new session::PictureBox(central), "Image1", "Station picture");
     w.picture->setMinimumSize(240, 240);
     w.picture->hide();

@@ -1,0 +1,39 @@
+#include "report/report_totals.h"
+#include "settings/catalogue.h"
+
+#include <gtest/gtest.h>
+#include <limits>
+
+namespace corvalen {
+namespace {
+
+using report::ReportTotals;
+
+TEST(ReportTotalsTest, ASessionIsAddedToTheTotalsAsStoredNow) {
+    platform::MemorySettingsStore store;
+    ASSERT_TRUE(settings::write(store, settings::kReportSessions, 2));
+    ASSERT_TRUE(settings::write(store, settings::kReportCheckIns, 30));
+    ASSERT_TRUE(store.save(QStringLiteral("Report"), QStringLiteral("Traffic"), QStringLiteral("abc")));
+    ASSERT_TRUE(report::addSessionToTotals(store, 12, 3));
+    EXPECT_EQ(report::storedTotals(store), (ReportTotals{3, 42, 3})); // "abc" counted as 0
+
+    // The report was reset meanwhile (another window wrote the store): the next session counts
+    // from there, not from what was read at start-up.
+    ASSERT_TRUE(settings::write(store, settings::kReportSessions, 0));
+    ASSERT_TRUE(settings::write(store, settings::kReportCheckIns, 0));
+    ASSERT_TRUE(settings::write(store, settings::kReportTraffic, 0));
+    ASSERT_TRUE(report::addSessionToTotals(store, 5, 1));
+    EXPECT_EQ(report::storedTotals(store), (ReportTotals{1, 5, 1}));
+}
+
+TEST(ReportTotalsTest, ASumStopsAtTheLargestTotalInsteadOfWrapping) {
+    platform::MemorySettingsStore store;
+    const int most = std::numeric_limits<int>::max();
+    ASSERT_TRUE(settings::write(store, settings::kReportSessions, most));
+    ASSERT_TRUE(settings::write(store, settings::kReportCheckIns, most - 1));
+    ASSERT_TRUE(report::addSessionToTotals(store, 5, 0));
+    EXPECT_EQ(report::storedTotals(store), (ReportTotals{most, most, 0}));
+}
+
+} // namespace
+} // namespace corvalen
