@@ -1,6 +1,7 @@
 #include "command_line.h"
 #include "main_window.h"
 #include "platform/curl_transfers.h"
+#include "platform/qt_printer.h"
 #include "platform/qt_prompts.h"
 #include "platform/qt_sound_player.h"
 #include "platform/x11_keyboard_locks.h"
@@ -67,8 +68,9 @@ int main(int argc, char** argv) {
 
     platform::QtPrompts prompts(nullptr);
     platform::CurlTransfers transfers;
-    app::MainWindow window(
-        {folders, settings, clock, sound, prompts, keyboard, screen, QString(), transfers, serverBaseUrl});
+    platform::QtPrinters printers;
+    app::MainWindow window({folders, settings, clock, sound, prompts, keyboard, screen, QString(), transfers,
+                            serverBaseUrl, printers});
     prompts.setOwner(&window);
     if (!settings.loadError().isEmpty()) {
         // The store refuses every change while its file cannot be read, so nothing in it is lost;

@@ -23,10 +23,15 @@ const QString kCrLf = QStringLiteral("\r\n");
 } // namespace
 
 MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
-    : QMainWindow(parent), m_s(std::move(services)), m_file(m_s.folders.stationFile()) {
+    : QMainWindow(parent), m_s(std::move(services)), m_file(m_s.folders.stationFile()),
+      m_journal(m_s.folders.sessionJournal()) {
     setObjectName(QStringLiteral("frmMain"));
     m_sessionCommands = std::make_unique<SessionCommands>(
         SessionCommandServices{m_net, m_table, m_s.prompts, m_s.clock, m_s.folders, m_s.settings});
+    m_sessionPrint =
+        std::make_unique<session::SessionPrintCommands>(m_s.prompts, m_s.printers, m_s.folders, printFont());
+    m_databaseCommands = std::make_unique<stations::DatabaseCommands>(m_s.prompts, m_s.printers, m_s.folders,
+                                                                      m_s.clock, m_table, this, printFont());
     buildMenus();
     buildControls();
     session::CheckInServices cs{m_net,       m_table,   m_file,      m_s.clock,
@@ -108,6 +113,7 @@ void MainWindow::load() {
 
     const stations::LoadReport report = loadStationDatabase();
     noticeShown = noticeShown || !report.statusText.isEmpty();
+    offerToRestoreSession();
     checkInTodaysNetControl(report, noticeShown);
 }
 
@@ -242,6 +248,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     if (const platform::Result marked = markFirstRunOver(m_s.settings); !marked)
         m_s.prompts.ask({QStringLiteral("SETTINGS NOT SAVED"), marked.error(), platform::Buttons::Ok,
                          platform::Answer::Ok, platform::Icon::Exclamation});
+    // Closed without "73": an unsaved session stays in the journal, to be offered at the next start.
+    if (!m_net.sessionChanged())
+        (void)m_journal.remove(); // a journal left behind only brings the question back
     event->accept();
 }
 

@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/folders.h"
 #include "platform/keyboard_locks.h"
+#include "platform/printer.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 #include "platform/sound.h"
@@ -11,12 +12,16 @@
 #include "roster/roster.h"
 #include "roster/ui/roster_window.h"
 #include "session/running_net.h"
+#include "session/session_journal.h"
+#include "session/session_printout.h"
 #include "session/ui/checkin_controller.h"
 #include "session_commands.h"
 #include "stations/entry_ui/station_entry_controller.h"
 #include "stations/station_file.h"
 #include "stations/station_loader.h"
 #include "stations/station_table.h"
+#include "stations/ui/database_commands.h"
+#include "stations/ui/sort_window.h"
 
 #include <memory>
 #include <QMainWindow>
@@ -44,6 +49,7 @@ struct MainWindowServices {
     QString dbDate; // the server's database date; "" when none was found
     platform::Transfers& transfers;
     QUrl serverBaseUrl; // the distribution server's web side, ending in "/"
+    platform::Printers& printers;
 };
 
 // The main window's controls outside the check-in group (object names as in the window).
@@ -87,6 +93,12 @@ private:
     void openSession();
     void showOpenedSession();
     void endTheNet();
+    session::SessionPrintout sessionPrintout() const;
+    QFont printFont() const;
+    // A session that did not end in order is offered back before anything is checked in.
+    void offerToRestoreSession();
+    void keepSessionInJournal(const session::SessionChange& change);
+    void forgetJournalOnceSaved();
     void buildControls();
     void toggleOption(Option option);
     void showStoreFailure(const QString& reason);
@@ -113,6 +125,9 @@ private:
     QTimer* m_identificationTimer = nullptr;         // IDTimer; runs while the user is net control
     QPointer<roster::RosterWindow> m_roster;
     std::unique_ptr<SessionCommands> m_sessionCommands;
+    std::unique_ptr<session::SessionPrintCommands> m_sessionPrint;
+    std::unique_ptr<stations::DatabaseCommands> m_databaseCommands;
+    session::SessionJournal m_journal;
 
     // Station entry
     stations::StationEditor m_editor{m_table, m_file, m_s.folders.systemFolder};

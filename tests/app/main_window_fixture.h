@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/curl_transfers.h"
 #include "platform/prompts.h"
+#include "platform/recording_printer.h"
 #include "platform/settings_store.h"
 #include "platform/sound.h"
 #include "settings/catalogue.h"
@@ -31,7 +32,7 @@ public:
     app::MainWindow& open(QSize screen = QSize(1280, 1024)) {
         window = std::make_unique<app::MainWindow>(
             app::MainWindowServices{home.folders, *settings, clock, sound, prompts, keyboard, screen,
-                                    QString(), transfers, serverBaseUrl});
+                                    QString(), transfers, serverBaseUrl, printers});
         window->load();
         return *window;
     }
@@ -96,6 +97,7 @@ public:
     platform::ScriptedPrompts prompts;
     platform::MemoryKeyboardLocks keyboard;
     platform::CurlTransfers transfers;
+    platform::RecordingPrinters printers;
     // The distribution server: a folder of this home, reached through file URLs.
     QString serverFolder = home.dir.path() + QStringLiteral("/server/");
     QUrl serverBaseUrl = QUrl::fromLocalFile(serverFolder);

@@ -57,6 +57,7 @@ TEST_F(OptionsWindowTest, TodaysNetControlIsTheFirstCheckInUnlessAutoInsertIsDis
     EXPECT_THAT(lines("lst1"), ElementsAre(QStringLiteral(" W1AW HIRAM  SAT ")));
     EXPECT_EQ(child<QLabel>("lblNetCtl")->text(), QStringLiteral("HIRAM   W1AW"));
     window->optionAction(app::Option::DisableAutoInsert)->trigger();
+    prompts.answers = {platform::Answer::No}; // closed without "73": the last net is not brought back
     restart();
     EXPECT_TRUE(lines("lst1").isEmpty());
 }

@@ -179,5 +179,77 @@ TEST_F(SessionWindowTest, SaveWithNothingNewWritesNothingAndSaveAfterACancelledS
     EXPECT_TRUE(fileBytes(todaysFile()).startsWith("1\r\n1\r\n"));
 }
 
+// The program dies mid-net (no close, no "73") and is started again.
+TEST_F(SessionWindowTest, ANetCutShortIsOfferedBackAtTheNextStart) {
+    checkIn({"K1ABC", "N2XYZ", "W4NC"});
+    QTest::mouseClick(child<QLabel>("lblTraffic"), Qt::LeftButton);
+    window.reset(); // gone without closing
+    ASSERT_TRUE(QFile::exists(home.folders.sessionJournal()));
+
+    prompts.answers = {Answer::Yes};
+    open().show();
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_EQ(prompts.asked[0].text,
+              QStringLiteral("THE LAST SESSION DID NOT END NORMALLY. RESTORE ITS CHECK-INS?"));
+    EXPECT_EQ(prompts.asked[0].defaultAnswer, Answer::Yes);
+    EXPECT_EQ(lines("lst1").size(), 3);
+    EXPECT_EQ(child<QLabel>("lblChkins")->text(), QStringLiteral("3"));
+    EXPECT_EQ(child<QLabel>("lblTraffic")->text(), QStringLiteral("1"));
+    enter(QStringLiteral("n2xyz"));
+    EXPECT_EQ(status(), QStringLiteral("\r\nDUPLICATE"));
+    enter(QStringLiteral("W1AW"));
+    window.reset();
+
+    prompts.answers = {Answer::No};
+    open().show();
+    EXPECT_TRUE(lines("lst1").isEmpty());
+    EXPECT_FALSE(QFile::exists(home.folders.sessionJournal()));
+}
+
+TEST_F(SessionWindowTest, ADamagedJournalBringsBackWhatCameBeforeTheDamageAndSaysSo) {
+    checkIn({"K1ABC", "N2XYZ"});
+    window.reset();
+    QFile journal(home.folders.sessionJournal());
+    ASSERT_TRUE(journal.open(QIODevice::ReadWrite));
+    journal.resize(journal.size() - 3); // the last record is cut short
+    journal.close();
+    prompts.answers = {Answer::Yes};
+    open().show();
+    EXPECT_THAT(lines("lst1"), ElementsAre(QStringLiteral(" K1ABC BOB   ROCKPORT, ME")));
+    EXPECT_TRUE(status().startsWith(QStringLiteral("\r\nSESSION RESTORED UP TO DAMAGE: ")))
+        << status().toStdString();
+}
+
+TEST_F(SessionWindowTest, AnOrderlyEndOrASaveLeavesNoJournal) {
+    checkIn({"K1ABC"});
+    ASSERT_TRUE(QFile::exists(home.folders.sessionJournal()));
+    prompts.files = {todaysFile()};
+    menu("mnuFileSaveAs");
+    EXPECT_FALSE(QFile::exists(home.folders.sessionJournal()));
+    checkIn({"N2XYZ"});
+    ASSERT_TRUE(QFile::exists(home.folders.sessionJournal()));
+    prompts.answers = {Answer::No, Answer::No};
+    menu("mnuFileExit");
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(QFile::exists(home.folders.sessionJournal()));
+}
+
+TEST_F(SessionWindowTest, PrintSessionPutsTheNumberedListUnderItsHeading) {
+    checkIn({"K1ABC", "N2XYZ"});
+    printers.installed = 0;
+    menu("mnuFilePrintSession");
+    EXPECT_TRUE(printers.documents.empty());
+    printers.installed = 1;
+    menu("mnuFilePrintSession");
+    ASSERT_EQ(printers.documents.size(), 1u);
+    const auto& lines = printers.documents[0]->lines;
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[3],
+              (platform::PrintedLine{{30, QStringLiteral("CORVALEN SECTION NET SESSION    3/5/2024  "
+                                                         "Checkins: 2 Traffic: 0")}}));
+    EXPECT_EQ(lines[5], (platform::PrintedLine{{30, QStringLiteral("1  K1ABC BOB   ROCKPORT, ME")}}));
+    EXPECT_EQ(lines[6], (platform::PrintedLine{{30, QStringLiteral("2  N2XYZ ANN  WED ALBANY NY")}}));
+}
+
 } // namespace
 } // namespace corvalen

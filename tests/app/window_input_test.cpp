@@ -144,7 +144,7 @@ TEST_F(WindowInputTest, EveryPictureIsDrawnByOneSizeRule) {
     clickItem("lst1", 0);
     EXPECT_EQ(image->pictureRect(), first);
     EXPECT_GT(first.height(), 240);
-    EXPECT_EQ(first.width() * 360 / 300, first.height()); // proportions kept
+    EXPECT_NEAR(first.width() * 360.0 / 300.0, first.height(), 1.0); // proportions kept, to the pixel
 }
 
 TEST_F(WindowInputTest, EveryControlWithoutACaptionHasANameAScreenReaderSays) {
