@@ -35,7 +35,7 @@ void MainWindow::buildStationEntry() {
     auto* callFrame = findChild<QGroupBox*>(QStringLiteral("Fra1"));
     auto* panel = new stations::MemberPanel(callFrame->parentWidget());
     auto* column = qobject_cast<QBoxLayout*>(callFrame->parentWidget()->layout()->itemAt(0)->layout());
-    column->insertWidget(column->indexOf(callFrame) + 1, panel);
+    column->insertWidget(column->indexOf(callFrame) + 1, panel, 1); // the picture's room while open
     m_checkIn->setEntryPanel(panel);
     m_w.entryPanel = panel;
 

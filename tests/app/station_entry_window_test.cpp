@@ -389,7 +389,9 @@ TEST_F(StationEntryWindowTest, ScreenshotsOfThePanelInEachMode) {
     enter(QStringLiteral("W1AW"));
     clickItem("lst1", 1);
     const QString folder = testing::testOutputFolder();
+    const QSize size = window->size();
     action("mnuEditAdd")->trigger();
+    EXPECT_EQ(window->size(), size); // the panel needs no more room than the window has
     type(QStringLiteral("K9NEW"));
     EXPECT_TRUE(window->grab().save(folder + QStringLiteral("/station_entry_add.png")));
     cancel();

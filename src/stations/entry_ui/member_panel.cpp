@@ -125,6 +125,7 @@ MemberPanel::MemberPanel(QWidget* parent) : QGroupBox(QStringLiteral("MEMBER INF
     buttons->addWidget(save);
     buttons->addWidget(cancel);
     grid->addLayout(buttons, 6, 0, 1, 4);
+    grid->setRowStretch(7, 1); // the boxes stay together at the top when the frame is tall
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
 

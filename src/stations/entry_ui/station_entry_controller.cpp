@@ -111,9 +111,18 @@ StationFields StationEntryController::typedFields() const {
 void StationEntryController::showPanel(EntryMode mode, const char* caption) {
     m_mode = mode;
     m_panel->modeCaption->setText(QLatin1String(caption));
+    // No picture is shown while the panel is open: the panel takes the room the picture keeps,
+    // so the window needs no more height than before.
+    m_w.picture->hide();
+    setPictureKeepsPlace(false);
     m_panel->show();
-    m_w.picture->hide(); // the panel takes the place the picture would need
     updateMenus();
+}
+
+void StationEntryController::setPictureKeepsPlace(bool keep) {
+    QSizePolicy policy = m_w.picture->sizePolicy();
+    policy.setRetainSizeWhenHidden(keep);
+    m_w.picture->setSizePolicy(policy);
 }
 
 void StationEntryController::closePanel() {
@@ -122,6 +131,7 @@ void StationEntryController::closePanel() {
     m_panel->modeCaption->clear();
     m_w.callBox->setFocus();
     m_panel->hide();
+    setPictureKeepsPlace(true);
     m_panel->setRulesActive(true);
     updateMenus();
 }

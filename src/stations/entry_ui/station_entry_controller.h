@@ -77,6 +77,7 @@ private:
 
     void showPanel(EntryMode mode, const char* caption);
     void closePanel();
+    void setPictureKeepsPlace(bool keep);
     void selectionChanged();
     void updateMenus();
     void setStatus(const QString& text);
