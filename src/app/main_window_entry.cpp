@@ -1,9 +1,9 @@
 // The member panel, the Edit menu and the clicks that open the panel.
 #include "main_window.h"
+#include "session/ui/picture_box.h"
 #include "stations/entry_ui/member_panel.h"
 
 #include <QBoxLayout>
-#include <QGroupBox>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -31,11 +31,10 @@ void MainWindow::buildStationEntry() {
     QAction* next = file == bar.end() || std::next(file) == bar.end() ? nullptr : *std::next(file);
     menuBar()->insertMenu(next, edit);
 
-    // The panel stands under the call box, where the operator's eyes already are.
-    auto* callFrame = findChild<QGroupBox*>(QStringLiteral("Fra1"));
-    auto* panel = new stations::MemberPanel(callFrame->parentWidget());
-    auto* column = qobject_cast<QBoxLayout*>(callFrame->parentWidget()->layout()->itemAt(0)->layout());
-    column->insertWidget(column->indexOf(callFrame) + 1, panel, 1); // the picture's room while open
+    // The panel opens in the room the station picture keeps, so nothing else on the window moves.
+    auto* panel = new stations::MemberPanel(m_w.picture->parentWidget());
+    auto* column = qobject_cast<QBoxLayout*>(m_w.picture->parentWidget()->layout()->itemAt(0)->layout());
+    column->insertWidget(column->indexOf(m_w.picture), panel, 1);
     m_checkIn->setEntryPanel(panel);
     m_w.entryPanel = panel;
 
