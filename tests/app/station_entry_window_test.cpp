@@ -276,6 +276,7 @@ TEST_F(StationEntryWindowTest, ANetControlIsNeverDeletedButACityNamedForADayIsNo
     EXPECT_EQ(line->palette().color(line->foregroundRole()), QColor(255, 0, 0));
     EXPECT_TRUE(line->font().bold());
     EXPECT_TRUE(line->isVisible());
+    EXPECT_EQ(status(), QStringLiteral("\r\nCANNOT DELETE NET CONTROL"));
     EXPECT_EQ(lineCalls().size(), 2);
     EXPECT_EQ(record(1).left(5), QByteArray("N2XYZ"));
 
@@ -312,6 +313,7 @@ TEST_F(StationEntryWindowTest, ChangeCallNeedsALineThenRenamesTheRecordTheLineAn
     save();
     EXPECT_EQ(status(), QStringLiteral("\r\nCALL ALREADY EXISTS"));
     EXPECT_TRUE(panel()->isVisible());
+    EXPECT_TRUE(box("TxtNew")->text().isEmpty());
     // Giving the check-in box the focus keeps the panel in its mode.
     child<QLineEdit>("TxtChkin")->setFocus();
     EXPECT_EQ(QApplication::focusWidget(), box("TxtNew"));
@@ -363,9 +365,10 @@ TEST_F(StationEntryWindowTest, AnUnknownCallClickedIsAddedWithItsDetailsAndCheck
     EXPECT_EQ(box("txtCall")->text(), QStringLiteral("K7NEW"));
     EXPECT_FALSE(box("txtCall")->isEnabled());
     EXPECT_EQ(QApplication::focusWidget(), box("txtName"));
-    child<QLineEdit>("TxtChkin")->setFocus(); // the details come first
-    EXPECT_EQ(QApplication::focusWidget(), box("txtName"));
     type(QStringLiteral("kim"));
+    clickItem("lst1", 0); // passes the focus through the check-in box: the details come first
+    EXPECT_EQ(QApplication::focusWidget(), box("txtName"));
+    EXPECT_EQ(box("txtName")->text(), QStringLiteral("KIM")); // kept, upper-cased as it was left
     save();
     EXPECT_EQ(status(), QStringLiteral("\r\nK7NEW ADDED"));
     EXPECT_EQ(lineCalls().last(), QStringLiteral("K7NEW"));

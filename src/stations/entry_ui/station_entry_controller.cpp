@@ -66,11 +66,18 @@ bool StationEntryController::eventFilter(QObject* watched, QEvent* event) {
         m_menus.add->setEnabled(true);
     } else if (watched == m_w.callBox && event->type() == QEvent::FocusIn && m_panel->isVisible()) {
         // While a new call is typed, or the details of a call that is to be checked in, the check-in
-        // box hands the focus back to the panel.
+        // box hands the focus back to the panel, with what was typed there kept: a click on the
+        // station list passes the focus through the check-in box.
+        QLineEdit* back = nullptr;
         if (m_mode == EntryMode::ChangeCall)
-            m_panel->newCall->setFocus();
+            back = m_panel->newCall;
         else if (m_mode == EntryMode::Add && m_checkInAfterSave && m_callFilled)
-            m_panel->name->setFocus();
+            back = m_panel->name;
+        if (back) {
+            m_panel->setRulesActive(false);
+            back->setFocus();
+            m_panel->setRulesActive(true);
+        }
     }
     return QObject::eventFilter(watched, event);
 }

@@ -103,11 +103,13 @@ void StationEntryController::saveChangeCall() {
     case Kind::InvalidCall:
         setStatus(kCrLf + out.newCall + QStringLiteral("  INVALID CALL"));
         ding();
+        m_panel->newCall->clear();
         m_panel->newCall->setFocus();
         return;
     case Kind::AlreadyExists:
         setStatus(kCrLf + QStringLiteral("CALL ALREADY EXISTS"));
         ding();
+        m_panel->newCall->clear();
         m_panel->newCall->setFocus();
         return;
     case Kind::NotFound:
@@ -163,6 +165,8 @@ void StationEntryController::deleteSelectedLine() {
             QPalette p = m_w.status->palette();
             p.setColor(m_w.status->foregroundRole(), QColor(255, 0, 0));
             m_w.status->setPalette(p);
+            // The status line says why, not what the last command before this one did.
+            m_w.status->setText(kCrLf + QStringLiteral("CANNOT DELETE NET CONTROL"));
             m_w.status->show();
             m_s.prompts.ask({QString(), QStringLiteral("CANNOT DELETE NET CONTROL"), platform::Buttons::Ok,
                              platform::Answer::Ok, platform::Icon::None});
