@@ -89,8 +89,7 @@ void StationEntryController::saveEdit() {
     // started the list afresh since the panel opened).
     if (m_s.net.slotAtLine(m_line) == m_slot) {
         const QString line = session::checkInLine(m_s.table.slot(m_slot));
-        m_s.net.changeLine(m_line, line);
-        m_w.stationList->item(m_line - 1)->setText(line);
+        showLine(line);
     }
     setStatus(kCrLf + QStringLiteral("RECORD UPDATED"));
     closePanel();
@@ -134,14 +133,19 @@ void StationEntryController::saveChangeCall() {
     closePanel();
 }
 
+void StationEntryController::showLine(const QString& text) {
+    m_s.net.changeLine(m_line, text);
+    if (QListWidgetItem* item = m_w.stationList->item(m_line - 1))
+        item->setText(text);
+}
+
 void StationEntryController::renameLine(const QString& newCall) {
     if (m_line < 1 || m_s.net.slotAtLine(m_line) != m_slot)
         return;
     const QString old = m_s.net.lines().value(m_line - 1).trimmed();
     const qsizetype space = old.indexOf(QLatin1Char(' '));
     const QString line = QLatin1Char(' ') + newCall + (space < 0 ? QString() : old.mid(space));
-    m_s.net.changeLine(m_line, line);
-    m_w.stationList->item(m_line - 1)->setText(line);
+    showLine(line);
 }
 
 void StationEntryController::deleteSelectedLine() {
