@@ -17,12 +17,14 @@ RUN_PACKAGES=(
 )
 # Only the tests and benchmarks: the test libraries, the loopback servers, the outside oracles
 # (unzip and openssl check the self-extractor; zip makes foreign archives; poppler-utils reads back
-# the printouts written as PDF), the format check.
+# the printouts written as PDF), a virtual X display and xdotool to drive the real program, the
+# format check.
 TEST_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     python3 python3-pyftpdlib
     zip unzip openssl
     poppler-utils
+    xvfb xdotool
     clang-format
 )
 

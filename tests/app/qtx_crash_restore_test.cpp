@@ -1,0 +1,185 @@
+// The real program on a real X server (Xvfb), driven the way an operator drives it (xdotool types
+// into the focused window): a net killed mid-way is offered back at the next start.
+#include "session/session_journal.h"
+#include "support/station_files.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+namespace corvalen {
+namespace {
+
+bool waitUntil(const std::function<bool()>& done, int ms = 15'000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > ms)
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+// A display of its own for the length of one test. Xvfb picks a free number itself and tells it
+// on its standard output, so tests running side by side never share one. No reset when the last
+// client leaves: the program is killed and started again on the same display.
+class VirtualDisplay {
+public:
+    VirtualDisplay() {
+        m_server.start(QStringLiteral("Xvfb"),
+                       {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                        QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-noreset"),
+                        QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        if (!m_server.waitForStarted())
+            return;
+        QByteArray out;
+        waitUntil([&] {
+            m_server.waitForReadyRead(100);
+            out += m_server.readAllStandardOutput();
+            return out.contains('\n') || m_server.state() != QProcess::Running;
+        });
+        bool ok = false;
+        const int number = out.trimmed().toInt(&ok);
+        if (ok)
+            m_name = QStringLiteral(":%1").arg(number);
+    }
+    ~VirtualDisplay() {
+        m_server.terminate();
+        m_server.waitForFinished(3000);
+    }
+    const QString& name() const { return m_name; }
+
+private:
+    QProcess m_server;
+    QString m_name;
+};
+
+class QtxCrashRestoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(display.name().isEmpty())
+            << "Xvfb did not start (scripts/ensure-deps.sh --tests installs it)";
+        ASSERT_TRUE(QDir().mkpath(home.path() + QStringLiteral("/config/Velnix")));
+        ASSERT_TRUE(QDir().mkpath(versionFolder()));
+        QFile ini(home.path() + QStringLiteral("/config/Velnix/Velnix.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        // Not a first run, and today's net control is not checked in by itself.
+        ini.write("[First]\nFirstime=FALSE\n[Options]\nDisable_AI=True\n");
+        ini.close();
+        testing::writeStationFile(versionFolder() + QStringLiteral("qtx.dat"),
+                                  {testing::member("K1ABC", "BOB"), testing::member("N2XYZ", "ANN"),
+                                   testing::member("W4NC", "NED"), testing::member("K5ABD", "ABE")});
+    }
+    void TearDown() override {
+        qtx.kill();
+        qtx.waitForFinished();
+    }
+
+    QString versionFolder() const { return home.path() + QStringLiteral("/Corvalen Net/Version 5/"); }
+    QString journal() const { return home.path() + QStringLiteral("/Corvalen Net/session.journal"); }
+    QStringList journalLines() const { return session::SessionJournal::replayFile(journal()).session.lines; }
+
+    void start() {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), display.name());
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/config"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/data"));
+        // The window system's libraries keep caches until exit; leaks of the program's own code are
+        // looked for by the tests that run its windows in-process.
+        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+        qtx.setProcessEnvironment(env);
+        qtx.start(QStringLiteral(QTX_PROGRAM), {});
+        ASSERT_TRUE(qtx.waitForStarted());
+    }
+
+    QString xdotool(const QStringList& arguments) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), display.name());
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("xdotool"), arguments);
+        p.waitForFinished(10'000);
+        lastXdotoolError = QString::fromLocal8Bit(p.readAllStandardError());
+        return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+    }
+
+    // Waits for a window whose title holds `title` and gives it the keyboard.
+    void focusWindow(const QString& title) {
+        QString id;
+        ASSERT_TRUE(waitUntil([&] {
+            id = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                          title})
+                     .section(QLatin1Char('\n'), 0, 0);
+            return !id.isEmpty();
+        })) << "no window "
+            << title.toStdString() << "; windows: "
+            << xdotool({QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral(".")})
+                   .toStdString()
+            << "; Qtx running: " << (qtx.state() == QProcess::Running) << " exit " << qtx.exitCode()
+            << " err: " << qtx.readAllStandardError().toStdString()
+            << " xdotool: " << lastXdotoolError.toStdString();
+        xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id});
+    }
+
+    void typeCall(const char* call) {
+        xdotool(
+            {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QLatin1String(call)});
+        xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    }
+
+    QString lastXdotoolError;
+    VirtualDisplay display;
+    QTemporaryDir home;
+    QProcess qtx;
+};
+
+TEST_F(QtxCrashRestoreTest, AKilledNetComesBackWithItsDuplicatesAndAnOrderlyEndLeavesNothing) {
+    start();
+    focusWindow(QStringLiteral("Corvalen Net"));
+    for (const char* call : {"k1abc", "n2xyz", "w4nc"})
+        typeCall(call);
+    ASSERT_TRUE(waitUntil([&] { return journalLines().size() == 3; }));
+    qtx.kill(); // SIGKILL: no close, no "73"
+    qtx.waitForFinished();
+
+    start();
+    focusWindow(QStringLiteral("SESSION NOT ENDED"));
+    xdotool({QStringLiteral("key"), QStringLiteral("Return")}); // Yes, the default
+    focusWindow(QStringLiteral("Corvalen Net"));
+    typeCall("n2xyz"); // already in the restored net: a duplicate, not a fourth line
+    typeCall("k5abd");
+    ASSERT_TRUE(waitUntil([&] { return journalLines().size() == 4; }));
+    EXPECT_EQ(journalLines(), (QStringList{QStringLiteral(" K1ABC BOB   "), QStringLiteral(" N2XYZ ANN   "),
+                                           QStringLiteral(" W4NC NED   "), QStringLiteral(" K5ABD ABE   ")}));
+    qtx.kill();
+    qtx.waitForFinished();
+
+    start();
+    focusWindow(QStringLiteral("SESSION NOT ENDED"));
+    xdotool({QStringLiteral("key"), QStringLiteral("alt+n")}); // No: an empty net
+    ASSERT_TRUE(waitUntil([&] { return !QFile::exists(journal()); }));
+    focusWindow(QStringLiteral("Corvalen Net"));
+    typeCall("n2xyz");
+    ASSERT_TRUE(waitUntil([&] { return journalLines() == QStringList{QStringLiteral(" N2XYZ ANN   ")}; }));
+
+    // "73" by the keyboard: File, Exit; not saved, not to the report.
+    xdotool({QStringLiteral("key"), QStringLiteral("alt+f"), QStringLiteral("x")});
+    focusWindow(QStringLiteral("SAVE TO SESSIONS FOLDER"));
+    xdotool({QStringLiteral("key"), QStringLiteral("alt+n")});
+    focusWindow(QStringLiteral("SAVE TO REPORT"));
+    xdotool({QStringLiteral("key"), QStringLiteral("alt+n")});
+    ASSERT_TRUE(qtx.waitForFinished(15'000));
+    EXPECT_EQ(qtx.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(qtx.exitCode(), 0) << qtx.readAllStandardError().toStdString();
+    EXPECT_FALSE(QFile::exists(journal()));
+}
+
+} // namespace
+} // namespace corvalen
