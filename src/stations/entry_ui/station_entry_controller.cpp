@@ -51,7 +51,8 @@ StationEntryController::StationEntryController(MemberPanel* panel, const Station
     });
     connect(m_w.stationList, &QListWidget::itemSelectionChanged, this,
             &StationEntryController::selectionChanged);
-    m_w.stationList->viewport()->installEventFilter(this);
+    m_listViewport = m_w.stationList->viewport();
+    m_listViewport->installEventFilter(this);
     connect(m_w.unknownList, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         // The net keeps the unknown calls in the order the list shows them.
         openAddFor(m_s.net.unknownCalls().value(m_w.unknownList->row(item)));
@@ -61,7 +62,9 @@ StationEntryController::StationEntryController(MemberPanel* panel, const Station
 }
 
 bool StationEntryController::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_w.stationList->viewport() && event->type() == QEvent::MouseButtonPress &&
+    if (!m_panel)
+        return QObject::eventFilter(watched, event);
+    if (watched == m_listViewport && event->type() == QEvent::MouseButtonPress &&
         static_cast<QMouseEvent*>(event)->button() != Qt::RightButton) {
         m_menus.add->setEnabled(true);
     } else if (watched == m_w.callBox && event->type() == QEvent::FocusIn && m_panel->isVisible()) {
@@ -83,6 +86,8 @@ bool StationEntryController::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void StationEntryController::selectionChanged() {
+    if (!m_panel)
+        return;
     const QList<QListWidgetItem*> selected = m_w.stationList->selectedItems();
     m_selectedLine = selected.isEmpty() ? 0 : m_w.stationList->row(selected.first()) + 1;
     updateMenus();

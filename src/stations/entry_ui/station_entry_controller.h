@@ -10,6 +10,7 @@
 #include "stations/station_table.h"
 
 #include <QObject>
+#include <QPointer>
 
 class QAction;
 class QLabel;
@@ -86,7 +87,10 @@ private:
     void ding();
     StationFields typedFields() const;
 
-    MemberPanel* m_panel;
+    // The window takes its controls down before this controller: nothing here may be assumed alive
+    // in an event that arrives meanwhile.
+    QPointer<MemberPanel> m_panel;
+    QObject* m_listViewport = nullptr; // compared, never used
     StationEntryMenus m_menus;
     session::CheckInWidgets m_w;
     QLabel* m_members;
