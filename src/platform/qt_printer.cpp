@@ -1,9 +1,14 @@
 #include "platform/qt_printer.h"
 
+#include "platform/durable_file.h"
+
+#include <QBuffer>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QPageLayout>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <vector>
@@ -11,6 +16,23 @@
 namespace corvalen::platform {
 
 namespace {
+
+constexpr int kPdfResolution = 1200; // as a high-resolution printer, so columns fall alike
+constexpr qreal kPdfMarginInches = 0.25; // about what a printer cannot reach anyway
+
+// How much of `text` goes on one line of `width`: the most that fits, ending at a space when one
+// can end it there; at least one character, so a column past the edge still prints.
+qsizetype fittingLength(const QString& text, const QFontMetricsF& metrics, qreal width) {
+    qsizetype n = text.size();
+    while (n > 1 && metrics.horizontalAdvance(text.left(n)) > width)
+        --n;
+    if (n < text.size()) { // break between words where there is a space to break at
+        const qsizetype space = text.lastIndexOf(QLatin1Char(' '), n - 1);
+        if (space > 0)
+            n = space + 1;
+    }
+    return n;
+}
 
 struct Piece {
     int column;
@@ -45,7 +67,7 @@ public:
     Result endDocument() override;
 
 private:
-    Result render(QPrinter& printer) const;
+    Result render(QPagedPaintDevice& device, const QString& target) const;
 
     QString m_documentName;
     QString m_pdfPath;
@@ -57,45 +79,72 @@ private:
 Result QtPrintJob::endDocument() {
     if (!m_line.pieces.empty())
         newLine();
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(m_documentName);
-    if (!m_pdfPath.isEmpty()) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(m_pdfPath);
-    } else if (!printer.isValid()) {
-        return Result::failure(QStringLiteral("no printer to print on"));
+    if (m_pdfPath.isEmpty()) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setDocName(m_documentName);
+        if (!printer.isValid())
+            return Result::failure(QStringLiteral("no printer to print on"));
+        return render(printer, printer.printerName());
     }
-    return render(printer);
+    // The PDF is made in memory and written whole through a temporary file: a full disk or a
+    // vanished folder is a failure, and an older file of that name survives it.
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&pdf);
+        writer.setTitle(m_documentName);
+        writer.setResolution(kPdfResolution);
+        writer.setPageSize(QPageSize(QPageSize::Letter)); // the net's paper
+        writer.setPageMargins(
+            QMarginsF(kPdfMarginInches, kPdfMarginInches, kPdfMarginInches, kPdfMarginInches),
+            QPageLayout::Inch);
+        if (const Result drawn = render(writer, m_pdfPath); !drawn)
+            return drawn;
+    }
+    return saveWholeFile(m_pdfPath, pdf.data());
 }
 
-Result QtPrintJob::render(QPrinter& printer) const {
-    const QString target = m_pdfPath.isEmpty() ? printer.printerName() : m_pdfPath;
+// Draws the lines top to bottom, a new page whenever the next line would not fit. Text that would
+// run past the right edge goes on at the same column on the following line, so nothing is cut off.
+Result QtPrintJob::render(QPagedPaintDevice& device, const QString& target) const {
     QPainter painter;
-    if (!painter.begin(&printer))
+    if (!painter.begin(&device))
         return Result::failure(QStringLiteral("cannot start printing to %1").arg(target));
-    const qreal pageHeight = printer.pageRect(QPrinter::DevicePixel).height();
+    const QRect page = device.pageLayout().paintRectPixels(device.logicalDpiX());
+    const qreal pageHeight = page.height();
+    const qreal pageWidth = page.width();
     qreal y = 0;
-    for (const Line& line : m_lines) {
-        const qreal lineHeight = QFontMetricsF(line.font, &printer).lineSpacing();
-        if (y > 0 && y + lineHeight > pageHeight) {
-            if (!printer.newPage()) {
-                painter.end();
-                return Result::failure(QStringLiteral("cannot start a new page on %1").arg(target));
-            }
+    bool failed = false;
+    const auto nextLine = [&](qreal lineHeight) {
+        y += lineHeight;
+        if (y + lineHeight > pageHeight) {
+            failed = failed || !device.newPage();
             y = 0;
         }
+    };
+    for (const Line& line : m_lines) {
+        const qreal lineHeight = QFontMetricsF(line.font, &device).lineSpacing();
+        qreal lowest = y; // a wrapped piece may take more than one line
         for (const Piece& piece : line.pieces) {
-            const QFontMetricsF metrics(piece.font, &printer);
+            const QFontMetricsF metrics(piece.font, &device);
             painter.setFont(piece.font);
             const qreal x = (piece.column - 1) * metrics.averageCharWidth();
-            painter.drawText(QPointF(x, y + metrics.ascent()), piece.text);
+            qreal pieceY = y;
+            QString rest = piece.text;
+            while (!rest.isEmpty()) {
+                const qsizetype fits = fittingLength(rest, metrics, pageWidth - x);
+                painter.drawText(QPointF(x, pieceY + metrics.ascent()), rest.left(fits));
+                rest = rest.mid(fits).trimmed();
+                if (!rest.isEmpty())
+                    pieceY += lineHeight;
+            }
+            lowest = std::max(lowest, pieceY);
         }
-        y += lineHeight;
+        y = lowest;
+        nextLine(lineHeight);
     }
-    if (!painter.end() || printer.printerState() == QPrinter::Error)
+    if (!painter.end() || failed)
         return Result::failure(QStringLiteral("printing to %1 failed").arg(target));
-    if (!m_pdfPath.isEmpty() && !QFileInfo::exists(m_pdfPath))
-        return Result::failure(QStringLiteral("cannot write %1").arg(m_pdfPath));
     return Result::success();
 }
 

@@ -1,5 +1,6 @@
 #include "platform/qt_printer.h"
 #include "support/print_checks.h"
+#include "support/temp_home.h"
 
 #include <gmock/gmock.h>
 #include <QFontMetricsF>
@@ -70,6 +71,32 @@ TEST_F(QtPrinterTest, APdfThatCannotBeWrittenIsAFailure) {
     const Result r = job->endDocument();
     EXPECT_FALSE(r.ok());
     EXPECT_THAT(r.error().toStdString(), ::testing::HasSubstr(path.toStdString()));
+}
+
+// A station line is wider than the paper from column 30 on: what does not fit goes on below at the
+// same column, so nothing of it is lost.
+TEST_F(QtPrinterTest, TextPastTheRightEdgeGoesOnBelowAtItsColumn) {
+    const QString longLine =
+        QStringLiteral("1. KB7ABC MARGARETHA      12-25 NET CONTROL NORTH SPRINGFIELD HEIGHTS "
+                       "12/31/2026 Picture END");
+    const auto job = printers.startPdf(pdf());
+    job->setFont(kFont);
+    job->printAt(30, longLine);
+    job->newLine();
+    job->printAt(30, QStringLiteral("NEXT"));
+    ASSERT_TRUE(job->endDocument().ok());
+
+    testing::renderFirstPage(pdf(), testing::testOutputFolder() + QStringLiteral("/wrapped-line"));
+    const QList<testing::PdfWord> words = testing::pdfWords(pdf());
+    QStringList text;
+    for (const auto& w : words)
+        text << w.text;
+    EXPECT_EQ(text.join(QLatin1Char(' ')).toStdString(),
+              QString(longLine.simplified() + QStringLiteral(" NEXT")).toStdString());
+    ASSERT_GE(words.size(), 3);
+    EXPECT_GT(words.last().y, words[words.size() - 2].y);  // NEXT below the wrapped part
+    EXPECT_NEAR(words.last().x, words.first().x, 0.5);     // and at the same column
+    EXPECT_GT(words[words.size() - 2].y, words.first().y); // the line did wrap
 }
 
 } // namespace

@@ -151,7 +151,7 @@ TEST(SessionPdf, HoldsWhatThePaperWould) {
     EXPECT_GT(column30, 150.0);
     EXPECT_NEAR(firstWord(QStringLiteral("1")).x, column30, 0.5);
     EXPECT_NEAR(firstWord(QStringLiteral("3")).x, column30, 0.5);
-    testing::renderFirstPage(pdf, QStringLiteral("/tmp/print-pngs/session"));
+    testing::renderFirstPage(pdf, testing::testOutputFolder() + QStringLiteral("/session"));
 }
 
 } // namespace

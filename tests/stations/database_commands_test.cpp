@@ -112,7 +112,7 @@ TEST_F(DatabaseCommandsTest, DisplayAsksThenShowsTheListWithoutWaiting) {
     ASSERT_EQ(list2->count(), 2);
     EXPECT_EQ(list2->item(0)->text(), QStringLiteral(" 2 K2ABC ANN  MEMBER BOSTON"));
     EXPECT_EQ(list1->count(), 2);
-    window->grab().save(QStringLiteral("/tmp/print-pngs/frmSort.png"));
+    window->grab().save(testing::testOutputFolder() + QStringLiteral("/frmSort.png"));
 
     // A second display empties the lists before it fills them.
     commands.displayDatabase();
@@ -167,7 +167,7 @@ TEST(DatabasePdf, AThousandStationsFillSeveralPagesAndAllAreThere) {
     ASSERT_EQ(lines.size(), kMaxRecords);
     for (int n = 1; n <= kMaxRecords; ++n)
         EXPECT_EQ(lines[n - 1].simplified(), QStringLiteral("%1. K%1 OPERATOR MEMBER HARTFORD").arg(n));
-    testing::renderFirstPage(pdf, QStringLiteral("/tmp/print-pngs/database"));
+    testing::renderFirstPage(pdf, testing::testOutputFolder() + QStringLiteral("/database"));
 }
 
 } // namespace
