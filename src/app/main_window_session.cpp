@@ -34,7 +34,7 @@ void MainWindow::buildFileMenu(QMenu* file) {
     connect(addNamedAction(file, "Save &As", "mnuFileSaveAs"), &QAction::triggered, this,
             [this] { saveSession(true); });
     file->addSeparator();
-    QMenu* print = file->addMenu(QStringLiteral("&Print"));
+    QMenu* print = file->addMenu(QStringLiteral("Pri&nt")); // "P" is PrintDatabase's
     print->setObjectName(QStringLiteral("mnuFilePrint"));
     connect(addNamedAction(print, "&Session", "mnuFilePrintSession"), &QAction::triggered, this,
             [this] { m_sessionPrint->printSession(sessionPrintout()); });
@@ -43,7 +43,7 @@ void MainWindow::buildFileMenu(QMenu* file) {
     connect(addNamedAction(file, "&PrintDatabase", "mnuFilePrintDatabase"), &QAction::triggered, this,
             [this] { m_databaseCommands->printDatabase(); });
     // For operators without a printer: the same pages, into a file.
-    QMenu* pdf = file->addMenu(QStringLiteral("Export to PDF"));
+    QMenu* pdf = file->addMenu(QStringLiteral("&Export to PDF"));
     pdf->setObjectName(QStringLiteral("mnuFileExportPdf"));
     connect(addNamedAction(pdf, "&Session", "mnuFileExportPdfSession"), &QAction::triggered, this, [this] {
         (void)m_sessionPrint->exportSessionPdf(sessionPrintout(), m_sessionCommands->sessionFileName());
