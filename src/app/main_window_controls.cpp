@@ -1,5 +1,6 @@
 // The controls of the main window and their places.
 #include "main_window.h"
+#include "session/ui/block_caret_style.h"
 #include "session/ui/picture_box.h"
 #include "session/ui/status_line.h"
 #include "session/ui/top_anchored_list.h"
@@ -10,24 +11,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProxyStyle>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace corvalen::app {
 
 namespace {
-
-// The call box shows a block caret, easy to find on a busy screen.
-class BlockCaretStyle : public QProxyStyle {
-public:
-    using QProxyStyle::QProxyStyle;
-    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
-        if (metric == PM_TextCursorWidth)
-            return 5;
-        return QProxyStyle::pixelMetric(metric, option, widget);
-    }
-};
 
 // Gives a control its name in the window and, for a control without a caption of its own, the
 // name a screen reader says.
@@ -78,7 +67,7 @@ void MainWindow::buildControls() {
     w.callBox = named(new QLineEdit(fra1), "TxtChkin", "CALL");
     callCaption->setBuddy(w.callBox);
     w.callBox->setFont(sized(w.callBox->font(), 28));
-    auto* caret = new BlockCaretStyle;
+    auto* caret = new session::BlockCaretStyle;
     caret->setParent(w.callBox);
     w.callBox->setStyle(caret);
     fra1Layout->addWidget(w.callBox);

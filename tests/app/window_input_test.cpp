@@ -77,6 +77,7 @@ TEST_F(WindowInputTest, KeysTypedWhileAListHasTheFocusGoToTheCallBox) {
         auto* list = child<QListWidget>(name);
         list->setFocus();
         QTest::keyClicks(list, QStringLiteral("w6"));
+        QTest::keyClick(list, Qt::Key_S, Qt::AltModifier); // a menu's access key is no letter of a call
         EXPECT_EQ(child<QLineEdit>("TxtChkin")->text(), QStringLiteral("w6"));
         child<QLineEdit>("TxtChkin")->clear();
     }

@@ -78,6 +78,8 @@ bool CheckInController::eventFilter(QObject* watched, QEvent* event) {
 
 bool CheckInController::redirectKeyToCallBox(QEvent* event) {
     const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier))
+        return false; // a menu's access key or a shortcut, not a letter of a call
     const bool typing = !key->text().isEmpty() && key->text().at(0).isPrint();
     const bool editing =
         key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Backspace;

@@ -1,5 +1,6 @@
 #include "member_panel.h"
 
+#include "session/ui/block_caret_style.h"
 #include "stations/callsign.h"
 #include "stations/station_edits.h"
 #include "stations/station_record.h"
@@ -10,24 +11,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProxyStyle>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
 namespace corvalen::stations {
 
 namespace {
-
-// A block caret, easy to find on a busy screen.
-class BlockCaretStyle : public QProxyStyle {
-public:
-    using QProxyStyle::QProxyStyle;
-    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
-        if (metric == PM_TextCursorWidth)
-            return 5;
-        return QProxyStyle::pixelMetric(metric, option, widget);
-    }
-};
 
 QLabel* captionLabel(const char* text, const char* objectName, QWidget* parent) {
     auto* l = new QLabel(QLatin1String(text), parent);
@@ -76,7 +65,7 @@ void upperCase(QLineEdit* box) {
 
 MemberPanel::MemberPanel(QWidget* parent) : QGroupBox(QStringLiteral("MEMBER INFO"), parent) {
     setObjectName(QStringLiteral("fraAdd"));
-    auto* caret = new BlockCaretStyle;
+    auto* caret = new session::BlockCaretStyle;
     caret->setParent(this);
 
     modeCaption = captionLabel("", "lblMode", this);
