@@ -17,7 +17,7 @@ namespace corvalen::platform {
 
 namespace {
 
-constexpr int kPdfResolution = 1200; // as a high-resolution printer, so columns fall alike
+constexpr int kPdfResolution = 1200;     // as a high-resolution printer, so columns fall alike
 constexpr qreal kPdfMarginInches = 0.25; // about what a printer cannot reach anyway
 
 // How much of `text` goes on one line of `width`: the most that fits, ending at a space when one
