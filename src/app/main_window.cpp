@@ -61,6 +61,7 @@ void MainWindow::buildMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("mnuFile"));
     buildFileMenu(file);
+    buildReportMenu();
 
     QAction* roster = menuBar()->addAction(QStringLiteral("Change Net Ctl/Mgr"));
     roster->setObjectName(QStringLiteral("mnuChgCtl"));

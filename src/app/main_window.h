@@ -93,6 +93,9 @@ private:
     void openSession();
     void showOpenedSession();
     void endTheNet();
+    // The Reports menu (main_window_report.cpp).
+    void buildReportMenu();
+    void showMonthlyReport();
     session::SessionPrintout sessionPrintout() const;
     QFont printFont() const;
     // A session that did not end in order is offered back before anything is checked in.

@@ -11,7 +11,8 @@ namespace corvalen::platform {
 
 // A line-oriented print job, like the printer object the net's printouts were written for: text goes
 // at a column of the current line, lines follow one another, and a page breaks by itself when it is
-// full. Columns count from 1; a column is the average character width of the job's font.
+// full. Columns count from 1; a column is the average width of the lowercase
+// letters of the job's font (for a fixed-pitch font, its one width).
 class PrintJob {
 public:
     virtual ~PrintJob() = default;

@@ -34,6 +34,17 @@ qsizetype fittingLength(const QString& text, const QFontMetricsF& metrics, qreal
     return n;
 }
 
+// A column is the average width of the lowercase letters, the measure the line printers' fonts were
+// laid out by. (Qt's averageCharWidth() averages every glyph of the font; for a proportional face
+// such as Times it comes out a quarter wider, and the report's date at column 97 fell off the paper.)
+// For a fixed-pitch font both are the one width.
+qreal columnWidth(const QFontMetricsF& metrics) {
+    qreal sum = 0;
+    for (char c = 'a'; c <= 'z'; ++c)
+        sum += metrics.horizontalAdvance(QLatin1Char(c));
+    return sum / 26;
+}
+
 struct Piece {
     int column;
     QString text;
@@ -128,7 +139,7 @@ Result QtPrintJob::render(QPagedPaintDevice& device, const QString& target) cons
         for (const Piece& piece : line.pieces) {
             const QFontMetricsF metrics(piece.font, &device);
             painter.setFont(piece.font);
-            const qreal x = (piece.column - 1) * metrics.averageCharWidth();
+            const qreal x = (piece.column - 1) * columnWidth(metrics);
             qreal pieceY = y;
             QString rest = piece.text;
             while (!rest.isEmpty()) {

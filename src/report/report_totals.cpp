@@ -25,13 +25,31 @@ ReportTotals storedTotals(const platform::SettingsStore& store) {
 
 platform::Result addSessionToTotals(platform::SettingsStore& store, int checkIns, int traffic) {
     const ReportTotals now = storedTotals(store);
-    platform::Result result =
-        settings::write(store, settings::kReportSessions, saturatingSum(now.sessions, 1));
-    result.keepFirstFailure(
-        settings::write(store, settings::kReportCheckIns, saturatingSum(now.checkIns, checkIns)));
-    result.keepFirstFailure(
-        settings::write(store, settings::kReportTraffic, saturatingSum(now.traffic, traffic)));
+    return storeTotals(store, {saturatingSum(now.sessions, 1), saturatingSum(now.checkIns, checkIns),
+                               saturatingSum(now.traffic, traffic)});
+}
+
+platform::Result storeTotals(platform::SettingsStore& store, const ReportTotals& totals) {
+    platform::Result result = settings::write(store, settings::kReportSessions, totals.sessions);
+    result.keepFirstFailure(settings::write(store, settings::kReportCheckIns, totals.checkIns));
+    result.keepFirstFailure(settings::write(store, settings::kReportTraffic, totals.traffic));
     return result;
+}
+
+platform::Result resetTotals(platform::SettingsStore& store) {
+    platform::Result result = storeTotals(store, {});
+    result.keepFirstFailure(settings::write(store, settings::kReportResetThisMonth, true));
+    return result;
+}
+
+std::optional<int> editedTotal(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.size() > 6)
+        return std::nullopt;
+    for (const QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+    return t.toInt();
 }
 
 } // namespace corvalen::report

@@ -3,6 +3,9 @@
 #include "platform/result.h"
 #include "platform/settings_store.h"
 
+#include <optional>
+#include <QString>
+
 namespace corvalen::report {
 
 // The month's totals of the net, kept in the settings store.
@@ -21,5 +24,18 @@ ReportTotals storedTotals(const platform::SettingsStore& store);
 // at start-up: the report may have been reset or edited since). A sum stops at the largest
 // total instead of wrapping.
 platform::Result addSessionToTotals(platform::SettingsStore& store, int checkIns, int traffic);
+
+// A new month: the three totals become 0 and the report counts as reset.
+platform::Result resetTotals(platform::SettingsStore& store);
+
+// The totals as the editor stores them.
+platform::Result storeTotals(platform::SettingsStore& store, const ReportTotals& totals);
+
+// The largest total the editor takes.
+inline constexpr int kMostEditedTotal = 999'999;
+
+// A total typed into the editor: a whole number from 0 to kMostEditedTotal (blanks around it
+// allowed); anything else is no total.
+std::optional<int> editedTotal(const QString& text);
 
 } // namespace corvalen::report

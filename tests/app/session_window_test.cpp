@@ -1,4 +1,5 @@
 #include "main_window_fixture.h"
+#include "report/ui/report_window.h"
 
 #include <gmock/gmock.h>
 #include <QAction>
@@ -177,6 +178,37 @@ TEST_F(SessionWindowTest, SaveWithNothingNewWritesNothingAndSaveAfterACancelledS
     QTest::mouseClick(child<QLabel>("lblTraffic"), Qt::LeftButton); // a traffic click is a change
     menu("mnuFileSave");
     EXPECT_TRUE(fileBytes(todaysFile()).startsWith("1\r\n1\r\n"));
+}
+
+// Following the reset reminder: the report is reset during the run, then the net ends. The session
+// is added to the reset totals, not to those of last month.
+TEST_F(SessionWindowTest, AReportResetDuringTheRunIsWhatTheEndOfTheNetAddsTo) {
+    ASSERT_TRUE(settings::write(*settings, settings::kReportSessions, 4));
+    ASSERT_TRUE(settings::write(*settings, settings::kReportCheckIns, 100));
+    ASSERT_TRUE(settings::write(*settings, settings::kReportTraffic, 7));
+    QList<stations::StationRecord> many;
+    for (int i = 0; i < 12; ++i)
+        many.append(testing::member(qPrintable(QStringLiteral("K%1AA%2").arg(i % 10).arg(QChar(u'A' + i)))));
+    testing::writeStationFile(home.folders.stationFile(), many);
+    restartShown();
+    for (const auto& m : many)
+        enter(m.call);
+    for (int i = 0; i < 3; ++i)
+        QTest::mouseClick(child<QLabel>("lblTraffic"), Qt::LeftButton);
+
+    menu("mnuReportsMonthly");
+    auto* report = window->findChild<report::ReportWindow*>();
+    ASSERT_NE(report, nullptr);
+    EXPECT_TRUE(report->isVisible());
+    prompts.answers = {Answer::Yes};
+    report->resetReport();
+    report->close();
+
+    prompts.answers = {Answer::No, Answer::Yes}; // no session file; to the report
+    QTest::mouseClick(child<QPushButton>("cmdExit"), Qt::LeftButton);
+    EXPECT_EQ(storedTotal(settings::kReportSessions), 1);
+    EXPECT_EQ(storedTotal(settings::kReportCheckIns), 12);
+    EXPECT_EQ(storedTotal(settings::kReportTraffic), 3);
 }
 
 // The program dies mid-net (no close, no "73") and is started again.

@@ -20,8 +20,8 @@ protected:
     QtPrinters printers;
 };
 
-// A column is the font's average character width on the printer, so column 30 starts 29 widths
-// to the right of column 1.
+// A column is the font's average character width on the printer (the lowercase letters'; one width
+// for this fixed-pitch font), so column 30 starts 29 widths to the right of column 1.
 TEST_F(QtPrinterTest, AColumnIsTheAverageCharacterWidthOfThePrinterFont) {
     const auto job = printers.startPdf(pdf());
     job->setFont(kFont);

@@ -35,5 +35,13 @@ TEST(ReportTotalsTest, ASumStopsAtTheLargestTotalInsteadOfWrapping) {
     EXPECT_EQ(report::storedTotals(store), (ReportTotals{most, most, 0}));
 }
 
+TEST(ReportTotalsTest, TheEditorTakesWholeNumbersUpToSixDigitsOnly) {
+    for (const char* text : {"0", "7", " 42 ", "999999"})
+        EXPECT_TRUE(report::editedTotal(QLatin1String(text)).has_value()) << text;
+    for (const char* text : {"", "abc", "-1", "1000000", "3.5", "1e3", "12 3", "+4"})
+        EXPECT_FALSE(report::editedTotal(QLatin1String(text)).has_value()) << text;
+    EXPECT_EQ(report::editedTotal(QStringLiteral("999999")), 999999);
+}
+
 } // namespace
 } // namespace corvalen
