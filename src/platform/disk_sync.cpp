@@ -4,6 +4,7 @@
 #include <QFile>
 
 #if defined(Q_OS_UNIX)
+#include <fcntl.h>
 #include <unistd.h>
 #elif defined(Q_OS_WIN)
 #include <io.h>
@@ -25,6 +26,22 @@ Result SystemDiskSync::syncData(QFile& file) {
     return Result::success();
 }
 
+Result SystemDiskSync::syncFolder(const QString& folder) {
+#if defined(Q_OS_UNIX)
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool synced = fd >= 0 && ::fsync(fd) == 0;
+    const int error = errno;
+    if (fd >= 0)
+        ::close(fd);
+    if (!synced)
+        return Result::failure(QStringLiteral("cannot make the folder %1 reach the disk: %2")
+                                   .arg(folder, qt_error_string(error)));
+#else
+    Q_UNUSED(folder); // NTFS keeps its folder entries in its journal
+#endif
+    return Result::success();
+}
+
 DiskSync& systemDiskSync() {
     static SystemDiskSync sync;
     return sync;
@@ -33,6 +50,13 @@ DiskSync& systemDiskSync() {
 Result RecordingDiskSync::syncData(QFile& file) {
     QFile again(file.fileName());
     calls.push_back({file.fileName(), again.open(QIODevice::ReadOnly) ? again.readAll() : QByteArray()});
+    if (!failWith.isEmpty())
+        return Result::failure(failWith);
+    return Result::success();
+}
+
+Result RecordingDiskSync::syncFolder(const QString& folder) {
+    folderSyncs.push_back(folder);
     if (!failWith.isEmpty())
         return Result::failure(failWith);
     return Result::success();

@@ -16,12 +16,16 @@ class DiskSync {
 public:
     virtual ~DiskSync() = default;
     virtual Result syncData(QFile& file) = 0;
+    // Makes the folder's entries reach the disk: a file just created or renamed into `folder`
+    // is then found after a power cut too.
+    virtual Result syncFolder(const QString& folder) = 0;
 };
 
 // Asks the operating system (fdatasync, or _commit on Windows).
 class SystemDiskSync final : public DiskSync {
 public:
     Result syncData(QFile& file) override;
+    Result syncFolder(const QString& folder) override;
 };
 
 // The system backend; it holds no state, so one serves the whole program.
@@ -36,8 +40,10 @@ public:
     };
 
     Result syncData(QFile& file) override;
+    Result syncFolder(const QString& folder) override;
 
     std::vector<Call> calls;
+    std::vector<QString> folderSyncs;
     QString failWith; // when not empty, every sync fails with this reason
 };
 

@@ -1,5 +1,6 @@
 #include "durable_file.h"
 
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace corvalen::platform {
@@ -54,7 +55,8 @@ Result saveWholeFile(const QString& path, QByteArrayView bytes) {
         return failure("cannot write"); // the temporary file goes away with `file`
     if (!file.commit())
         return failure("cannot replace");
-    return Result::success();
+    // The new file is in place under the old name; make that entry outlast a power cut too.
+    return systemDiskSync().syncFolder(QFileInfo(path).absolutePath());
 }
 
 } // namespace corvalen::platform

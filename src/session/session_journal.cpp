@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QtEndian>
 #include <zlib.h>
@@ -205,7 +206,8 @@ platform::Result SessionJournal::writeFresh(const SessionState& session) {
     if (error)
         return platform::Result::failure(
             QStringLiteral("cannot replace %1: %2").arg(m_path, QString::fromLocal8Bit(error.message())));
-    return platform::Result::success();
+    // The journal's name in its folder must outlast a power cut as well as its bytes.
+    return m_sync.syncFolder(QFileInfo(m_path).absolutePath());
 }
 
 platform::Result SessionJournal::append(const SessionChange& change) {

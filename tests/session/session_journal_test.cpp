@@ -6,6 +6,7 @@
 
 #include <gmock/gmock.h>
 #include <QFile>
+#include <QFileInfo>
 #include <set>
 
 namespace corvalen {
@@ -86,6 +87,8 @@ TEST_F(SessionJournalTest, EveryChangeIsOnTheDiskWhenItsRecordReturns) {
     }
     EXPECT_EQ(sync.calls.front().path, journalPath + QStringLiteral(".new")); // the first goes by rename
     EXPECT_EQ(sync.calls.back().path, journalPath);
+    // and the renamed journal's entry in its folder is made durable once, with the first record
+    EXPECT_EQ(sync.folderSyncs, std::vector<QString>{QFileInfo(journalPath).absolutePath()});
 }
 
 TEST_F(SessionJournalTest, CutAtAnyByteRestoresTheChangesBeforeTheCut) {
