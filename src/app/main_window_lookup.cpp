@@ -1,0 +1,40 @@
+// The callsign lookup on the unknown calls, and the login window from the Options menu and at
+// start-up.
+#include "lookup/lookup_session.h"
+#include "lookup/ui/lookup_controller.h"
+#include "lookup/ui/qrz_login_window.h"
+#include "main_window.h"
+#include "stations/entry_ui/member_panel.h"
+
+#include <QMenu>
+#include <QMenuBar>
+
+namespace corvalen::app {
+
+void MainWindow::buildLookup() {
+    m_lookup =
+        new lookup::LookupController(m_w.unknownList, qobject_cast<stations::MemberPanel*>(m_w.entryPanel),
+                                     *m_entry, {m_net, m_s.settings, m_s.transfers, m_s.shell, m_s.prompts},
+                                     lookup::LookupSession::kTimeLimit, this);
+
+    QMenu* options = menuBar()->findChild<QMenu*>(QStringLiteral("mnuOptions"));
+    options->addSeparator();
+    QAction* change = options->addAction(QStringLiteral("Change QRZ Login"));
+    change->setObjectName(QStringLiteral("mnuOptionsChangeQRZLogin"));
+    connect(change, &QAction::triggered, this, &MainWindow::changeLookupLogin);
+}
+
+void MainWindow::offerLookupLogin() {
+    if (!m_s.offerLookupLogin || !lookup::loginOfferedAtStart(m_s.settings))
+        return;
+    lookup::QrzLoginWindow window(m_s.settings, m_s.prompts, this);
+    window.exec();
+}
+
+void MainWindow::changeLookupLogin() {
+    lookup::QrzLoginWindow window(m_s.settings, m_s.prompts, this);
+    window.offerAgain();
+    window.exec();
+}
+
+} // namespace corvalen::app
