@@ -81,9 +81,9 @@ TEST_F(LookupSessionTest, AServiceThatNeverAnswersEndsTheLookupAtTheTimeLimit) {
     ASSERT_EQ(lookUp(session, QStringLiteral("W9XYZ")).kind, LookupOutcome::Kind::Answered);
     QElapsedTimer clock;
     clock.start();
-    const LookupOutcome out = lookUp(session, QStringLiteral("SILENT"));
+    const LookupOutcome out = lookUp(session, QStringLiteral("W0WAT"));
     EXPECT_EQ(out.kind, LookupOutcome::Kind::Failed);
-    EXPECT_EQ(out.call, QStringLiteral("SILENT"));
+    EXPECT_EQ(out.call, QStringLiteral("W0WAT"));
     EXPECT_LT(clock.elapsed(), 5'000);
     EXPECT_FALSE(session.busy());
     // The next lookup goes out as usual.

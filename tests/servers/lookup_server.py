@@ -16,7 +16,7 @@ Both services are told apart by their arguments, as each has its own names:
 Arguments are split on ";" and "&" and percent-decoded, as the services do.
 
 Accounts: user "sally" with the password "secret" or "a;b#c d". The user "nokey" gets a login reply
-with a session but no key or id in it. Calls: see CALLS below; "SILENT" is never answered, and
+with a session but no key or id in it. Calls: see CALLS below; "W0WAT" is never answered, and
 "TIMEOUT" is answered as if the session had run out.
 """
 
@@ -77,7 +77,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         with LOG_LOCK, open(sys.argv[1], "a", encoding="utf-8") as log:
             log.write(query + "\n")
         args = arguments(query)
-        if args.get("callsign", "").upper() == "SILENT":
+        if args.get("callsign", "").upper() == "W0WAT":
             threading.Event().wait()
         if "username" in args:
             reply = self.qrz_login(args)
