@@ -24,17 +24,30 @@ void MainWindow::buildLookup() {
     connect(change, &QAction::triggered, this, &MainWindow::changeLookupLogin);
 }
 
+namespace {
+
+// Calls are typed with Caps Lock on, which the load turns on; a password is typed as it is.
+int execWithoutCapsLock(QDialog& window, platform::KeyboardLocks& keyboard) {
+    const bool caps = keyboard.isOn(platform::LockKey::CapsLock);
+    keyboard.set(platform::LockKey::CapsLock, false);
+    const int result = window.exec();
+    keyboard.set(platform::LockKey::CapsLock, caps);
+    return result;
+}
+
+} // namespace
+
 void MainWindow::offerLookupLogin() {
     if (!m_s.offerLookupLogin || !lookup::loginOfferedAtStart(m_s.settings))
         return;
     lookup::QrzLoginWindow window(m_s.settings, m_s.prompts, this);
-    window.exec();
+    execWithoutCapsLock(window, m_s.keyboard);
 }
 
 void MainWindow::changeLookupLogin() {
     lookup::QrzLoginWindow window(m_s.settings, m_s.prompts, this);
     window.offerAgain();
-    window.exec();
+    execWithoutCapsLock(window, m_s.keyboard);
 }
 
 } // namespace corvalen::app

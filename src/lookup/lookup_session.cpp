@@ -47,11 +47,20 @@ bool LookupSession::start(const QString& call) {
     m_call = call;
     m_addresses = serviceAddresses(m_settings);
     m_deadline.start();
+    // A session opened with another login, or with the other service, is no good for this one.
+    if (m_loginOfSession != currentLogin())
+        m_loggedIn = false;
     if (m_loggedIn)
         sendLookup();
     else
         sendLogin();
     return true;
+}
+
+QString LookupSession::currentLogin() const {
+    return serviceName(m_addresses.service) + QLatin1Char('\n') + m_addresses.xml.toString() +
+           QLatin1Char('\n') + catalogue::read(m_settings, catalogue::kQrzId) + QLatin1Char('\n') +
+           catalogue::read(m_settings, catalogue::kQrzPassword);
 }
 
 void LookupSession::send(const QUrl& url, void (LookupSession::*answered)(const platform::TransferOutcome&)) {
@@ -86,6 +95,7 @@ void LookupSession::loginAnswered(const platform::TransferOutcome& out) {
     if (const LoginReply reply = parseLoginReply(m_addresses.service, out.body); reply.key) {
         m_key = *reply.key;
         m_loggedIn = true;
+        m_loginOfSession = currentLogin();
         const QString text = sessionKeyText(m_key);
         if (catalogue::read(m_settings, catalogue::kQrzSessionKey) != text)
             if (const platform::Result stored = catalogue::write(m_settings, catalogue::kQrzSessionKey, text);

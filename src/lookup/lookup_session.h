@@ -34,9 +34,9 @@ struct LookupOutcome {
 };
 
 // Looks calls up with the stored login: logs in at the first lookup of the run and keeps the
-// session for the run; one lookup at a time, off the window thread. Every lookup ends with one
-// `finished` within the time limit, the login included, so a service that never answers cannot
-// hold the operator up.
+// session for the run, or until the login or the service is changed; one lookup at a time, off the window
+// thread. Every lookup ends with one `finished` within the time limit, the login included, so a service that
+// never answers cannot hold the operator up.
 class LookupSession : public QObject {
     Q_OBJECT
 public:
@@ -68,10 +68,13 @@ private:
     platform::SettingsStore& m_settings;
     QTimer m_deadline;
     std::unique_ptr<platform::Transfer> m_transfer;
+    QString currentLogin() const;
+
     ServiceAddresses m_addresses;
     bool m_busy = false;
     bool m_loggedIn = false;
-    QString m_key; // the session key or id of the run; "" until a login gave one
+    QString m_key;            // the session key or id of the run; "" until a login gave one
+    QString m_loginOfSession; // the service and login the session was opened with
     QString m_call;
 };
 

@@ -120,9 +120,19 @@ TEST_F(LoginWindowTest, TheLoginIsOfferedAtStartOnlyWithoutAPasswordAndUnlessDec
         EXPECT_EQ(lookup::loginOfferedAtStart(store), c.offered);
     }
 
-    // At the end of the window's load, and waited for.
+    // At the end of the window's load, and waited for; the password is not typed in capitals.
     offerLookupLogin = true;
-    EXPECT_TRUE(whileModal([](lookup::QrzLoginWindow&) {}, [&] { open(); }));
+    bool capsWhileOpen = true;
+    QWidget* focus = nullptr;
+    EXPECT_TRUE(whileModal(
+        [&](lookup::QrzLoginWindow& w) {
+            capsWhileOpen = keyboard.caps;
+            focus = w.focusWidget();
+            EXPECT_EQ(focus, w.userId);
+        },
+        [&] { open(); }));
+    EXPECT_FALSE(capsWhileOpen);
+    EXPECT_TRUE(keyboard.caps); // calls are typed in capitals again
     window.reset();
     storeText(catalogue::kQrzLoginNotOffered, "1");
     EXPECT_FALSE(whileModal([](lookup::QrzLoginWindow&) {}, [&] { open(); }));

@@ -76,6 +76,19 @@ TEST_F(LookupSessionTest, ASessionTheServiceEndedIsOpenedAgainAtTheNextLookup) {
     }
 }
 
+TEST_F(LookupSessionTest, AChangedLoginOrServiceOpensANewSession) {
+    LookupSession session(transfers, store);
+    ASSERT_EQ(lookUp(session, QStringLiteral("K5MS")).kind, LookupOutcome::Kind::Answered);
+    ASSERT_TRUE(catalogue::write(store, catalogue::kLookupService, QStringLiteral("HamQTH")));
+    EXPECT_EQ(lookUp(session, QStringLiteral("K5MS")).kind, LookupOutcome::Kind::Answered);
+    EXPECT_EQ(server.queries().mid(2).value(0), QStringLiteral("u=sally&p=secret"));
+
+    ASSERT_TRUE(
+        catalogue::write(store, catalogue::kQrzPassword, storedPasswordOf(QStringLiteral("a;b#c d"))));
+    EXPECT_EQ(lookUp(session, QStringLiteral("K5MS")).kind, LookupOutcome::Kind::Answered);
+    EXPECT_EQ(server.queries().mid(4).value(0), QStringLiteral("u=sally&p=a%3Bb%23c%20d"));
+}
+
 TEST_F(LookupSessionTest, AServiceThatNeverAnswersEndsTheLookupAtTheTimeLimit) {
     LookupSession session(transfers, store, std::chrono::milliseconds(1'500));
     ASSERT_EQ(lookUp(session, QStringLiteral("W9XYZ")).kind, LookupOutcome::Kind::Answered);

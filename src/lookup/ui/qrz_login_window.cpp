@@ -52,6 +52,7 @@ QrzLoginWindow::QrzLoginWindow(platform::SettingsStore& settings, platform::Prom
     title->setObjectName(QStringLiteral("TxtTitle"));
     title->setAccessibleName(QStringLiteral("About the QRZ login"));
     title->setReadOnly(true);
+    title->setFocusPolicy(Qt::NoFocus); // Tab goes from box to box; the text scrolls with the mouse
     title->setMinimumSize(460, 190);
 
     userId = new QLineEdit(frame);
@@ -135,6 +136,8 @@ void QrzLoginWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (const QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
+    // Typing can start at once, in the first box still to be filled.
+    (userId->text().isEmpty() ? userId : password)->setFocus();
 }
 
 void QrzLoginWindow::accept() {
