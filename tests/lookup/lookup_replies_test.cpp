@@ -1,6 +1,7 @@
 #include "lookup/lookup_replies.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace corvalen::lookup {
 namespace {
@@ -37,6 +38,11 @@ struct FillCase {
     Opt name;
     Opt city;
 };
+
+void PrintTo(const FillCase& c, std::ostream* os) {
+    *os << (c.fname ? c.fname : "(none)") << " / " << (c.town ? c.town : "(none)") << " / "
+        << (c.state ? c.state : "(none)");
+}
 
 class PanelFillRules : public ::testing::TestWithParam<FillCase> {};
 
