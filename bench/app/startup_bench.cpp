@@ -16,6 +16,7 @@
 #include "platform/folders.h"
 #include "platform/keyboard_locks.h"
 #include "platform/prompts.h"
+#include "platform/recording_printer.h"
 #include "platform/settings_store.h"
 #include "platform/short_date.h"
 #include "platform/sound.h"
@@ -132,9 +133,12 @@ void showMainWindow(const platform::Folders& folders) {
     platform::ScriptedPrompts prompts;
     platform::MemoryKeyboardLocks keyboard;
     platform::CurlTransfers transfers; // the main window starts none at its load
+    platform::RecordingPrinters printers;
+    platform::RecordingShell shell;
     {
+        // No login window: it would wait for an answer.
         app::MainWindow w({folders, store, clock, sound, prompts, keyboard, QSize(1280, 1024), QString(),
-                           transfers, QUrl()});
+                           transfers, QUrl(), printers, shell, false});
         w.load();
         w.show();
         QApplication::processEvents();
