@@ -2,9 +2,9 @@
 
 // What the program sends to a callsign service.
 //
-// QRZ's XML data service (its published interface description, "The QRZ XML Interface
-// Specification", qrz.com/page/current_spec.html and the older numbered versions under
-// qrz.com/XML/): a GET on the XML address with the arguments in the query, separated by ";" or "&".
+// QRZ's XML data service (the interface description QRZ publishes on qrz.com, current and older
+// numbered versions): a GET on the XML address with the arguments in the query, separated by ";"
+// or "&".
 //   login:  ?username=<id>;password=<password>  ->  <QRZDatabase><Session><Key>...</Key>... or
 //           <Session><Error>Username/password incorrect</Error>
 //   lookup: ?s=<key>;callsign=<call>  ->  <Callsign><call>, <fname>, <name>, <addr1>, <addr2> (the

@@ -24,7 +24,9 @@ LookupController::LookupController(QListWidget* unknownList, stations::MemberPan
 }
 
 bool LookupController::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_listViewport && m_list && event->type() == QEvent::MouseButtonPress) {
+    // The type first: the viewport also reports events while the list is being taken down, when
+    // the list may no longer be looked at.
+    if (event->type() == QEvent::MouseButtonPress && watched == m_listViewport && m_list) {
         const auto* press = static_cast<QMouseEvent*>(event);
         if (press->button() == Qt::RightButton) {
             if (QListWidgetItem* item = m_list->itemAt(press->position().toPoint())) {
