@@ -134,9 +134,11 @@ void showMainWindow(const platform::Folders& folders) {
     platform::MemoryKeyboardLocks keyboard;
     platform::CurlTransfers transfers; // the main window starts none at its load
     platform::RecordingPrinters printers;
+    platform::RecordingShell shell;
     {
+        // No login window: it would wait for an answer.
         app::MainWindow w({folders, store, clock, sound, prompts, keyboard, QSize(1280, 1024), QString(),
-                           transfers, QUrl(), printers});
+                           transfers, QUrl(), printers, shell, false});
         w.load();
         w.show();
         QApplication::processEvents();

@@ -69,8 +69,9 @@ int main(int argc, char** argv) {
     platform::QtPrompts prompts(nullptr);
     platform::CurlTransfers transfers;
     platform::QtPrinters printers;
+    platform::DesktopShell shell;
     app::MainWindow window({folders, settings, clock, sound, prompts, keyboard, screen, QString(), transfers,
-                            serverBaseUrl, printers});
+                            serverBaseUrl, printers, shell});
     prompts.setOwner(&window);
     if (!settings.loadError().isEmpty()) {
         // The store refuses every change while its file cannot be read, so nothing in it is lost;

@@ -44,6 +44,7 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
     connect(m_info.change, &QPushButton::clicked, this, [this] { openRosterWindow(false); });
     connect(m_info.endOfNet, &QPushButton::clicked, this, &MainWindow::endTheNet);
     buildStationEntry();
+    buildLookup();
     resize(std::min(1200, std::max(900, m_s.screenPx.width() - 40)),
            std::min(760, std::max(600, m_s.screenPx.height() - 80)));
     // No saved position: the window is centred on every start.
@@ -116,6 +117,7 @@ void MainWindow::load() {
     noticeShown = noticeShown || !report.statusText.isEmpty();
     offerToRestoreSession();
     checkInTodaysNetControl(report, noticeShown);
+    offerLookupLogin();
 }
 
 bool MainWindow::loadOptionsIntoMenu() {

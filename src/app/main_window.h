@@ -7,6 +7,7 @@
 #include "platform/printer.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
+#include "platform/shell.h"
 #include "platform/sound.h"
 #include "platform/transfer.h"
 #include "roster/roster.h"
@@ -35,6 +36,10 @@ class QMenu;
 class QPushButton;
 class QTimer;
 
+namespace corvalen::lookup {
+class LookupController;
+}
+
 namespace corvalen::app {
 
 // What the main window needs from the platform, made once by main() (or by a test).
@@ -50,6 +55,9 @@ struct MainWindowServices {
     platform::Transfers& transfers;
     QUrl serverBaseUrl; // the distribution server's web side, ending in "/"
     platform::Printers& printers;
+    platform::Shell& shell; // opens the callsign service's web pages
+    // The callsign service's login window at the end of the load, when no login is stored.
+    bool offerLookupLogin = true;
 };
 
 // The main window's controls outside the check-in group (object names as in the window).
@@ -115,6 +123,10 @@ private:
     void checkInTodaysNetControl(const stations::LoadReport& load, bool noticeShown);
     // The member panel, the Edit menu and the clicks that open the panel (main_window_entry.cpp).
     void buildStationEntry();
+    // The callsign lookup on the unknown calls and its login (main_window_lookup.cpp).
+    void buildLookup();
+    void offerLookupLogin();
+    void changeLookupLogin();
 
     MainWindowServices m_s;
     stations::StationTable m_table;
@@ -136,6 +148,7 @@ private:
     stations::StationEditor m_editor{m_table, m_file, m_s.folders.systemFolder};
     stations::StationEntryController* m_entry = nullptr; // a child of the window
     // (end of station entry)
+    lookup::LookupController* m_lookup = nullptr; // a child of the window
 };
 
 } // namespace corvalen::app

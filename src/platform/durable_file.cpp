@@ -43,7 +43,8 @@ Result writeDurablyAt(const QString& path, qint64 offset, QByteArrayView bytes, 
     return file.sync();
 }
 
-Result saveWholeFile(const QString& path, QByteArrayView bytes) {
+Result saveWholeFile(const QString& path, QByteArrayView bytes,
+                     std::optional<QFileDevice::Permissions> permissions) {
     QSaveFile file(path);
     auto failure = [&](const char* what) {
         return Result::failure(QLatin1String(what) + QLatin1Char(' ') + path + QStringLiteral(": ") +
@@ -51,6 +52,8 @@ Result saveWholeFile(const QString& path, QByteArrayView bytes) {
     };
     if (!file.open(QIODevice::WriteOnly))
         return failure("cannot write");
+    if (permissions && !file.setPermissions(*permissions))
+        return failure("cannot set the permissions of");
     if (file.write(bytes.data(), bytes.size()) != bytes.size() || !file.flush())
         return failure("cannot write"); // the temporary file goes away with `file`
     if (!file.commit())

@@ -3,6 +3,7 @@
 #include "disk_sync.h"
 #include "result.h"
 
+#include <optional>
 #include <QByteArrayView>
 #include <QFile>
 #include <QString>
@@ -33,7 +34,9 @@ Result writeDurablyAt(const QString& path, qint64 offset, QByteArrayView bytes,
 
 // Replaces the whole file (made when missing, its folder must exist) through a temporary file and
 // an atomic rename: whoever reads it sees the old contents or the new, never a mix or a stump.
-// The one whole-file writer of the program.
-Result saveWholeFile(const QString& path, QByteArrayView bytes);
+// The one whole-file writer of the program. With `permissions`, the new file has exactly those
+// from its first byte on; otherwise those of the file it replaces.
+Result saveWholeFile(const QString& path, QByteArrayView bytes,
+                     std::optional<QFileDevice::Permissions> permissions = std::nullopt);
 
 } // namespace corvalen::platform

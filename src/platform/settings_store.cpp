@@ -81,7 +81,9 @@ template <typename Edit> Result IniSettingsStore::change(Edit edit) {
     // A first start finds no folder yet.
     if (const QString folder = QFileInfo(m_path).absolutePath(); !QDir().mkpath(folder))
         return Result::failure(QStringLiteral("cannot make the folder %1 for the settings file").arg(folder));
-    if (Result saved = saveWholeFile(m_path, now.toText()); !saved)
+    // The file holds the callsign service's password: for its owner's eyes only.
+    if (Result saved = saveWholeFile(m_path, now.toText(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        !saved)
         return saved;
     m_document = std::move(now);
     return Result::success();

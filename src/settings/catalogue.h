@@ -21,6 +21,11 @@ inline constexpr IntegerSetting kQrzLoginNotOffered{"Settings", "chkNoShow", "0"
 inline constexpr TextSetting kQrzId{"Settings", "QRZ ID"};
 inline constexpr TextSetting kQrzPassword{"Settings", "QRZ PW"};
 inline constexpr TextSetting kQrzSessionKey{"Settings", "QRZ Key"};
+// Which callsign service the login above belongs to ("QRZ" or "HamQTH"), and where it is. Empty
+// addresses mean the chosen service's own; a test or a mirror names another.
+inline constexpr TextSetting kLookupService{"Lookup", "Service", "QRZ"};
+inline constexpr TextSetting kLookupXmlUrl{"Lookup", "XmlURL"};
+inline constexpr TextSetting kLookupWebUrl{"Lookup", "WebURL"};
 
 // Set after the first unconditional download of the preamble and instructions.
 inline constexpr BooleanSetting kTextsDownloaded{"Settings", "FileUpdate", "False"};

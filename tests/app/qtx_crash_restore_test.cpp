@@ -68,8 +68,9 @@ protected:
         ASSERT_TRUE(QDir().mkpath(versionFolder()));
         QFile ini(home.path() + QStringLiteral("/config/Velnix/Velnix.ini"));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        // Not a first run, and today's net control is not checked in by itself.
-        ini.write("[First]\nFirstime=FALSE\n[Options]\nDisable_AI=True\n");
+        // Not a first run, today's net control is not checked in by itself, and the callsign
+        // service's login is not offered.
+        ini.write("[First]\nFirstime=FALSE\n[Options]\nDisable_AI=True\n[Settings]\nchkNoShow=1\n");
         ini.close();
         testing::writeStationFile(versionFolder() + QStringLiteral("qtx.dat"),
                                   {testing::member("K1ABC", "BOB"), testing::member("N2XYZ", "ANN"),

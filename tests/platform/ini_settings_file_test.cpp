@@ -138,6 +138,23 @@ TEST_F(IniSettingsFile, EveryChangeIsOnTheDiskForTheNextStart) {
     EXPECT_EQ(second.read(QStringLiteral("First"), QStringLiteral("Firstime")), QStringLiteral("FALSE"));
 }
 
+TEST_F(IniSettingsFile, TheFileIsReadableByItsOwnerOnly) {
+    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const auto others =
+        QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    IniSettingsStore fresh(path);
+    ASSERT_TRUE(
+        fresh.save(QStringLiteral("Settings"), QStringLiteral("QRZ PW"), QStringLiteral("password=x")));
+    EXPECT_EQ(QFile::permissions(path) & (ownerOnly | others), ownerOnly);
+
+    // A file an older version left open to everyone is closed at its next change.
+    ASSERT_TRUE(QFile::setPermissions(path, ownerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    IniSettingsStore older(path);
+    ASSERT_TRUE(
+        older.save(QStringLiteral("Settings"), QStringLiteral("QRZ PW"), QStringLiteral("password=y")));
+    EXPECT_EQ(QFile::permissions(path) & (ownerOnly | others), ownerOnly);
+}
+
 TEST_F(IniSettingsFile, AWriteThatFailsIsReportedAndChangesNothing) {
     // A regular file where the settings folder should be: not even root can write below it.
     const QString blocked = home.dir.filePath(QStringLiteral("not a folder"));

@@ -1,0 +1,53 @@
+// The callsign lookup on the unknown calls, and the login window from the Options menu and at
+// start-up.
+#include "lookup/lookup_session.h"
+#include "lookup/ui/lookup_controller.h"
+#include "lookup/ui/qrz_login_window.h"
+#include "main_window.h"
+#include "stations/entry_ui/member_panel.h"
+
+#include <QMenu>
+#include <QMenuBar>
+
+namespace corvalen::app {
+
+void MainWindow::buildLookup() {
+    m_lookup =
+        new lookup::LookupController(m_w.unknownList, qobject_cast<stations::MemberPanel*>(m_w.entryPanel),
+                                     *m_entry, {m_net, m_s.settings, m_s.transfers, m_s.shell, m_s.prompts},
+                                     lookup::LookupSession::kTimeLimit, this);
+
+    QMenu* options = menuBar()->findChild<QMenu*>(QStringLiteral("mnuOptions"));
+    options->addSeparator();
+    QAction* change = options->addAction(QStringLiteral("Change QRZ Login"));
+    change->setObjectName(QStringLiteral("mnuOptionsChangeQRZLogin"));
+    connect(change, &QAction::triggered, this, &MainWindow::changeLookupLogin);
+}
+
+namespace {
+
+// Calls are typed with Caps Lock on, which the load turns on; a password is typed as it is.
+int execWithoutCapsLock(QDialog& window, platform::KeyboardLocks& keyboard) {
+    const bool caps = keyboard.isOn(platform::LockKey::CapsLock);
+    keyboard.set(platform::LockKey::CapsLock, false);
+    const int result = window.exec();
+    keyboard.set(platform::LockKey::CapsLock, caps);
+    return result;
+}
+
+} // namespace
+
+void MainWindow::offerLookupLogin() {
+    if (!m_s.offerLookupLogin || !lookup::loginOfferedAtStart(m_s.settings))
+        return;
+    lookup::QrzLoginWindow window(m_s.settings, m_s.prompts, this);
+    execWithoutCapsLock(window, m_s.keyboard);
+}
+
+void MainWindow::changeLookupLogin() {
+    lookup::QrzLoginWindow window(m_s.settings, m_s.prompts, this);
+    window.offerAgain();
+    execWithoutCapsLock(window, m_s.keyboard);
+}
+
+} // namespace corvalen::app

@@ -1,0 +1,142 @@
+// The login window of the callsign service: its rules, Change QRZ Login and the offer at start-up.
+#include "lookup/lookup_session.h"
+#include "lookup/ui/qrz_login_window.h"
+#include "main_window_fixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace corvalen {
+namespace {
+
+namespace catalogue = settings;
+
+class LoginWindowTest : public ::testing::Test, protected testing::MainWindowFixture {
+protected:
+    QString stored(const catalogue::TextSetting& s) const { return catalogue::read(*settings, s); }
+    QString noShowText() const { return catalogue::storedText(*settings, catalogue::kQrzLoginNotOffered); }
+
+    // The modal window a command opened, looked at by `inspect` and then closed with Cancel.
+    // Returns false when no such window came up.
+    bool whileModal(const std::function<void(lookup::QrzLoginWindow&)>& inspect,
+                    const std::function<void()>& open) {
+        bool seen = false;
+        QTimer::singleShot(50, [&] {
+            if (auto* w = qobject_cast<lookup::QrzLoginWindow*>(QApplication::activeModalWidget())) {
+                seen = true;
+                inspect(*w);
+                w->cancel->click();
+            }
+        });
+        open();
+        QTest::qWait(100);
+        return seen;
+    }
+};
+
+TEST_F(LoginWindowTest, OkWaitsForAPasswordAndStoresTheLogin) {
+    lookup::QrzLoginWindow w(*settings, prompts);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_EQ(w.objectName(), QStringLiteral("frmQRZ"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("QRZ LOGIN"));
+    EXPECT_FALSE(w.ok->isEnabled());
+    EXPECT_TRUE(w.title->toPlainText().startsWith(QLatin1String("This build changes the way")));
+    EXPECT_TRUE(w.title->toPlainText().endsWith(QLatin1String("PROGRAM WILL ASK EVERY TIME IT RUNS.")));
+    ASSERT_TRUE(w.grab().save(testing::testOutputFolder() + QStringLiteral("/qrz_login_window.png")));
+
+    // Leaving an empty password box: OK stays off, "DO NOT ASK AGAIN" goes off all the same.
+    w.password->setFocus();
+    QTest::keyClick(w.password, Qt::Key_Tab);
+    EXPECT_FALSE(w.ok->isEnabled());
+    EXPECT_FALSE(w.noShow->isEnabled());
+
+    w.password->setFocus();
+    QTest::keyClicks(w.password, QStringLiteral("secret"));
+    EXPECT_FALSE(w.ok->isEnabled()); // not before the box is left
+    QTest::keyClick(w.password, Qt::Key_Tab);
+    EXPECT_TRUE(w.ok->isEnabled());
+
+    // No user id: the focus goes there and nothing is stored.
+    w.ok->click();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), w.userId);
+    EXPECT_EQ(stored(catalogue::kQrzPassword), QString());
+
+    QTest::keyClicks(w.userId, QStringLiteral("sally"));
+    w.service->setCurrentText(QStringLiteral("HamQTH"));
+    w.ok->click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_EQ(stored(catalogue::kQrzId), QStringLiteral("username=sally;"));
+    EXPECT_EQ(stored(catalogue::kQrzPassword), QStringLiteral("password=secret"));
+    EXPECT_EQ(stored(catalogue::kLookupService), QStringLiteral("HamQTH"));
+    EXPECT_TRUE(prompts.asked.empty());
+}
+
+TEST_F(LoginWindowTest, DoNotAskAgainIsStoredAsClickedAndChangeQrzLoginUnticksIt) {
+    {
+        lookup::QrzLoginWindow w(*settings, prompts);
+        w.show();
+        QTest::mouseClick(w.noShow, Qt::LeftButton, {}, QPoint(5, w.noShow->height() / 2));
+        EXPECT_EQ(noShowText(), QStringLiteral("1"));
+        w.cancel->click();
+        EXPECT_EQ(w.result(), QDialog::Rejected);
+    }
+    open();
+    bool ticked = true;
+    bool enabled = false;
+    EXPECT_TRUE(whileModal(
+        [&](lookup::QrzLoginWindow& w) {
+            ticked = w.noShow->isChecked();
+            enabled = w.noShow->isEnabled();
+        },
+        [&] { child<QAction>("mnuOptionsChangeQRZLogin")->trigger(); }));
+    EXPECT_FALSE(ticked);
+    EXPECT_TRUE(enabled);
+    EXPECT_EQ(noShowText(), QStringLiteral("0"));
+    EXPECT_EQ(child<QAction>("mnuOptionsChangeQRZLogin")->text(), QStringLiteral("Change QRZ Login"));
+}
+
+TEST_F(LoginWindowTest, TheLoginIsOfferedAtStartOnlyWithoutAPasswordAndUnlessDeclined) {
+    struct Case {
+        const char* password;
+        const char* noShow;
+        bool offered;
+    };
+    for (const Case c : {Case{"", "", true}, Case{"", "0", true}, Case{"", "1", false},
+                         Case{"password=x", "", false}, Case{"password=x", "0", false}}) {
+        SCOPED_TRACE(std::string(c.password) + "/" + c.noShow);
+        platform::MemorySettingsStore store;
+        ASSERT_TRUE(
+            store.save(QStringLiteral("Settings"), QStringLiteral("QRZ PW"), QLatin1String(c.password)));
+        ASSERT_TRUE(
+            store.save(QStringLiteral("Settings"), QStringLiteral("chkNoShow"), QLatin1String(c.noShow)));
+        EXPECT_EQ(lookup::loginOfferedAtStart(store), c.offered);
+    }
+
+    // At the end of the window's load, and waited for; the password is not typed in capitals.
+    offerLookupLogin = true;
+    bool capsWhileOpen = true;
+    QWidget* focus = nullptr;
+    EXPECT_TRUE(whileModal(
+        [&](lookup::QrzLoginWindow& w) {
+            capsWhileOpen = keyboard.caps;
+            focus = w.focusWidget();
+            EXPECT_EQ(focus, w.userId);
+        },
+        [&] { open(); }));
+    EXPECT_FALSE(capsWhileOpen);
+    EXPECT_TRUE(keyboard.caps); // calls are typed in capitals again
+    window.reset();
+    storeText(catalogue::kQrzLoginNotOffered, "1");
+    EXPECT_FALSE(whileModal([](lookup::QrzLoginWindow&) {}, [&] { open(); }));
+}
+
+} // namespace
+} // namespace corvalen

@@ -1,0 +1,117 @@
+#include "lookup/lookup_session.h"
+#include "platform/curl_transfers.h"
+#include "settings/catalogue.h"
+#include "support/lookup_server.h"
+
+#include <gtest/gtest.h>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+
+namespace corvalen::lookup {
+namespace {
+
+namespace catalogue = settings;
+
+class LookupSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(server.error(), QString());
+        ASSERT_TRUE(catalogue::write(store, catalogue::kLookupXmlUrl, server.xmlUrl().toString()));
+        login(QStringLiteral("sally"));
+    }
+
+    void login(const QString& user) {
+        ASSERT_TRUE(catalogue::write(store, catalogue::kQrzId, storedIdOf(user)));
+        ASSERT_TRUE(
+            catalogue::write(store, catalogue::kQrzPassword, storedPasswordOf(QStringLiteral("secret"))));
+    }
+
+    LookupOutcome lookUp(LookupSession& session, const QString& call) {
+        QSignalSpy done(&session, &LookupSession::finished);
+        EXPECT_TRUE(session.start(call));
+        EXPECT_FALSE(session.start(call)); // one at a time
+        EXPECT_TRUE(done.wait(20'000));
+        return done.isEmpty() ? LookupOutcome{} : done.first().first().value<LookupOutcome>();
+    }
+
+    QStringList queriesSince(qsizetype before) const { return server.queries().mid(before); }
+
+    testing::LookupServer server;
+    platform::MemorySettingsStore store;
+    platform::CurlTransfers transfers;
+};
+
+TEST_F(LookupSessionTest, ALoginWithoutAKeyIsTriedAgainAtTheNextLookup) {
+    login(QStringLiteral("nokey"));
+    LookupSession session(transfers, store);
+    const LookupOutcome first = lookUp(session, QStringLiteral("W9XYZ"));
+    EXPECT_EQ(server.queries(), QStringList({QStringLiteral("username=nokey;password=secret"),
+                                             QStringLiteral("s=;callsign=W9XYZ")}));
+    EXPECT_EQ(first.kind, LookupOutcome::Kind::ServiceError);
+    EXPECT_EQ(first.text, QStringLiteral("Session Timeout"));
+    EXPECT_EQ(catalogue::read(store, catalogue::kQrzSessionKey), QString());
+
+    login(QStringLiteral("sally"));
+    const LookupOutcome second = lookUp(session, QStringLiteral("W9XYZ"));
+    EXPECT_EQ(queriesSince(2), QStringList({QStringLiteral("username=sally;password=secret"),
+                                            QStringLiteral("s=f00dfeed0123;callsign=W9XYZ")}));
+    EXPECT_EQ(second.kind, LookupOutcome::Kind::Answered);
+    EXPECT_EQ(catalogue::read(store, catalogue::kQrzSessionKey), QStringLiteral("s=f00dfeed0123;"));
+}
+
+TEST_F(LookupSessionTest, ASessionTheServiceEndedIsOpenedAgainAtTheNextLookup) {
+    for (const char* service : {"QRZ", "HamQTH"}) {
+        SCOPED_TRACE(service);
+        ASSERT_TRUE(catalogue::write(store, catalogue::kLookupService, QLatin1String(service)));
+        LookupSession session(transfers, store);
+        ASSERT_EQ(lookUp(session, QStringLiteral("K5MS")).kind, LookupOutcome::Kind::Answered);
+        const qsizetype before = server.queries().size();
+        EXPECT_EQ(lookUp(session, QStringLiteral("K5MS")).kind, LookupOutcome::Kind::Answered);
+        EXPECT_EQ(queriesSince(before).size(), 1); // logged in: the lookup only
+        EXPECT_EQ(lookUp(session, QStringLiteral("TIMEOUT")).kind, LookupOutcome::Kind::ServiceError);
+        EXPECT_FALSE(session.loggedIn());
+        const qsizetype after = server.queries().size();
+        EXPECT_EQ(lookUp(session, QStringLiteral("K5MS")).kind, LookupOutcome::Kind::Answered);
+        EXPECT_EQ(queriesSince(after).size(), 2); // the login again, then the lookup
+    }
+}
+
+TEST_F(LookupSessionTest, AChangedLoginOrServiceOpensANewSession) {
+    LookupSession session(transfers, store);
+    ASSERT_EQ(lookUp(session, QStringLiteral("K5MS")).kind, LookupOutcome::Kind::Answered);
+    ASSERT_TRUE(catalogue::write(store, catalogue::kLookupService, QStringLiteral("HamQTH")));
+    EXPECT_EQ(lookUp(session, QStringLiteral("K5MS")).kind, LookupOutcome::Kind::Answered);
+    EXPECT_EQ(server.queries().mid(2).value(0), QStringLiteral("u=sally&p=secret"));
+
+    ASSERT_TRUE(
+        catalogue::write(store, catalogue::kQrzPassword, storedPasswordOf(QStringLiteral("a;b#c d"))));
+    EXPECT_EQ(lookUp(session, QStringLiteral("K5MS")).kind, LookupOutcome::Kind::Answered);
+    EXPECT_EQ(server.queries().mid(4).value(0), QStringLiteral("u=sally&p=a%3Bb%23c%20d"));
+}
+
+TEST_F(LookupSessionTest, AServiceThatNeverAnswersEndsTheLookupAtTheTimeLimit) {
+    LookupSession session(transfers, store, std::chrono::milliseconds(1'500));
+    ASSERT_EQ(lookUp(session, QStringLiteral("W9XYZ")).kind, LookupOutcome::Kind::Answered);
+    QElapsedTimer clock;
+    clock.start();
+    const LookupOutcome out = lookUp(session, QStringLiteral("W0WAT"));
+    EXPECT_EQ(out.kind, LookupOutcome::Kind::Failed);
+    EXPECT_EQ(out.call, QStringLiteral("W0WAT"));
+    EXPECT_LT(clock.elapsed(), 5'000);
+    EXPECT_FALSE(session.busy());
+    // The next lookup goes out as usual.
+    EXPECT_EQ(lookUp(session, QStringLiteral("K5MS")).kind, LookupOutcome::Kind::Answered);
+}
+
+TEST_F(LookupSessionTest, AnUnreachableServiceIsAFailureNotAnAnswer) {
+    ASSERT_TRUE(
+        catalogue::write(store, catalogue::kLookupXmlUrl, QStringLiteral("http://127.0.0.1:1/xml/current/")));
+    LookupSession session(transfers, store);
+    const LookupOutcome out = lookUp(session, QStringLiteral("W9XYZ"));
+    EXPECT_EQ(out.kind, LookupOutcome::Kind::Failed);
+    EXPECT_FALSE(out.text.isEmpty());
+    EXPECT_FALSE(session.loggedIn());
+}
+
+} // namespace
+} // namespace corvalen::lookup
