@@ -35,6 +35,11 @@ class QMenu;
 class QPushButton;
 class QTimer;
 
+namespace corvalen::reminders {
+class BirthdayTune;
+class IdentificationReminder;
+} // namespace corvalen::reminders
+
 namespace corvalen::app {
 
 // What the main window needs from the platform, made once by main() (or by a test).
@@ -112,6 +117,10 @@ private:
     void checkInTodaysNetControl(const stations::LoadReport& load, bool noticeShown);
     // The member panel, the Edit menu and the clicks that open the panel (main_window_entry.cpp).
     void buildStationEntry();
+    // Birthdays, the identification reminder, the Help menu (main_window_reminders.cpp).
+    void buildReminders();
+    void remindOfClockChange();
+    void remindOfToday(); // after the station load: today's birthdays and a holiday eve
 
     MainWindowServices m_s;
     stations::StationTable m_table;
@@ -133,6 +142,12 @@ private:
     stations::StationEditor m_editor{m_table, m_file, m_s.folders.systemFolder};
     stations::StationEntryController* m_entry = nullptr; // a child of the window
     // (end of station entry)
+
+    // Reminders
+    QListWidget* m_birthdays = nullptr; // lst2
+    reminders::BirthdayTune* m_birthdayTune = nullptr;
+    reminders::IdentificationReminder* m_identification = nullptr;
+    // (end of reminders)
 };
 
 } // namespace corvalen::app

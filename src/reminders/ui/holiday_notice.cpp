@@ -1,0 +1,41 @@
+#include "holiday_notice.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace corvalen::reminders {
+
+HolidayNotice::HolidayNotice(const QString& caption, const QString& text, QSize screenPx, QWidget* parent)
+    : QDialog(parent) {
+    setObjectName(QStringLiteral("frmHoliday"));
+    setWindowTitle(caption);
+    setModal(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 20, 24, 16);
+    layout->setSpacing(16);
+
+    m_message = new QLabel(text, this);
+    m_message->setObjectName(QStringLiteral("Label1"));
+    m_message->setAccessibleName(QStringLiteral("Notice"));
+    QFont font(QStringLiteral("Gentium Book Basic"));
+    font.setPointSize(16);
+    font.setBold(true);
+    m_message->setFont(font);
+    m_message->setAlignment(Qt::AlignCenter);
+    m_message->setWordWrap(true);
+    m_message->setMinimumWidth(480);
+    layout->addWidget(m_message);
+
+    m_ok = new QPushButton(QStringLiteral("OK"), this);
+    m_ok->setObjectName(QStringLiteral("cmdOK"));
+    m_ok->setDefault(true);
+    m_ok->setMinimumWidth(120);
+    layout->addWidget(m_ok, 0, Qt::AlignHCenter);
+    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+
+    adjustSize();
+    move(std::max(0, (screenPx.width() - width()) / 2), std::max(0, (screenPx.height() - height()) / 2));
+}
+
+} // namespace corvalen::reminders
