@@ -30,8 +30,8 @@ INSTANTIATE_TEST_SUITE_P(
         BirthdayCase{"2-29", QDate(2023, 2, 28), false},
         // not dates: skipped, never an error
         BirthdayCase{"AB-CD", QDate(2026, 12, 8), false}, BirthdayCase{"1X-8", QDate(2026, 12, 8), false},
-        BirthdayCase{"128", QDate(2026, 12, 8), false}, BirthdayCase{"12-8-", QDate(2026, 12, 8), false},
-        BirthdayCase{"", QDate(2026, 12, 8), false}));
+        BirthdayCase{"+1-28", QDate(2026, 1, 28), false}, BirthdayCase{"128", QDate(2026, 12, 8), false},
+        BirthdayCase{"12-8-", QDate(2026, 12, 8), false}, BirthdayCase{"", QDate(2026, 12, 8), false}));
 
 TEST(BirthdayMatch, NoDayOf2023IsA29FebruaryBirthday) {
     for (QDate day(2023, 1, 1); day.year() == 2023; day = day.addDays(1))
