@@ -3,6 +3,7 @@
 #include "platform/sound.h"
 #include "reminders/ui/christmas_window.h"
 #include "reminders/ui/holiday_notice.h"
+#include "reminders/ui/identification_reminder.h"
 #include "reminders/ui/info_windows.h"
 #include "settings/catalogue.h"
 #include "support/temp_home.h"
@@ -114,6 +115,25 @@ TEST(ChristmasWindow, PicturesInTheDataFolderReplaceTheDrawnFrames) {
     ChristmasWindow w({true, QStringLiteral("home.wav"), 24500, {}}, home.folders.dataFolder, kScreen);
     const QPixmap shown = w.findChild<QLabel*>(QStringLiteral("Image1"))->pixmap();
     EXPECT_EQ(shown.size(), QSize(40, 30));
+}
+
+TEST(IdentificationReminder, EndsWhenTheChecksStopDuringIt) {
+    QWidget frame;
+    auto* status = new QLabel(&frame);
+    auto* idLabel = new QLabel(QStringLiteral("ID TIME"), &frame);
+    QTimer checks;
+    platform::FixedClock clock(QDateTime(QDate(2026, 12, 12), QTime(6, 19, 0)));
+    platform::RecordingSoundPlayer sound;
+    IdentificationReminder reminder(&checks, idLabel, status, clock, sound, QStringLiteral("IDTime.wav"),
+                                    kScreen);
+    frame.show();
+    checks.start();
+    reminder.check();
+    ASSERT_TRUE(reminder.blinkTimer()->isActive());
+    checks.stop(); // the net went to another station
+    QTRY_VERIFY(!reminder.blinkTimer()->isActive());
+    EXPECT_TRUE(status->isVisible());
+    EXPECT_FALSE(idLabel->isVisible());
 }
 
 TEST(HolidayNotice, ShowsItsTextCentredAndOkClosesIt) {

@@ -11,7 +11,15 @@ IdentificationReminder::IdentificationReminder(QTimer* checkTimer, QLabel* idLab
       m_soundPath(std::move(soundPath)), m_screenPx(screenPx) {
     m_blink.setObjectName(QStringLiteral("Timer1"));
     m_blink.setInterval(200);
-    connect(&m_blink, &QTimer::timeout, this, [this] { m_label->setVisible(!m_label->isVisible()); });
+    connect(&m_blink, &QTimer::timeout, this, [this, checkTimer] {
+        // The operator handed the net to another station during the reminder: with no more
+        // checks to end it, it ends here.
+        if (!checkTimer->isActive()) {
+            end();
+            return;
+        }
+        m_label->setVisible(!m_label->isVisible());
+    });
     // A coarse timer may drift by most of its interval; a precise one keeps the ticks near whole
     // seconds, so the fifteen seconds of a reminder are seen tick by tick.
     checkTimer->setTimerType(Qt::PreciseTimer);
