@@ -104,7 +104,7 @@ TEST(ChristmasWindow, FramesCycleFiveTimesASecondAndItsTimerClosesIt) {
     ASSERT_TRUE(closing->isActive());
     EXPECT_FALSE(w.findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
     closing->start(1); // the same timer, made short so the test need not wait 15.5 s
-    QTRY_VERIFY(!w.isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }, 2000));
 }
 
 TEST(ChristmasWindow, PicturesInTheDataFolderReplaceTheDrawnFrames) {
@@ -131,7 +131,7 @@ TEST(IdentificationReminder, EndsWhenTheChecksStopDuringIt) {
     reminder.check();
     ASSERT_TRUE(reminder.blinkTimer()->isActive());
     checks.stop(); // the net went to another station
-    QTRY_VERIFY(!reminder.blinkTimer()->isActive());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !reminder.blinkTimer()->isActive(); }, 2000));
     EXPECT_TRUE(status->isVisible());
     EXPECT_FALSE(idLabel->isVisible());
 }
