@@ -1,6 +1,7 @@
 #include "reminders/birthdays.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace corvalen::reminders {
 namespace {
@@ -33,9 +34,24 @@ INSTANTIATE_TEST_SUITE_P(
         BirthdayCase{"+1-28", QDate(2026, 1, 28), false}, BirthdayCase{"128", QDate(2026, 12, 8), false},
         BirthdayCase{"12-8-", QDate(2026, 12, 8), false}, BirthdayCase{"", QDate(2026, 12, 8), false}));
 
-TEST(BirthdayMatch, NoDayOf2023IsA29FebruaryBirthday) {
-    for (QDate day(2023, 1, 1); day.year() == 2023; day = day.addDays(1))
-        ASSERT_FALSE(isBirthdayOn(QStringLiteral("2-29"), day)) << day.toString(Qt::ISODate).toStdString();
+// Every day of a year, so a rule that also matches some other day (the 18th, or 8 January) shows.
+TEST(BirthdayMatch, AYearHoldsExactlyTheBirthdaysOwnDay) {
+    struct Case {
+        const char* field;
+        int year;
+        std::vector<QDate> days;
+    };
+    const Case cases[] = {{"12-8", 2026, {QDate(2026, 12, 8)}},
+                          {"12-08", 2026, {QDate(2026, 12, 8)}},
+                          {"2-29", 2024, {QDate(2024, 2, 29)}},
+                          {"2-29", 2023, {}}};
+    for (const Case& c : cases) {
+        std::vector<QDate> seen;
+        for (QDate day(c.year, 1, 1); day.year() == c.year; day = day.addDays(1))
+            if (isBirthdayOn(QLatin1String(c.field), day))
+                seen.push_back(day);
+        EXPECT_EQ(seen, c.days) << c.field << " in " << c.year;
+    }
 }
 
 TEST(TodaysBirthdays, ListsMatchingStationsInTableOrderUpToTheEnd) {

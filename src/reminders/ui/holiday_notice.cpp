@@ -19,11 +19,11 @@ HolidayNotice::HolidayNotice(const QString& caption, const QString& text, QSize 
     m_message->setObjectName(QStringLiteral("Label1"));
     m_message->setAccessibleName(QStringLiteral("Notice"));
     QFont font(QStringLiteral("Gentium Book Basic"));
-    font.setPointSize(16);
+    font.setPointSize(14);
     font.setBold(true);
     m_message->setFont(font);
     m_message->setAlignment(Qt::AlignCenter);
-    m_message->setWordWrap(true);
+    // The notices break their own lines; each line stays whole.
     m_message->setMinimumWidth(480);
     layout->addWidget(m_message);
 
@@ -34,7 +34,9 @@ HolidayNotice::HolidayNotice(const QString& caption, const QString& text, QSize 
     layout->addWidget(m_ok, 0, Qt::AlignHCenter);
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
 
-    adjustSize();
+    // Sized to its text, not by adjustSize(), which stops at two thirds of the screen and would
+    // cut the longest line on a small screen.
+    resize(sizeHint());
     move(std::max(0, (screenPx.width() - width()) / 2), std::max(0, (screenPx.height() - height()) / 2));
 }
 
