@@ -1,5 +1,7 @@
-// Writes the small alert sounds the program plays ("ding" for rejected input, "tada" for an
-// unknown call) as 16-bit mono PCM WAV files, so the project ships sounds of its own making.
+// Writes the sounds the program plays ("ding" for rejected input, "tada" for an unknown call, and
+// the reminder tunes) as 16-bit mono PCM WAV files, so the project ships sounds of its own making.
+#include "chime_tunes.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -26,6 +28,32 @@ void appendNote(std::vector<int16_t>& out, const Note& n) {
         const double v = std::sin(2.0 * std::numbers::pi * n.hz * t) +
                          0.35 * std::sin(2.0 * std::numbers::pi * 2.0 * n.hz * t);
         out.push_back(static_cast<int16_t>(9000.0 * attack * decay * v));
+    }
+}
+
+// "A4" is 440 Hz; a sharp raises the note a semitone; "-" is silence.
+double frequencyOf(const char* pitch) {
+    static constexpr int kSemitones[] = {9, 11, 0, 2, 4, 5, 7}; // A B C D E F G from C
+    if (pitch[0] == '-')
+        return 0.0;
+    int semitone = kSemitones[pitch[0] - 'A'];
+    const char* octave = pitch + 1;
+    if (*octave == '#') {
+        ++semitone;
+        ++octave;
+    }
+    const int fromA4 = semitone - 9 + 12 * (*octave - '4');
+    return 440.0 * std::pow(2.0, fromA4 / 12.0);
+}
+
+void appendTune(std::vector<int16_t>& out, const chime::Tune& tune) {
+    for (const chime::TuneNote& n : tune.notes) {
+        const double seconds = n.beats * tune.secondsPerBeat;
+        const double hz = frequencyOf(n.pitch);
+        if (hz == 0.0)
+            out.insert(out.end(), static_cast<std::size_t>(seconds * kRate), int16_t{0});
+        else
+            appendNote(out, {hz, seconds});
     }
 }
 
@@ -65,18 +93,27 @@ bool writeWav(const std::string& path, const std::vector<int16_t>& samples) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 || (std::strcmp(argv[1], "ding") != 0 && std::strcmp(argv[1], "tada") != 0)) {
-        std::fprintf(stderr, "usage: make_chime ding|tada <output.wav>\n");
-        return 2;
-    }
+    const std::string name = argc == 3 ? argv[1] : "";
     std::vector<int16_t> samples;
-    if (std::strcmp(argv[1], "ding") == 0) {
+    if (name == "ding") {
         appendNote(samples, {1318.5, 0.35});
-    } else {
+    } else if (name == "tada") {
         appendNote(samples, {523.25, 0.12});
         appendNote(samples, {659.25, 0.12});
         appendNote(samples, {783.99, 0.12});
         appendNote(samples, {1046.5, 0.45});
+    } else if (name == "HappyBirthday") {
+        appendTune(samples, {chime::kBirthday, 0.42});
+    } else if (name == "IDTime") {
+        appendTune(samples, {chime::kIdentification, 0.06});
+    } else if (name == "home") {
+        appendTune(samples, {chime::kJingleBells, 0.36});
+    } else if (name == "merryxmas") {
+        appendTune(samples, {chime::kMerryChristmas, 0.55});
+    } else {
+        std::fprintf(stderr,
+                     "usage: make_chime ding|tada|HappyBirthday|IDTime|home|merryxmas <output.wav>\n");
+        return 2;
     }
     return writeWav(argv[2], samples) ? 0 : 1;
 }

@@ -6,6 +6,8 @@
 #include "platform/qt_sound_player.h"
 #include "platform/x11_keyboard_locks.h"
 #include "program_values.h"
+#include "reminders/reminder_sounds.h"
+#include "reminders/ui/christmas_window.h"
 #include "server_location.h"
 #include "settings/catalogue.h"
 
@@ -91,6 +93,15 @@ int main(int argc, char** argv) {
                                      QLatin1String(settings::kServerBaseUrl.section)),
              platform::Buttons::Ok, platform::Answer::Ok, platform::Icon::Exclamation});
     }
+    if (const platform::Result installed = reminders::installReminderSounds(folders); !installed) {
+        // Without them the reminders are silent; the operator can free the folder.
+        prompts.ask({QStringLiteral("SOUNDS NOT INSTALLED"), installed.error(), platform::Buttons::Ok,
+                     platform::Answer::Ok, platform::Icon::Exclamation});
+    }
+    // The hand-over to the main window: in Christmas week the Christmas window comes first. A song
+    // number that could not be stored only means the same song plays again at the next start, which
+    // is not worth a message at Christmas.
+    (void)reminders::showChristmasWindowIfDue({settings, sound, folders.dataFolder, clock.today(), screen});
     window.load();
     window.show();
     return app.exec();

@@ -34,13 +34,11 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
                                                                       m_s.clock, m_table, this, printFont());
     buildMenus();
     buildControls();
+    buildReminders();
     session::CheckInServices cs{m_net,       m_table,   m_file,      m_s.clock,
                                 m_s.folders, m_s.sound, m_s.prompts, m_s.screenPx.width()};
     m_checkIn = new session::CheckInController(m_w, cs, this);
     m_checkIn->sendTypingToCallBox(m_info.purged);
-    m_identificationTimer = new QTimer(this);
-    m_identificationTimer->setObjectName(QStringLiteral("IDTimer"));
-    m_identificationTimer->setInterval(1000); // the identification reminder itself comes later
     connect(m_info.change, &QPushButton::clicked, this, [this] { openRosterWindow(false); });
     connect(m_info.endOfNet, &QPushButton::clicked, this, &MainWindow::endTheNet);
     buildStationEntry();
@@ -98,6 +96,7 @@ void MainWindow::load() {
     m_s.keyboard.set(platform::LockKey::CapsLock, true);
     m_s.keyboard.set(platform::LockKey::NumLock, false);
     setWindowTitle(mainWindowCaption(today, m_s.dbDate));
+    remindOfClockChange();
 
     bool noticeShown = false;
     if (!isFirstRun(m_s.settings)) {
@@ -114,6 +113,7 @@ void MainWindow::load() {
     showRoster();
 
     const stations::LoadReport report = loadStationDatabase();
+    remindOfToday();
     noticeShown = noticeShown || !report.statusText.isEmpty();
     offerToRestoreSession();
     checkInTodaysNetControl(report, noticeShown);

@@ -39,6 +39,10 @@ class QTimer;
 namespace corvalen::lookup {
 class LookupController;
 }
+namespace corvalen::reminders {
+class BirthdayTune;
+class IdentificationReminder;
+} // namespace corvalen::reminders
 
 namespace corvalen::app {
 
@@ -127,6 +131,10 @@ private:
     void buildLookup();
     void offerLookupLogin();
     void changeLookupLogin();
+    // Birthdays, the identification reminder, the Help menu (main_window_reminders.cpp).
+    void buildReminders();
+    void remindOfClockChange();
+    void remindOfToday(); // after the station load: today's birthdays and a holiday eve
 
     MainWindowServices m_s;
     stations::StationTable m_table;
@@ -149,6 +157,12 @@ private:
     stations::StationEntryController* m_entry = nullptr; // a child of the window
     // (end of station entry)
     lookup::LookupController* m_lookup = nullptr; // a child of the window
+
+    // Reminders
+    QListWidget* m_birthdays = nullptr; // lst2
+    reminders::BirthdayTune* m_birthdayTune = nullptr;
+    reminders::IdentificationReminder* m_identification = nullptr;
+    // (end of reminders)
 };
 
 } // namespace corvalen::app
