@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     const QSize screen =
         QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size() : QSize(1280, 1024);
 
-    platform::QtPrompts prompts(nullptr);
+    platform::QtPrompts prompts(nullptr, &keyboard);
     platform::CurlTransfers transfers;
     platform::QtPrinters printers;
     platform::DesktopShell shell;

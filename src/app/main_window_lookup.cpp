@@ -28,11 +28,8 @@ namespace {
 
 // Calls are typed with Caps Lock on, which the load turns on; a password is typed as it is.
 int execWithoutCapsLock(QDialog& window, platform::KeyboardLocks& keyboard) {
-    const bool caps = keyboard.isOn(platform::LockKey::CapsLock);
-    keyboard.set(platform::LockKey::CapsLock, false);
-    const int result = window.exec();
-    keyboard.set(platform::LockKey::CapsLock, caps);
-    return result;
+    const platform::CapsLockReleased released(&keyboard);
+    return window.exec();
 }
 
 } // namespace

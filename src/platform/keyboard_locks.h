@@ -19,6 +19,28 @@ public:
     }
 };
 
+// Caps Lock off for as long as this lives, then as it was: calls are typed with Caps Lock on, but
+// a password or a file name is typed as it is.
+class CapsLockReleased {
+public:
+    explicit CapsLockReleased(KeyboardLocks* keys) : m_keys(keys) {
+        if (m_keys && m_keys->isOn(LockKey::CapsLock)) {
+            m_wasOn = true;
+            m_keys->set(LockKey::CapsLock, false);
+        }
+    }
+    ~CapsLockReleased() {
+        if (m_wasOn)
+            m_keys->set(LockKey::CapsLock, true);
+    }
+    CapsLockReleased(const CapsLockReleased&) = delete;
+    CapsLockReleased& operator=(const CapsLockReleased&) = delete;
+
+private:
+    KeyboardLocks* m_keys;
+    bool m_wasOn = false;
+};
+
 // Keys held in memory; for tests.
 class MemoryKeyboardLocks final : public KeyboardLocks {
 public:

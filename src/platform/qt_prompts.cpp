@@ -70,12 +70,14 @@ Answer QtPrompts::ask(const Message& message) {
 }
 
 QString QtPrompts::chooseSaveFile(const FileDialog& dialog) {
+    const CapsLockReleased released(m_keyboard);
     const QString start = dialog.fileName.isEmpty() ? dialog.folder : dialog.folder + dialog.fileName;
     // Qt's dialog asks before replacing an existing file.
     return QFileDialog::getSaveFileName(m_owner, dialog.title, start, dialog.filter);
 }
 
 QString QtPrompts::chooseOpenFile(const FileDialog& dialog) {
+    const CapsLockReleased released(m_keyboard);
     return QFileDialog::getOpenFileName(m_owner, dialog.title, dialog.folder, dialog.filter);
 }
 

@@ -1,15 +1,18 @@
 #pragma once
 
+#include "keyboard_locks.h"
 #include "prompts.h"
 
 class QWidget;
 
 namespace corvalen::platform {
 
-// Message boxes owned by a window.
+// Message boxes and file dialogs owned by a window. With the keyboard given, Caps Lock is off while
+// a file dialog is open, so a typed file name is not turned into capitals.
 class QtPrompts final : public Prompts {
 public:
-    explicit QtPrompts(QWidget* owner) : m_owner(owner) {}
+    explicit QtPrompts(QWidget* owner, KeyboardLocks* keyboard = nullptr)
+        : m_owner(owner), m_keyboard(keyboard) {}
     Answer ask(const Message& message) override;
     QString chooseSaveFile(const FileDialog& dialog) override;
     QString chooseOpenFile(const FileDialog& dialog) override;
@@ -17,6 +20,7 @@ public:
 
 private:
     QWidget* m_owner;
+    KeyboardLocks* m_keyboard;
 };
 
 } // namespace corvalen::platform
