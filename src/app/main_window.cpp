@@ -111,6 +111,7 @@ void MainWindow::load() {
         noticeShown = true;
     }
     showRoster();
+    remindOfReport();
 
     const stations::LoadReport report = loadStationDatabase();
     remindOfToday();

@@ -108,6 +108,7 @@ private:
     // The Reports menu (main_window_report.cpp).
     void buildReportMenu();
     void showMonthlyReport();
+    void remindOfReport(); // at start: last month's report not reset yet
     session::SessionPrintout sessionPrintout() const;
     QFont printFont() const;
     // A session that did not end in order is offered back before anything is checked in.

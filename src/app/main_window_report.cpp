@@ -1,7 +1,9 @@
 // The Reports menu: the month's report and its editor.
 #include "main_window.h"
+#include "report/report_reminder.h"
 #include "report/ui/report_editor.h"
 #include "report/ui/report_window.h"
+#include "roster/roster.h"
 #include "settings/catalogue.h"
 
 #include <QAction>
@@ -32,6 +34,22 @@ void MainWindow::showMonthlyReport() {
                                        people, this);
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->show(); // without waiting: the net goes on beside it
+}
+
+void MainWindow::remindOfReport() {
+    // Only the operator who runs today's net is reminded (and only that start re-arms the flag).
+    const QString name = settings::read(m_s.settings, settings::kUserName).trimmed();
+    const QString call = settings::read(m_s.settings, settings::kUserCall).trimmed();
+    const session::NetRole& today = m_net.netControl();
+    if (!roster::hasCall(call) || call.compare(today.call.trimmed(), Qt::CaseInsensitive) != 0 ||
+        name.compare(today.name.trimmed(), Qt::CaseInsensitive) != 0)
+        return;
+    const report::ReportReminder reminder = report::runReportReminder(m_s.settings, m_s.clock.today());
+    if (!reminder.stored)
+        showStoreFailure(reminder.stored.error());
+    if (reminder.warn)
+        m_s.prompts.ask({QStringLiteral("RESET NET REPORT"), report::reportReminderText(),
+                         platform::Buttons::Ok, platform::Answer::Ok, platform::Icon::Exclamation});
 }
 
 } // namespace corvalen::app

@@ -1,3 +1,4 @@
+#include "report/report_reminder.h"
 #include "report/report_totals.h"
 #include "settings/catalogue.h"
 
@@ -42,6 +43,40 @@ TEST(ReportTotalsTest, TheEditorTakesWholeNumbersUpToSixDigitsOnly) {
         EXPECT_FALSE(report::editedTotal(QLatin1String(text)).has_value()) << text;
     EXPECT_EQ(report::editedTotal(QStringLiteral("999999")), 999999);
 }
+
+struct ReminderCase {
+    const char* stored; // "ResetReport" before the start; nullptr: missing
+    int day;
+    int checkIns;
+    bool warn;
+    const char* after;
+};
+
+class ReportReminderTest : public ::testing::TestWithParam<ReminderCase> {};
+
+TEST_P(ReportReminderTest, WarnsInTheFirstWeekAndReArmsFromTheEighth) {
+    const ReminderCase& c = GetParam();
+    platform::MemorySettingsStore store;
+    if (c.stored) {
+        ASSERT_TRUE(
+            store.save(QStringLiteral("Report"), QStringLiteral("ResetReport"), QLatin1String(c.stored)));
+    }
+    ASSERT_TRUE(settings::write(store, settings::kReportCheckIns, c.checkIns));
+    const report::ReportReminder r = report::runReportReminder(store, QDate(2026, 12, c.day));
+    EXPECT_TRUE(r.stored.ok());
+    EXPECT_EQ(r.warn, c.warn);
+    EXPECT_EQ(settings::storedText(store, settings::kReportResetThisMonth), QLatin1String(c.after));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Days, ReportReminderTest,
+    ::testing::Values(ReminderCase{nullptr, 3, 40, false, "True"}, // empty: counts as reset
+                      ReminderCase{"False", 3, 40, true, "False"}, // not reset, check-ins: warned
+                      ReminderCase{"False", 3, 0, false, "False"}, // nothing to report
+                      ReminderCase{"False", 7, 1, true, "False"},
+                      ReminderCase{"True", 8, 40, false, "False"},    // re-armed for next month
+                      ReminderCase{"True", 20, 40, false, "False"},   // also when the 8th had no start
+                      ReminderCase{"False", 8, 40, false, "False"})); // past the first week: no warning
 
 } // namespace
 } // namespace corvalen
