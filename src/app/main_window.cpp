@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -119,6 +120,7 @@ void MainWindow::load() {
     offerToRestoreSession();
     checkInTodaysNetControl(report, noticeShown);
     offerLookupLogin();
+    m_loaded = true;
 }
 
 bool MainWindow::loadOptionsIntoMenu() {
@@ -247,11 +249,22 @@ void MainWindow::checkInTodaysNetControl(const stations::LoadReport& load, bool 
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!m_loaded) { // the start failed before the window was filled: nothing of this run to keep
+        event->accept();
+        return;
+    }
+    m_s.keyboard.set(platform::LockKey::CapsLock, false); // the rest of the desktop types as it was
     // From the next start on, the stored options are read back. The window is closing, so a
     // failure can only be told in a message box.
-    if (const platform::Result marked = markFirstRunOver(m_s.settings); !marked)
-        m_s.prompts.ask({QStringLiteral("SETTINGS NOT SAVED"), marked.error(), platform::Buttons::Ok,
-                         platform::Answer::Ok, platform::Icon::Exclamation});
+    if (isFirstRun(m_s.settings)) {
+        if (const platform::Result marked = markFirstRunOver(m_s.settings); !marked)
+            m_s.prompts.ask({QStringLiteral("SETTINGS NOT SAVED"), marked.error(), platform::Buttons::Ok,
+                             platform::Answer::Ok, platform::Icon::Exclamation});
+    }
+    // The download scratch folder goes; a link inside it is removed, never what it points to.
+    if (QDir(m_s.folders.tempFolder).exists() && !QDir(m_s.folders.tempFolder).removeRecursively())
+        m_s.prompts.ask({QStringLiteral("TEMPORARY FOLDER NOT REMOVED"), m_s.folders.tempFolder,
+                         platform::Buttons::Ok, platform::Answer::Ok, platform::Icon::Exclamation});
     // Closed without "73": an unsaved session stays in the journal, to be offered at the next start.
     if (!m_net.sessionChanged())
         (void)m_journal.remove(); // a journal left behind only brings the question back

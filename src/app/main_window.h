@@ -149,6 +149,7 @@ private:
     QTimer* m_identificationTimer = nullptr;         // IDTimer; runs while the user is net control
     QPointer<roster::RosterWindow> m_roster;
     std::unique_ptr<SessionCommands> m_sessionCommands;
+    bool m_loaded = false; // load() ran to its end
     std::unique_ptr<session::SessionPrintCommands> m_sessionPrint;
     std::unique_ptr<stations::DatabaseCommands> m_databaseCommands;
     session::SessionJournal m_journal;

@@ -232,6 +232,28 @@ TEST_F(SessionWindowTest, OnlyTodaysNetControlIsRemindedOfAReportNotReset) {
                              "Please reset your report before you save todays report!"));
 }
 
+TEST_F(SessionWindowTest, TheEndOfTheNetTidiesUpWithoutFollowingALinkOutOfTheScratchFolder) {
+    const QString outside = home.dir.path() + QStringLiteral("/keep");
+    ASSERT_TRUE(QDir().mkpath(outside));
+    ASSERT_TRUE(QDir().mkpath(home.folders.tempFolder));
+    QFile kept(outside + QStringLiteral("/pictures.zip"));
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+    kept.close();
+    QFile scratch(home.folders.tempFolder + QStringLiteral("download.tmp"));
+    ASSERT_TRUE(scratch.open(QIODevice::WriteOnly));
+    scratch.close();
+    ASSERT_TRUE(QFile::link(outside, home.folders.tempFolder + QStringLiteral("link")));
+    ASSERT_TRUE(keyboard.caps); // the load switched it on for calls
+
+    prompts.answers = {Answer::No, Answer::No};
+    menu("mnuFileExit");
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(QDir(home.folders.tempFolder).exists());
+    EXPECT_TRUE(QFile::exists(outside + QStringLiteral("/pictures.zip")));
+    EXPECT_FALSE(keyboard.caps);
+    EXPECT_EQ(settings::storedText(*settings, settings::kFirstTime), QStringLiteral("FALSE"));
+}
+
 // The program dies mid-net (no close, no "73") and is started again.
 TEST_F(SessionWindowTest, ANetCutShortIsOfferedBackAtTheNextStart) {
     checkIn({"K1ABC", "N2XYZ", "W4NC"});
