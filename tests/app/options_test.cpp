@@ -68,8 +68,10 @@ TEST_F(OptionsWindowTest, LoadSwitchesCapsLockOnAndNumLockOff) {
     open();
     EXPECT_TRUE(keyboard.caps);
     EXPECT_FALSE(keyboard.num);
-    restart(); // already as wanted: nothing is pressed
-    EXPECT_EQ(keyboard.toggles, 2);
+    window->close();
+    EXPECT_FALSE(keyboard.caps); // the rest of the desktop types as it did
+    EXPECT_FALSE(keyboard.num);
+    EXPECT_EQ(keyboard.toggles, 3); // each key pressed only when it was not as wanted
 }
 
 TEST(Options, StoredValuesAreReadInAnyCaseOrAsOneZeroAndBadOnesReportedNotOverwritten) {
