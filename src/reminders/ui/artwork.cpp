@@ -25,8 +25,8 @@ QImage canvas(int w, int h, const QColor& top, const QColor& bottom) {
 } // namespace
 
 QImage christmasFrame(int frame) {
-    constexpr int w = 320;
-    constexpr int h = 360;
+    const int w = 320;
+    const int h = 360;
     QImage image = canvas(w, h, QColor(10, 20, 60), QColor(40, 60, 120));
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -100,8 +100,8 @@ QImage christmasFrame(int frame) {
 }
 
 QImage aboutPicture() {
-    constexpr int w = 280;
-    constexpr int h = 200;
+    const int w = 280;
+    const int h = 200;
     QImage image = canvas(w, h, QColor(250, 250, 255), QColor(200, 215, 240));
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -139,8 +139,8 @@ QImage aboutPicture() {
 }
 
 QImage candlePicture() {
-    constexpr int w = 160;
-    constexpr int h = 200;
+    const int w = 160;
+    const int h = 200;
     QImage image = canvas(w, h, QColor(30, 25, 40), QColor(70, 60, 80));
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
