@@ -1,0 +1,52 @@
+#pragma once
+
+// The member panel and the Edit menu on the main window, with the station file checked on disk.
+#include "main_window_fixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPushButton>
+
+namespace corvalen::testing {
+
+class StationEntryWindowTest : public ::testing::Test, protected testing::MainWindowFixture {
+protected:
+    void SetUp() override {
+        testing::writeStationFile(home.folders.stationFile(),
+                                  {member("N2XYZ", "ANN", "TUE", "ALBANY NY", "11/03/2026"),
+                                   member("W1AW", "HIRAM", "", "NEWINGTON CT", "11/01/2026"),
+                                   member("K1ABC", "BOB", "", "SUN CITY AZ", "11/02/2026"),
+                                   member("W4NC", "NED", "", "RALEIGH NC", "11/05/2026")});
+        afterFirstRun(false); // automatic insertion on
+        setNetControlToday(QStringLiteral("ANN"), QStringLiteral("N2XYZ"));
+        open();
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    QString status() const { return child<QLabel>("lblStatus")->text(); }
+    QLineEdit* box(const char* name) const { return child<QLineEdit>(name); }
+    QAction* action(const char* name) const { return child<QAction>(name); }
+    QWidget* panel() const { return child<QWidget>("fraAdd"); }
+    QByteArray record(int n) const { return testing::recordOnDisk(home.folders.stationFile(), n); }
+    qint64 fileSize() const { return QFileInfo(home.folders.stationFile()).size(); }
+    void save() { QTest::mouseClick(child<QPushButton>("cmdSave"), Qt::LeftButton); }
+    void cancel() { QTest::mouseClick(child<QPushButton>("cmdCancel"), Qt::LeftButton); }
+    // Keys as the operator types them, into the box that has the focus.
+    void type(const QString& keys) { QTest::keyClicks(QApplication::focusWidget(), keys); }
+    void enterKey() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }
+    void makePicture(const char* call) const {
+        QFile f(home.folders.pictureOf(QLatin1String(call)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    // The stations on the list's lines, by call.
+    QStringList lineCalls() const {
+        QStringList calls;
+        for (const QString& l : lines("lst1"))
+            calls.append(l.trimmed().section(QLatin1Char(' '), 0, 0));
+        return calls;
+    }
+};
+
+} // namespace corvalen::testing
