@@ -18,13 +18,14 @@ RUN_PACKAGES=(
 # Only the tests and benchmarks: the test libraries, the loopback servers, the outside oracles
 # (unzip and openssl check the self-extractor; zip makes foreign archives; poppler-utils reads back
 # the printouts written as PDF), a virtual X display and xdotool to drive the real program, the
-# format check.
+# format check; the cross compiler and zlib that build Snapcrate.exe, and Wine that runs it.
 TEST_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     python3 python3-pyftpdlib
     zip unzip openssl
     poppler-utils
     xvfb xdotool
+    g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64
     clang-format
 )
 
