@@ -113,14 +113,6 @@ bool WizardWindow::preTranslate(MSG& message) {
     if (message.hwnd != self->m_window && !IsChild(self->m_window, message.hwnd))
         return false;
     if (message.message == WM_KEYDOWN && (message.wParam == VK_RETURN || message.wParam == VK_ESCAPE)) {
-        // A button with the focus takes Enter as its own click, as a dialog's buttons do.
-        wchar_t className[16] = {};
-        GetClassNameW(message.hwnd, className, 16);
-        if (message.wParam == VK_RETURN && lstrcmpiW(className, L"Button") == 0) {
-            SendMessageW(self->m_window, WM_COMMAND, WPARAM(GetDlgCtrlID(message.hwnd)),
-                         reinterpret_cast<LPARAM>(message.hwnd));
-            return true;
-        }
         self->m_flow.key(message.wParam == VK_RETURN ? Key::Enter : Key::Escape);
         return true;
     }

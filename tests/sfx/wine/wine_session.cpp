@@ -2,6 +2,7 @@
 
 #include "support/temp_home.h"
 
+#include <algorithm>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QStandardPaths>
@@ -144,18 +145,41 @@ std::string WineSession::xdotool(const QStringList& arguments) {
     return text(process.readAllStandardOutput().trimmed());
 }
 
-std::string WineSession::waitForWindow(const QString& title, int timeoutMs) {
+std::vector<std::string> WineSession::windows(const QString& title) {
+    const std::string ids =
+        xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                 QStringLiteral("^") + title + QStringLiteral("$")});
+    std::vector<std::string> found;
+    for (std::size_t at = 0; at < ids.size();) {
+        const std::size_t end = std::min(ids.find('\n', at), ids.size());
+        if (end > at)
+            found.push_back(ids.substr(at, end - at));
+        at = end + 1;
+    }
+    return found;
+}
+
+std::string WineSession::waitForWindow(const QString& title, const std::vector<std::string>& known,
+                                       int timeoutMs) {
     QElapsedTimer waited;
     waited.start();
     while (waited.elapsed() < timeoutMs) {
-        const std::string ids =
-            xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                     QStringLiteral("^") + title + QStringLiteral("$")});
-        if (!ids.empty())
-            return ids.substr(0, ids.find('\n'));
+        for (const std::string& id : windows(title))
+            if (std::find(known.begin(), known.end(), id) == known.end())
+                return id;
         QThread::msleep(200);
     }
     return {};
+}
+
+void WineSession::pressKeys(const std::string& window, const QString& keys) {
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::fromStdString(window)});
+    xdotool({QStringLiteral("key"), keys});
+}
+
+void WineSession::typeText(const std::string& window, const QString& text) {
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::fromStdString(window)});
+    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
 }
 
 std::filesystem::path WineSession::screenshot(const std::string& name) {

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <string>
+#include <vector>
 
 namespace corvalen::sfx::testing {
 
@@ -44,8 +45,15 @@ public:
 
     // xdotool on this display; its standard output.
     std::string xdotool(const QStringList& arguments);
-    // The window id of the visible window titled `title`, waiting up to `timeoutMs`; empty if none.
-    std::string waitForWindow(const QString& title, int timeoutMs = 20'000);
+    // The ids of the visible windows titled `title`.
+    std::vector<std::string> windows(const QString& title);
+    // The id of a visible window titled `title` that is none of `known`, waiting up to `timeoutMs`;
+    // empty if none comes.
+    std::string waitForWindow(const QString& title, const std::vector<std::string>& known = {},
+                              int timeoutMs = 20'000);
+    // Gives `window` the keyboard focus and presses `keys` (xdotool key names) or types `text`.
+    void pressKeys(const std::string& window, const QString& keys);
+    void typeText(const std::string& window, const QString& text);
     // A picture of the whole screen in the test output folder, as PNG; its path.
     std::filesystem::path screenshot(const std::string& name);
 
