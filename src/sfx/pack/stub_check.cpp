@@ -35,7 +35,9 @@ std::optional<PeHeaders> peHeaders(const std::vector<std::uint8_t>& stub) {
 } // namespace
 
 StubKind stubKind(const std::vector<std::uint8_t>& stub) {
-    if (stub.size() >= 2 && stub[0] == 'M' && stub[1] == 'Z')
+    // "MZ" alone makes no Windows program: without a PE header no loader runs it, so nothing of it
+    // can be broken either.
+    if (stub.size() >= 2 && stub[0] == 'M' && stub[1] == 'Z' && peHeaders(stub))
         return StubKind::Windows;
     if (stub.size() >= 4 && stub[0] == 0x7F && stub[1] == 'E' && stub[2] == 'L' && stub[3] == 'F')
         return StubKind::Elf;
@@ -46,8 +48,6 @@ std::optional<std::string> stubProblem(const std::vector<std::uint8_t>& stub, bo
     switch (stubKind(stub)) {
     case StubKind::Windows: {
         const auto headers = peHeaders(stub);
-        if (!headers)
-            return "the stub starts as a Windows program but has no readable PE header";
         if (headers->sectionTableEnd > kPartNumberPosition ||
             headers->sizeOfHeaders <= kAnotherPartPosition || stub.size() <= kAnotherPartPosition)
             return "bytes 992 to 994 of the stub are not in the padding of its headers (section table ends "

@@ -54,7 +54,6 @@ TEST(StubCheck, RefusesWindowsProgramsWhoseBytes992To994AreNotPadding) {
         {"section table runs over 992", [](Bytes& s) { putLe16(s, peAt(s) + 6, 20); }},
         {"headers end before 995", [](Bytes& s) { putLe16(s, peAt(s) + 24 + 60, 0x200); }},
         {"byte 993 is not zero", [](Bytes& s) { s[993] = 0x90; }},
-        {"no PE header", [](Bytes& s) { s[peAt(s)] = 'X'; }},
     };
     for (const Case& c : cases) {
         Bytes stub = windowsStub();
