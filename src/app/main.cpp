@@ -48,15 +48,14 @@ int main(int argc, char** argv) {
     if (commandLine.action == app::CommandLine::Action::Refuse)
         return printAndExit(stderr, commandLine.text, 2);
 
+    const QString data = app::dataFolder(QCoreApplication::applicationDirPath());
     const platform::Folders folders = platform::Folders::fromEnvironment(
-        QProcessEnvironment::systemEnvironment(),
-        QCoreApplication::applicationDirPath() + QStringLiteral("/sounds"));
+        QProcessEnvironment::systemEnvironment(), data + QStringLiteral("/sounds"));
     QDir().mkpath(QFileInfo(folders.configFile).path());
 
     platform::IniSettingsStore settings(folders.configFile);
     const app::ServerAddress server = app::serverBaseUrl(
-        settings, commandLine.serverOverride,
-        app::sampleDistributionFolder(QCoreApplication::applicationDirPath()), QDir::currentPath());
+        settings, commandLine.serverOverride, app::sampleDistributionFolder(data), QDir::currentPath());
     if (!commandLine.serverOverride.isEmpty() && !server.ok())
         return printAndExit(stderr, server.error + QLatin1Char('\n'), 2);
     // Every server path is relative to this; empty when the stored "BaseURL" is not an address,

@@ -47,6 +47,14 @@ ServerAddress parseServerUrl(const QString& text, const QString& workingFolder) 
     return {withFolderSlash(url), QString()};
 }
 
+QString dataFolder(const QString& programFolder) {
+    const QDir program(programFolder);
+    if (program.exists(QStringLiteral("distribution")))
+        return programFolder;
+    const QString installed = QDir::cleanPath(program.filePath(QStringLiteral("../share/corvalen")));
+    return QDir(installed).exists() ? installed : programFolder;
+}
+
 QString sampleDistributionFolder(const QString& programFolder) {
     return QDir(programFolder).filePath(QStringLiteral("distribution"));
 }

@@ -24,6 +24,11 @@ ServerAddress parseServerUrl(const QString& text, const QString& workingFolder);
 // The folder of the sample distribution installed next to the program.
 QString sampleDistributionFolder(const QString& programFolder);
 
+// Where the program's data (the sounds and the sample distribution) lives: beside the program in the
+// build tree, or in ../share/corvalen when the program is installed (usr/bin/Qtx and
+// usr/share/corvalen/).
+QString dataFolder(const QString& programFolder);
+
 // Where the distribution server is for this run: the command line's --server (for this run only,
 // relative paths taken from workingFolder), else the stored "BaseURL", else the sample
 // distribution folder. A refused text is never replaced by the next choice: a mistyped address of

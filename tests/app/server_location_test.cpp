@@ -4,6 +4,8 @@
 #include "settings/catalogue.h"
 
 #include <gtest/gtest.h>
+#include <QDir>
+#include <QTemporaryDir>
 
 namespace corvalen::app {
 namespace {
@@ -75,6 +77,21 @@ TEST(ServerLocation, SampleFolderIsBesideTheProgram) {
               QStringLiteral("/opt/qtx/bin/distribution"));
     EXPECT_EQ(sampleDistributionFolder(QStringLiteral("/opt/qtx/bin/")),
               QStringLiteral("/opt/qtx/bin/distribution"));
+}
+
+TEST(ServerLocation, DataIsBesideTheProgramInTheBuildTreeElseInShareWhenInstalled) {
+    QTemporaryDir root;
+    const QString build = root.path() + QStringLiteral("/build/bin");
+    const QString installed = root.path() + QStringLiteral("/usr/bin");
+    const QString bare = root.path() + QStringLiteral("/bare/bin");
+    ASSERT_TRUE(QDir().mkpath(build + QStringLiteral("/distribution")));
+    ASSERT_TRUE(QDir().mkpath(installed));
+    ASSERT_TRUE(QDir().mkpath(root.path() + QStringLiteral("/usr/share/corvalen/distribution")));
+    ASSERT_TRUE(QDir().mkpath(bare));
+
+    EXPECT_EQ(dataFolder(build), build);
+    EXPECT_EQ(dataFolder(installed), root.path() + QStringLiteral("/usr/share/corvalen"));
+    EXPECT_EQ(dataFolder(bare), bare) << "nothing installed: the program's own folder, as before";
 }
 
 struct FtpCase {

@@ -5,10 +5,11 @@
 #include "zip_format.h"
 
 #include <cctype>
-#include <chrono>
 #include <vector>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #endif
@@ -57,10 +58,16 @@ std::time_t dosToTime(std::uint16_t dosDate, std::uint16_t dosTime) {
 
 bool setFileTimes(const std::filesystem::path& file, std::time_t when) {
 #ifdef _WIN32
-    std::error_code ec;
-    const auto sys = std::chrono::system_clock::from_time_t(when);
-    std::filesystem::last_write_time(file, std::chrono::clock_cast<std::chrono::file_clock>(sys), ec);
-    return !ec;
+    // File times count 100-nanosecond steps from 1601; time_t counts seconds from 1970.
+    const std::uint64_t ticks = (static_cast<std::uint64_t>(when) + 11644473600ULL) * 10000000ULL;
+    const FILETIME time{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+    const HANDLE handle = CreateFileW(file.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    const bool set = SetFileTime(handle, &time, &time, &time) != FALSE;
+    CloseHandle(handle);
+    return set;
 #else
     const timespec times[2] = {{when, 0}, {when, 0}};
     return utimensat(AT_FDCWD, file.c_str(), times, 0) == 0;
@@ -68,6 +75,12 @@ bool setFileTimes(const std::filesystem::path& file, std::time_t when) {
 }
 
 void applyDosAttributes(const std::filesystem::path& file, std::uint8_t attributes) {
+#ifdef _WIN32
+    constexpr std::uint8_t kKept =
+        FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
+    const DWORD wanted = attributes & kKept;
+    SetFileAttributesW(file.c_str(), wanted != 0 ? wanted : FILE_ATTRIBUTE_NORMAL);
+#else
     if ((attributes & kDosReadOnly) == 0)
         return;
     std::error_code ec;
@@ -75,6 +88,7 @@ void applyDosAttributes(const std::filesystem::path& file, std::uint8_t attribut
                                  std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
                                      std::filesystem::perms::others_write,
                                  std::filesystem::perm_options::remove, ec);
+#endif
 }
 
 bool removeExistingFile(const std::filesystem::path& file) {
@@ -84,6 +98,9 @@ bool removeExistingFile(const std::filesystem::path& file) {
         return true;
     if (std::filesystem::is_directory(status))
         return false;
+#ifdef _WIN32
+    SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+#endif
     std::filesystem::permissions(file, std::filesystem::perms::owner_write,
                                  std::filesystem::perm_options::add, ec);
     return std::filesystem::remove(file, ec);

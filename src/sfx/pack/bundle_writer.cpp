@@ -6,6 +6,7 @@
 #include "sfx/engine/marker.h"
 #include "sfx/engine/whole_archive.h"
 #include "sfx/engine/zip_crypto.h"
+#include "stub_check.h"
 
 #include <algorithm>
 #include <fstream>
@@ -180,6 +181,8 @@ std::vector<Bytes> buildBundle(const Bytes& stub, const std::vector<PackEntry>& 
     options.header.enciphered = !options.desPassword.empty();
     const Bytes header = encodeHeader(options.header);
     const auto marker = archiveMarker();
+    if (const auto problem = stubProblem(stub, options.header.spanned))
+        throw std::invalid_argument("unusable stub: " + *problem);
     Bytes stubCopy = stub;
     if (options.header.spanned && stubCopy.size() < kAnotherPartPosition + 1)
         stubCopy.resize(kAnotherPartPosition + 1, 0);

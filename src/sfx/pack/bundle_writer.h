@@ -49,7 +49,8 @@ Bytes buildZip(const std::vector<PackEntry>& entries, const PackOptions& options
 // of its data bytes.
 Bytes encipherWhole(const Bytes& plain, const std::string& password);
 
-// The files of a bundle: one for an unspanned bundle, else one per part in order.
+// The files of a bundle: one for an unspanned bundle, else one per part in order. Throws
+// std::invalid_argument for a stub that cannot carry the bundle (stub_check.h).
 std::vector<Bytes> buildBundle(const Bytes& stub, const std::vector<PackEntry>& entries, PackOptions options);
 
 // The file name of part `part` (from 1) of a bundle named `first`: the first part keeps the name,

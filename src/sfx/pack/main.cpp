@@ -20,7 +20,8 @@ namespace {
 
 constexpr const char* kHelp = R"(Usage: snapcrate-pack --stub FILE --out FILE [options] PATH...
 
-Makes a self-extracting bundle: a copy of the stub program, the archive marker, the archive header
+Makes a self-extracting bundle: a copy of the stub program (Snapcrate.exe for Windows, the bundles
+the net serves, or Snapcrate for Linux), the archive marker, the archive header
 and a ZIP archive of the given files. Folders given as PATH are added with everything in them,
 including a directory entry for each folder. Entry names use "/" and are taken relative to --base
 (default: the current folder); the files' modification times become the entries' DOS times (local
@@ -42,12 +43,13 @@ Archive:
   --part-size BYTES       split the archive into parts of at most BYTES archive bytes each; part N
                           after the first is named with N before the last four characters of --out
                           (bundle.exe, bundle2.exe, ...). Parts carry their number at byte 992 of
-                          the stub and an another-part-follows byte at 994; those stub bytes are
-                          overwritten (a stub shorter than 995 bytes is padded with zero bytes).
+                          the stub and an another-part-follows byte at 994. A Windows stub must
+                          have those bytes in the zero padding of its headers (any bundle is
+                          refused otherwise); the Linux ELF stub cannot carry spanned bundles.
   --base FOLDER           entry names are relative to this folder
 
 The picture bundle that the logging program downloads is made with
-  snapcrate-pack --stub Snapcrate --out Snapcrate.exe --store --unattended \
+  snapcrate-pack --stub bin/Snapcrate.exe --out Snapcrate.exe --store --unattended \
       --destination "C:\Corvalen Net\System" \
       --title "Quillbase Self-Extracting Archive" \
       --welcome "This program will extract the files to the destination folder." \
