@@ -26,7 +26,7 @@ TEST_PACKAGES=(
     zip unzip openssl
     poppler-utils
     xvfb xdotool imagemagick
-    g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64
+    g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64
     clang-format
 )
 
