@@ -2,6 +2,7 @@
 // into the focused window): a net killed mid-way is offered back at the next start.
 #include "session/session_journal.h"
 #include "support/station_files.h"
+#include "support/virtual_display.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -24,40 +25,6 @@ bool waitUntil(const std::function<bool()>& done, int ms = 15'000) {
     }
     return true;
 }
-
-// A display of its own for the length of one test. Xvfb picks a free number itself and tells it
-// on its standard output, so tests running side by side never share one. No reset when the last
-// client leaves: the program is killed and started again on the same display.
-class VirtualDisplay {
-public:
-    VirtualDisplay() {
-        m_server.start(QStringLiteral("Xvfb"),
-                       {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                        QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-noreset"),
-                        QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        if (!m_server.waitForStarted())
-            return;
-        QByteArray out;
-        waitUntil([&] {
-            m_server.waitForReadyRead(100);
-            out += m_server.readAllStandardOutput();
-            return out.contains('\n') || m_server.state() != QProcess::Running;
-        });
-        bool ok = false;
-        const int number = out.trimmed().toInt(&ok);
-        if (ok)
-            m_name = QStringLiteral(":%1").arg(number);
-    }
-    ~VirtualDisplay() {
-        m_server.terminate();
-        m_server.waitForFinished(3000);
-    }
-    const QString& name() const { return m_name; }
-
-private:
-    QProcess m_server;
-    QString m_name;
-};
 
 class QtxCrashRestoreTest : public ::testing::Test {
 protected:
@@ -136,7 +103,7 @@ protected:
     }
 
     QString lastXdotoolError;
-    VirtualDisplay display;
+    testing::VirtualDisplay display;
     QTemporaryDir home;
     QProcess qtx;
 };

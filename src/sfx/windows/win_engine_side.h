@@ -2,6 +2,7 @@
 
 #include "sfx/engine/exit_status.h"
 #include "sfx/engine/extractor.h"
+#include "sfx/engine/run_status.h"
 #include "sfx/wizard/wizard_flow.h"
 
 #include <windows.h>
@@ -48,9 +49,5 @@ private:
     HWND m_window = nullptr;
     ExitStatus m_status = ExitStatus::Cancelled;
 };
-
-ExitStatus exitStatusOf(OpenResult result);
-ExitStatus exitStatusOf(ExtractResult result);
-ExitStatus exitStatusOf(UnattendedResult result);
 
 } // namespace corvalen::sfx::windows

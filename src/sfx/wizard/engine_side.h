@@ -2,6 +2,7 @@
 
 #include "sfx/engine/exit_status.h"
 #include "sfx/engine/extractor.h"
+#include "sfx/engine/run_status.h"
 #include "wizard_flow.h"
 
 namespace corvalen::sfx::wizard {
@@ -40,11 +41,6 @@ private:
     ProgressSink* m_sink = nullptr;
     ExitStatus m_status = ExitStatus::Cancelled;
 };
-
-// The exit status of each way a run can end.
-ExitStatus exitStatusOf(OpenResult result);
-ExitStatus exitStatusOf(ExtractResult result);
-ExitStatus exitStatusOf(UnattendedResult result);
 
 // A UTF-8 path as the file system takes it, and back.
 std::filesystem::path pathFromUtf8(const std::string& text);

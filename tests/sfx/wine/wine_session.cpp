@@ -23,27 +23,12 @@ WineSession::WineSession() : m_prefix(m_scratch / "prefix") {
         m_unavailable = "wine is not installed (scripts/ensure-deps.sh --tests installs wine64)";
         return;
     }
-    // Xvfb picks a free display itself and names it on its standard output, so tests side by side
-    // never share one.
-    m_xvfb.start(QStringLiteral("Xvfb"),
-                 {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                  QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-noreset"),
-                  QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    QByteArray number;
-    QElapsedTimer waited;
-    waited.start();
-    m_xvfb.waitForStarted(5'000);
-    while (m_xvfb.state() == QProcess::Running) {
-        m_xvfb.waitForReadyRead(200);
-        number += m_xvfb.readAllStandardOutput();
-        if (number.contains('\n') || waited.elapsed() > 15'000)
-            break;
-    }
-    if (!number.contains('\n')) {
-        m_unavailable = "Xvfb did not start: " + text(m_xvfb.readAllStandardError());
+    m_xvfb.emplace(QStringLiteral("1024x768x24"));
+    if (m_xvfb->name().isEmpty()) {
+        m_unavailable = m_xvfb->error().toStdString();
         return;
     }
-    m_display = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
+    m_display = m_xvfb->name();
 
     QProcess boot;
     boot.setProcessEnvironment(environment());
@@ -67,12 +52,6 @@ WineSession::~WineSession() {
         stop.setProcessEnvironment(environment());
         stop.start(QStringLiteral("wineserver"), {QStringLiteral("-k")});
         stop.waitForFinished(20'000);
-    }
-    if (m_xvfb.state() != QProcess::NotRunning) {
-        m_xvfb.terminate();
-        if (!m_xvfb.waitForFinished(5'000))
-            m_xvfb.kill();
-        m_xvfb.waitForFinished();
     }
 }
 

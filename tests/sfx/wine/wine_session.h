@@ -4,6 +4,7 @@
 // prefix in the test's scratch folder, so no run sees another's files or registry.
 
 #include "../engine/sfx_test_support.h"
+#include "support/virtual_display.h"
 
 #include <optional>
 #include <QProcess>
@@ -62,7 +63,7 @@ private:
 
     ScratchFolder m_scratch;
     std::filesystem::path m_prefix;
-    QProcess m_xvfb;
+    std::optional<corvalen::testing::VirtualDisplay> m_xvfb; // ends after the prefix's wineserver
     QString m_display;
     std::string m_unavailable;
 };
