@@ -79,6 +79,7 @@ TransferOutcome runFtpSession(CurlTransfer& transfer, const FtpAccount& account,
     curl_easy_setopt(easy.get(), CURLOPT_NOBODY, 1L);
     CurlRun run = runner.run(easy.get());
     outcome.status = run.status;
+    outcome.serverUnreachable = run.serverUnreachable;
     if (!run.error.isEmpty())
         return failed(changeFolder, run.error);
 
@@ -100,6 +101,7 @@ TransferOutcome runFtpSession(CurlTransfer& transfer, const FtpAccount& account,
         curl_easy_setopt(easy.get(), CURLOPT_INFILESIZE_LARGE, curl_off_t(upload.file.size()));
         run = runner.run(easy.get());
         outcome.status = run.status;
+        outcome.serverUnreachable = run.serverUnreachable;
         if (upload.readFailed)
             return failed(operation, QStringLiteral("cannot read ") + put.localPath + QStringLiteral(": ") +
                                          upload.file.errorString());

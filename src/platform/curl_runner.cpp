@@ -105,6 +105,7 @@ CurlRun CurlRunner::run(CURL* easy) {
         const auto idle = std::chrono::duration_cast<milliseconds>(Clock::now() - m_lastMove);
         if (idle >= m_limits.stallTimeout) {
             out = fail(QStringLiteral("no data for ") + seconds(m_limits.stallTimeout));
+            out.serverUnreachable = true;
             break;
         }
         // Sleeps until a socket stirs, libcurl's own next deadline, a cancel, or 100 ms at most:
@@ -116,6 +117,9 @@ CurlRun CurlRunner::run(CURL* easy) {
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &out.status);
     curl_multi_remove_handle(m_multi.get(), easy);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, nullptr);
+    if (done && (out.code == CURLE_COULDNT_CONNECT || out.code == CURLE_COULDNT_RESOLVE_HOST ||
+                 out.code == CURLE_COULDNT_RESOLVE_PROXY || out.code == CURLE_OPERATION_TIMEDOUT))
+        out.serverUnreachable = true;
     if (done && out.code != CURLE_OK) {
         out.error =
             errors[0] ? QString::fromUtf8(errors).trimmed() : QString::fromUtf8(curl_easy_strerror(out.code));

@@ -14,6 +14,9 @@ struct CurlRun {
     CURLcode code = CURLE_OK;
     QString error;   // "" when it succeeded
     long status = 0; // the last HTTP status or FTP reply code
+    // No connection came about, or the server went silent: asking it again this minute is
+    // pointless.
+    bool serverUnreachable = false;
 };
 
 // Runs easy handles one after another on the worker thread through one multi handle, which keeps

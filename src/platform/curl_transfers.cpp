@@ -85,6 +85,7 @@ TransferOutcome runGet(CurlTransfer& transfer, const QUrl& url, const TransferLi
 
     const CurlRun run = runner.run(easy.get());
     outcome.status = run.status;
+    outcome.serverUnreachable = run.serverUnreachable;
     outcome.body = std::move(sink.body);
     if (sink.tooLong || run.code == CURLE_FILESIZE_EXCEEDED)
         return failed(QStringLiteral("the reply is longer than %1 bytes").arg(limits.maxBodyBytes));

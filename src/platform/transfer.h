@@ -24,6 +24,9 @@ struct TransferOutcome {
     QByteArray body;
     QString error;   // "" on success; in words an operator can read ("cannot connect to ...: ...")
     long status = 0; // the HTTP status, or the last FTP reply code; 0 for file URLs
+    // The server could not be reached or went silent (refused or timed-out connect, no data within
+    // the stall time-out), as opposed to a server that answered with an error.
+    bool serverUnreachable = false;
 
     bool ok() const { return error.isEmpty(); }
 };

@@ -49,6 +49,7 @@ TEST_F(LimitsTest, ClosedPortFailsAtOnce) {
     const TransferOutcome outcome =
         timedFetch(QUrl(QStringLiteral("http://127.0.0.1:%1/x").arg(port)), {}, ms);
     EXPECT_FALSE(outcome.ok());
+    EXPECT_TRUE(outcome.serverUnreachable);
     EXPECT_LT(ms, 500);
     std::printf("closed port failed after %lld ms: %s\n", static_cast<long long>(ms),
                 qPrintable(outcome.error));
@@ -60,6 +61,7 @@ TEST_F(LimitsTest, UnansweredConnectFailsAtTheConnectTimeout) {
     qint64 ms = 0;
     const TransferOutcome outcome = timedFetch(servers->unansweredUrl(), limits, ms);
     EXPECT_FALSE(outcome.ok());
+    EXPECT_TRUE(outcome.serverUnreachable);
     EXPECT_GE(ms, 450);
     EXPECT_LT(ms, 1'500);
     std::printf("unanswered connect failed after %lld ms: %s\n", static_cast<long long>(ms),
@@ -73,6 +75,7 @@ TEST_F(LimitsTest, SilentServerFailsAtTheStallTimeout) {
     const TransferOutcome outcome = timedFetch(servers->url(QStringLiteral("_test/silent")), limits, ms);
     EXPECT_FALSE(outcome.ok());
     EXPECT_TRUE(outcome.error.endsWith(QStringLiteral("no data for 1 s"))) << outcome.error.toStdString();
+    EXPECT_TRUE(outcome.serverUnreachable);
     EXPECT_GE(ms, 950);
     EXPECT_LT(ms, 2'000);
     std::printf("silent server failed after %lld ms\n", static_cast<long long>(ms));
@@ -95,6 +98,7 @@ TEST_F(LimitsTest, CancelEndsATransferAtOnce) {
     const TransferOutcome outcome = timedFetch(servers->url(QStringLiteral("_test/silent")), {}, ms);
     EXPECT_FALSE(outcome.ok());
     EXPECT_TRUE(outcome.error.endsWith(QStringLiteral(": cancelled"))) << outcome.error.toStdString();
+    EXPECT_FALSE(outcome.serverUnreachable);
     EXPECT_LT(ms, 500);
 }
 

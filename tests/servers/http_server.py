@@ -15,15 +15,23 @@ Paths under /_test/ behave badly on purpose:
                                 sends B bytes of a known pattern (byte i is i % 251) in 1 KiB
                                 pieces, D ms apart, without a Content-Length
 Everything else is a file under ROOT (a missing one is a 404).
+
+Every GET's path (without the leading "/") is appended as one line to requests.log in the folder
+above ROOT, in the order the requests arrived, so tests can check what was asked and in which order.
 """
 
 import functools
 import http.server
+import os
 import socket
 import sys
 import threading
 import time
 import urllib.parse
+
+
+LOG_LOCK = threading.Lock()
+LOG_PATH = None
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -32,6 +40,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
     def do_GET(self):
         url = urllib.parse.urlsplit(self.path)
+        with LOG_LOCK, open(LOG_PATH, "a", encoding="utf-8") as log:
+            log.write(url.path.lstrip("/") + "\n")
         parts = url.path.strip("/").split("/")
         if parts[0] != "_test":
             return super().do_GET()
@@ -106,6 +116,8 @@ def unanswered_listener():
 def main():
     if len(sys.argv) != 2:
         sys.exit("usage: http_server.py ROOT")
+    global LOG_PATH
+    LOG_PATH = os.path.join(os.path.dirname(os.path.abspath(sys.argv[1])), "requests.log")
     handler = functools.partial(Handler, directory=sys.argv[1])
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
     server.daemon_threads = True

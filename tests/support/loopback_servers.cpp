@@ -1,6 +1,7 @@
 #include "support/loopback_servers.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -86,6 +87,13 @@ bool LoopbackServers::publish(const QString& path, const QByteArray& bytes) cons
         return false;
     QSaveFile file(target);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+QStringList LoopbackServers::requestLog() const {
+    QFile log(root() + QStringLiteral("/requests.log"));
+    if (!log.open(QIODevice::ReadOnly))
+        return {}; // nothing asked yet
+    return QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 } // namespace corvalen::testing

@@ -4,6 +4,7 @@
 
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -33,6 +34,9 @@ public:
     QUrl unansweredUrl() const;
     // "ftp://127.0.0.1:<port>/" with the distribution server's account.
     platform::FtpAccount ftpAccount() const;
+
+    // The paths the web side was asked for so far, in order ("updates/build.txt", ...).
+    QStringList requestLog() const;
 
     // Writes `bytes` to `path` under the web root, making its folders.
     bool publish(const QString& path, const QByteArray& bytes) const;

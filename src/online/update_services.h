@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/clock.h"
+#include "platform/folders.h"
+#include "platform/programs.h"
+#include "platform/prompts.h"
+#include "platform/settings_store.h"
+
+#include <QString>
+
+namespace corvalen::online {
+
+// What the start-up updates work with; made by the start-up (or a test).
+struct UpdateServices {
+    platform::SettingsStore& settings;
+    platform::Prompts& prompts;
+    platform::Programs& programs;
+    const platform::Clock& clock;
+    platform::Folders folders;
+    QString runningProgram;   // this run's executable: backed up before a new build is installed
+    QString snapcrateProgram; // the installed self-extractor that unpacks a picture bundle
+};
+
+// What the start-up learns from the updates.
+struct UpdateReport {
+    QString dbDate;                // the server's database date "mm/dd/yy"; "" when none was found
+    bool installerStarted = false; // a new build is being installed: the program ends at once
+};
+
+} // namespace corvalen::online

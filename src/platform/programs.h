@@ -1,0 +1,36 @@
+#pragma once
+
+#include "result.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace corvalen::platform {
+
+// How a program that was waited for ended.
+struct ProgramEnd {
+    int exitStatus = -1;
+    QString error; // "" when it ran to an end of its own; otherwise why it did not start or end
+
+    bool ok() const { return error.isEmpty(); }
+};
+
+// Starts other programs, always with an argument list and never through a command line a shell
+// would read.
+class Programs {
+public:
+    virtual ~Programs() = default;
+    // Starts the program and lets it run on its own (an installer that outlives this program).
+    virtual Result startDetached(const QString& program, const QStringList& arguments) = 0;
+    // Starts the program and waits for its end while the calling thread's events keep running.
+    virtual ProgramEnd runAndWait(const QString& program, const QStringList& arguments) = 0;
+};
+
+// The real one, through QProcess.
+class QtPrograms final : public Programs {
+public:
+    Result startDetached(const QString& program, const QStringList& arguments) override;
+    ProgramEnd runAndWait(const QString& program, const QStringList& arguments) override;
+};
+
+} // namespace corvalen::platform
