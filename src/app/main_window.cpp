@@ -1,5 +1,7 @@
 #include "main_window.h"
 
+#include "error_routine.h"
+#include "print_font.h"
 #include "program_values.h"
 #include "roster/ui/roster_window.h"
 #include "session/ui/status_line.h"
@@ -11,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
@@ -106,7 +109,13 @@ void MainWindow::load() {
             noticeShown = true;
         }
         noticeShown = loadOptionsIntoMenu() || noticeShown;
+    } else if (const platform::Result fonts = storeFirstRunFonts(); !fonts) {
+        showStoreFailure(fonts.error());
+        noticeShown = true;
     }
+    // Without a printer the Print menu has nothing to do (Export to PDF still works).
+    if (auto* print = findChild<QMenu*>(QStringLiteral("mnuFilePrint")))
+        print->menuAction()->setEnabled(m_s.printers.count() > 0);
     if (const platform::Result written = roster::writeDefaultRosterIfMissing(m_s.settings); !written) {
         showStoreFailure(written.error());
         noticeShown = true;
@@ -121,6 +130,12 @@ void MainWindow::load() {
     checkInTodaysNetControl(report, noticeShown);
     offerLookupLogin();
     m_loaded = true;
+}
+
+platform::Result MainWindow::storeFirstRunFonts() {
+    platform::Result stored = settings::write(m_s.settings, settings::kFiguresFont, QStringLiteral("Arial"));
+    stored.keepFirstFailure(settings::write(m_s.settings, settings::kFormFont, QStringLiteral("Arial")));
+    return stored;
 }
 
 bool MainWindow::loadOptionsIntoMenu() {
@@ -261,14 +276,44 @@ void MainWindow::closeEvent(QCloseEvent* event) {
             m_s.prompts.ask({QStringLiteral("SETTINGS NOT SAVED"), marked.error(), platform::Buttons::Ok,
                              platform::Answer::Ok, platform::Icon::Exclamation});
     }
-    // The download scratch folder goes; a link inside it is removed, never what it points to.
-    if (QDir(m_s.folders.tempFolder).exists() && !QDir(m_s.folders.tempFolder).removeRecursively())
-        m_s.prompts.ask({QStringLiteral("TEMPORARY FOLDER NOT REMOVED"), m_s.folders.tempFolder,
-                         platform::Buttons::Ok, platform::Answer::Ok, platform::Icon::Exclamation});
+    finishTheRun();
     // Closed without "73": an unsaved session stays in the journal, to be offered at the next start.
     if (!m_net.sessionChanged())
         (void)m_journal.remove(); // a journal left behind only brings the question back
     event->accept();
+}
+
+void MainWindow::finishTheRun() {
+    if (m_s.printers.count() > 0) {
+        if (const platform::Result kept = storePrintFont(m_s.settings, printFont()); !kept)
+            m_s.prompts.ask({QStringLiteral("SETTINGS NOT SAVED"), kept.error(), platform::Buttons::Ok,
+                             platform::Answer::Ok, platform::Icon::Exclamation});
+    }
+    // The download scratch folder goes; a link inside it is removed, never what it points to.
+    if (QDir(m_s.folders.tempFolder).exists() && !QDir(m_s.folders.tempFolder).removeRecursively())
+        m_s.prompts.ask({QStringLiteral("TEMPORARY FOLDER NOT REMOVED"), m_s.folders.tempFolder,
+                         platform::Buttons::Ok, platform::Answer::Ok, platform::Icon::Exclamation});
+    uploadDatabaseIfMaintainer();
+}
+
+void MainWindow::uploadDatabaseIfMaintainer() {
+    // Wired to the upload once it lands.
+}
+
+bool MainWindow::runErrorRoutine(const QString& failure) {
+    ErrorRoutineServices services{m_s.prompts,
+                                  m_s.settings,
+                                  m_net.lineCount(),
+                                  m_net.traffic(),
+                                  optionAction(Option::DisableBirthdaySound)->isChecked(),
+                                  m_s.printers.count() > 0 ? std::optional<QFont>(printFont()) : std::nullopt,
+                                  [this] { return m_sessionCommands->saveAs(); }};
+    if (app::runErrorRoutine(services, failure) == AfterFailure::GoOn)
+        return false;
+    // The orderly end runs the steps that are still safe: the session was saved or declined
+    // above, so the close asks nothing more about it.
+    close();
+    return true;
 }
 
 } // namespace corvalen::app

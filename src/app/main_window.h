@@ -94,10 +94,19 @@ public:
     roster::RosterWindow* rosterWindow() const { return m_roster; }
     const QTimer& identificationTimer() const { return *m_identificationTimer; }
 
+    // The last line of failure handling: a failure nobody foresaw is shown, the session offered to
+    // the report and to a file, and the window closes in order. False when the operator chose
+    // Cancel and the net goes on.
+    bool runErrorRoutine(const QString& failure);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The steps of the orderly end that follow the first-run mark: the printer's font, the
+    // scratch folder, the maintainer's upload.
+    void finishTheRun();
+    void uploadDatabaseIfMaintainer();
     void buildMenus();
     // The File menu's session and listing commands and the end of the net (main_window_session.cpp).
     void buildFileMenu(QMenu* file);
@@ -119,6 +128,7 @@ private:
     void toggleOption(Option option);
     void showStoreFailure(const QString& reason);
     bool loadOptionsIntoMenu(); // true when a notice was written to the status line
+    platform::Result storeFirstRunFonts();
     void showRoster();
     void openRosterWindow(bool fromMenu);
     void takeTheNet(const roster::NetControlChoice& choice);

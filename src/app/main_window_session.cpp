@@ -1,12 +1,12 @@
 // The File menu's session commands and the end of the net.
 #include "main_window.h"
+#include "print_font.h"
 #include "program_values.h"
 #include "session/ui/session_view.h"
 #include "session/ui/status_line.h"
 #include "settings/catalogue.h"
 
 #include <QAction>
-#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -55,15 +55,7 @@ void MainWindow::buildFileMenu(QMenu* file) {
 }
 
 QFont MainWindow::printFont() const {
-    const QString family = settings::read(m_s.settings, settings::kPrintFont);
-    if (family.isEmpty()) // the printer's own: a fixed-pitch face keeps the columns straight
-        return QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    QFont f(family);
-    if (const int size = settings::read(m_s.settings, settings::kPrintSize); size > 0)
-        f.setPointSize(size);
-    f.setBold(settings::read(m_s.settings, settings::kPrintBold));
-    f.setItalic(settings::read(m_s.settings, settings::kPrintItalic));
-    return f;
+    return storedPrintFont(m_s.settings);
 }
 
 session::SessionPrintout MainWindow::sessionPrintout() const {

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/prompts.h"
+#include "platform/settings_store.h"
+#include "session_commands.h"
+
+#include <functional>
+#include <optional>
+#include <QFont>
+#include <QString>
+
+namespace corvalen::app {
+
+// What the error routine needs from the running program.
+struct ErrorRoutineServices {
+    platform::Prompts& prompts;
+    platform::SettingsStore& settings;
+    int checkIns = 0; // the running session's
+    int traffic = 0;
+    bool birthdaySoundDisabled = false;  // the option's check mark
+    std::optional<QFont> printerFont;    // kept when a printer is installed
+    std::function<SaveOutcome()> saveAs; // the session's Save As
+};
+
+enum class AfterFailure {
+    GoOn,       // the operator chose Cancel: the net goes on
+    EndProgram, // the session was offered to the report and to a file; the program ends
+};
+
+// The last line of failure handling: shows what failed, offers to add the running session to the
+// monthly report (totals as stored now, so a reset during the run is kept), keeps the options and
+// the printer's font, offers the session's Save As, and tells the caller to end the program — or,
+// on Cancel, to go on with nothing changed.
+AfterFailure runErrorRoutine(const ErrorRoutineServices& services, const QString& failure);
+
+} // namespace corvalen::app
