@@ -85,7 +85,11 @@ TEST_F(StartupSequenceTest, AFreshProfileIsAskedOnceSeedsTheRosterAndFindsTodays
     EXPECT_TRUE(out.goodMorning);
 
     const roster::Roster seeded = roster::defaultRoster();
-    EXPECT_EQ(roster::storedRoster(store).netControls, seeded.netControls);
+    for (int day = 0; day < 7; ++day) {
+        const roster::RosterPost& post = seeded.netControls[std::size_t(day)];
+        EXPECT_EQ(settings::read(store, settings::kRosterNames, roster::weekdayKey(day)), post.name);
+        EXPECT_EQ(settings::read(store, settings::kRosterCalls, roster::weekdayKey(day)), post.call);
+    }
     EXPECT_EQ(out.netControlName, seeded.netControls[3].name); // Wednesday
     EXPECT_EQ(out.netControlCall, seeded.netControls[3].call);
     EXPECT_EQ(out.managerName, seeded.netControls[6].name);
@@ -113,10 +117,12 @@ class IdentityTest : public StartupSequenceTest, public ::testing::WithParamInte
 
 TEST_P(IdentityTest, TheDialogsComeAsOftenAsTheAnswersNeed) {
     const IdentityCase& c = GetParam();
-    if (*c.storedName)
+    if (*c.storedName) {
         ASSERT_TRUE(settings::write(store, settings::kUserName, QLatin1String(c.storedName)));
-    if (*c.storedCall)
+    }
+    if (*c.storedCall) {
         ASSERT_TRUE(settings::write(store, settings::kUserCall, QLatin1String(c.storedCall)));
+    }
     identity.typedFirst = c.typedFirst;
     identity.typedCall = QLatin1String(c.typedCall);
     const StartupOutcome out = run();

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -91,6 +93,8 @@ TEST(SplashWindow, NamedControlsTheirTextsAndIdleTimers) {
 TEST(SplashWindow, AnOrdinaryDayShowsTheStartAndHandsOverAfterFiveSeconds) {
     SplashWindow splash(kScreen);
     QSignalSpy handOver(&splash, &SplashWindow::handOver);
+    QElapsedTimer sincePresented;
+    sincePresented.start();
     splash.present(ordinaryDay());
     splash.show();
     EXPECT_EQ(text(splash, "lblNetCtlName"), QStringLiteral("MARGARET"));
@@ -103,8 +107,9 @@ TEST(SplashWindow, AnOrdinaryDayShowsTheStartAndHandsOverAfterFiveSeconds) {
     EXPECT_FALSE(active(splash, "Timer5"));
     saveShot(splash, QStringLiteral("splash_1280x1024.png"));
 
-    EXPECT_FALSE(handOver.wait(4500));
-    EXPECT_TRUE(handOver.wait(1500));
+    ASSERT_TRUE(handOver.wait(7000));
+    EXPECT_GE(sincePresented.elapsed(), 4900);
+    QTest::qWait(200);
     EXPECT_EQ(handOver.size(), 1);
 }
 
@@ -160,7 +165,10 @@ TEST(SplashWindow, FontSizesFollowTheScreen) {
     };
     for (const Case c : {Case{kSmallScreen, 18, 48}, Case{kScreen, 20, 55}}) {
         SplashWindow splash(c.screen);
-        EXPECT_EQ(child<QGroupBox>(splash, "fraSplash")->font().pointSize(), c.saying);
+        const QGroupBox* frame = child<QGroupBox>(splash, "fraSplash");
+        EXPECT_EQ(frame->font().pointSize(), c.saying);
+        for (int n = 1; n <= kSayingCount; ++n)
+            EXPECT_LE(QFontMetrics(frame->font()).horizontalAdvance(saying(n)), frame->width() - 16) << n;
         for (const char* easter : {"Label4", "Label8"})
             EXPECT_EQ(child<QLabel>(splash, easter)->font().pointSize(), c.easter) << easter;
     }
@@ -187,7 +195,7 @@ TEST(UpdateWindow, TheBarShowsKnownSizesUnknownSizesAndNothingBetweenTransfers) 
     EXPECT_EQ(bar->value(), 500);
     saveShot(window, QStringLiteral("update_window_half.png"));
 
-    window.showTransfer(5'000'000'000, 10'000'000'000); // past what an int counts
+    window.showTransfer(5'368'709'120, 10'737'418'240); // 5 of 10 GiB, past what an int counts
     EXPECT_GT(bar->maximum(), 0);
     EXPECT_EQ(bar->value() * 2, bar->maximum());
 
@@ -237,6 +245,7 @@ TEST(UserNameDialog, ContinueWaitsForANameAndCallOnlyModeAsksForTheCall) {
     QTest::mouseClick(child<QPushButton>(dialog, "CmdExit"), Qt::LeftButton);
     EXPECT_TRUE(dialog.isVisible()) << "closed without a name";
     saveShot(dialog, QStringLiteral("user_name_dialog.png"));
+    dialog.close();
 
     DialogIdentityPrompts prompts(kScreen);
     answerNextDialog(QStringLiteral("ann"), QStringLiteral("k1abc"));

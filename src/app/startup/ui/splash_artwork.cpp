@@ -3,6 +3,7 @@
 #include <cmath>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
 
 namespace corvalen::app {
 
@@ -23,26 +24,27 @@ QImage radioTowerPicture(int side) {
     p.scale(side / 100.0, side / 100.0);
 
     // Waves first, so the tower stands in front of them.
+    const QPointF top(50, 34);
     p.setBrush(Qt::NoBrush);
     for (int ring = 0; ring < 3; ++ring) {
-        const double r = 10 + ring * 9;
+        const double r = 9 + ring * 8;
         p.setPen(QPen(QColor(200, 40, 40, 230 - ring * 60), 3, Qt::SolidLine, Qt::RoundCap));
-        p.drawArc(QRectF(50 - r, 16 - r, 2 * r, 2 * r), 25 * 16, 130 * 16);
+        p.drawArc(QRectF(top.x() - r, top.y() - r, 2 * r, 2 * r), 25 * 16, 130 * 16);
     }
 
     const QColor steel(40, 50, 70);
+    const double foot = 96;
+    const double spread = 20; // half the tower's width at its foot
+    auto halfWidthAt = [&](double y) { return (y - top.y()) * spread / (foot - top.y()); };
     p.setPen(QPen(steel, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    const QPointF top(50, 18);
-    const QPointF left(30, 96);
-    const QPointF right(70, 96);
-    p.drawLine(top, left);
-    p.drawLine(top, right);
+    p.drawLine(top, QPointF(50 - spread, foot));
+    p.drawLine(top, QPointF(50 + spread, foot));
     // Cross bracing: each level joins the two legs, and the diagonals join the levels.
     p.setPen(QPen(steel, 1.4));
-    double lastY = 18;
-    for (double y = 30; y <= 96; y += 13) {
-        const double half = (y - 18) * 20.0 / 78.0;
-        const double lastHalf = (lastY - 18) * 20.0 / 78.0;
+    double lastY = top.y();
+    for (double y = top.y() + 10; y <= foot + 0.5; y += 31.0 / 3) {
+        const double half = halfWidthAt(y);
+        const double lastHalf = halfWidthAt(lastY);
         p.drawLine(QPointF(50 - half, y), QPointF(50 + half, y));
         p.drawLine(QPointF(50 - lastHalf, lastY), QPointF(50 + half, y));
         p.drawLine(QPointF(50 + lastHalf, lastY), QPointF(50 - half, y));
@@ -74,10 +76,13 @@ QImage globePicture(int side) {
     globe.addEllipse(centre, r, r);
     p.setClipPath(globe);
     p.setBrush(QColor(70, 150, 80));
-    p.drawEllipse(QRectF(26, 26, 24, 18));
-    p.drawEllipse(QRectF(34, 40, 12, 26));
-    p.drawEllipse(QRectF(56, 30, 22, 14));
-    p.drawEllipse(QRectF(60, 44, 12, 20));
+    const QPolygonF northAmerica{{22, 30}, {34, 22}, {48, 24}, {46, 34},
+                                 {38, 42}, {34, 50}, {28, 44}, {20, 40}};
+    const QPolygonF southAmerica{{36, 54}, {46, 56}, {48, 64}, {42, 78}, {38, 82}, {36, 70}};
+    const QPolygonF europeAfrica{{58, 24}, {70, 22}, {74, 32}, {68, 38}, {76, 48},
+                                 {72, 66}, {64, 72}, {60, 58}, {56, 46}, {60, 36}};
+    for (const QPolygonF& land : {northAmerica, southAmerica, europeAfrica})
+        p.drawPolygon(land);
     p.setClipping(false);
 
     p.setBrush(Qt::NoBrush);

@@ -4,6 +4,7 @@
 #include "app/startup/splash_texts.h"
 #include "splash_artwork.h"
 
+#include <algorithm>
 #include <QGroupBox>
 #include <QLabel>
 #include <QTimer>
@@ -12,7 +13,7 @@ namespace corvalen::app {
 
 namespace {
 
-constexpr QSize kWindowPx(1000, 560);
+constexpr QSize kWindowPx(1000, 520);
 constexpr int kLogoPx = 150;
 
 const QColor kNavy(18, 40, 96);
@@ -56,6 +57,16 @@ QLabel* picture(QWidget* parent, const char* name, const char* purpose, const QI
     return l;
 }
 
+// Sizes the two labels to their texts and centres them as one line in their parent.
+void placeSideBySide(QLabel* first, QLabel* second) {
+    constexpr int kGap = 24;
+    const int firstWidth = first->fontMetrics().horizontalAdvance(first->text()) + 8;
+    const int secondWidth = second->fontMetrics().horizontalAdvance(second->text()) + 8;
+    const int left = (first->parentWidget()->width() - firstWidth - kGap - secondWidth) / 2;
+    first->setGeometry(left, first->y(), firstWidth, first->height());
+    second->setGeometry(left + firstWidth + kGap, second->y(), secondWidth, second->height());
+}
+
 QRect twips(int left, int top, int width, int height) {
     return {pixelsFromTwips(left), pixelsFromTwips(top), pixelsFromTwips(width), pixelsFromTwips(height)};
 }
@@ -96,34 +107,46 @@ void SplashWindow::buildTexts(QSize screenPx) {
           {textLeft, 146, textWidth, 24}, sized(11, false));
     // The block's lines are kept with the classic CR LF; a label breaks its lines at LF alone.
     label(f, "Label3", programTitleBlock().replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
-          {textLeft, 180, textWidth, 66}, sized(10, false));
+          {textLeft, 174, textWidth, 66}, sized(10, false));
 
+    // Today's net control on one line, name and call either side of the middle, in the band where
+    // the Easter greeting is written.
     const int wideLeft = 100;
     const int wideWidth = inner - 2 * wideLeft;
-    label(f, "Label6", QStringLiteral("TODAY'S NET CONTROL IS"), {wideLeft, 262, wideWidth, 32},
+    const int middle = inner / 2; // until present() centres the pair by their widths
+    label(f, "Label6", QStringLiteral("TODAY'S NET CONTROL IS"), {wideLeft, 252, wideWidth, 32},
           sized(16, true));
-    m_netControlName = label(f, "lblNetCtlName", QString(), {wideLeft, 296, wideWidth, 50}, sized(28, true));
+    m_netControlName =
+        label(f, "lblNetCtlName", QString(), {wideLeft, 288, middle - 12 - wideLeft, 54}, sized(28, true));
     m_netControlName->setAccessibleName(QStringLiteral("Today's net control name"));
-    m_netControlCall = label(f, "lblNetCtlCall", QString(), {wideLeft, 346, wideWidth, 50}, sized(28, true));
+    m_netControlCall =
+        label(f, "lblNetCtlCall", QString(), {middle + 12, 288, middle - 12 - wideLeft, 54}, sized(28, true));
     m_netControlCall->setAccessibleName(QStringLiteral("Today's net control call"));
-    m_goodMorning = label(f, "lblGM", QStringLiteral("GOOD MORNING"), {wideLeft, 416, wideWidth, 40},
+    m_goodMorning = label(f, "lblGM", QStringLiteral("GOOD MORNING"), {wideLeft, 380, wideWidth, 40},
                           sized(22, true), kDeepRed);
     m_goodMorning->hide();
-    m_userName = label(f, "lblName", QString(), {wideLeft, 456, wideWidth, 44}, sized(22, true), kDeepRed);
+    m_userName = label(f, "lblName", QString(), {wideLeft, 422, wideWidth, 44}, sized(22, true), kDeepRed);
     m_userName->setAccessibleName(QStringLiteral("Your name"));
     m_userName->hide();
 }
 
 void SplashWindow::buildEasterLabels(QSize screenPx) {
-    // "algerian" where it is installed; elsewhere a decorative face the font system picks.
-    QFont easter = sized(splashFontSizes(screenPx).easter, false, QStringLiteral("Algerian"));
-    easter.setStyleHint(QFont::Decorative);
+    // "Algerian" where it is installed; elsewhere a narrow face, so the greeting and its trailing
+    // blanks fit the label at the classic sizes and "RISEN" lands clear of it.
+    QFont easter = sized(splashFontSizes(screenPx).easter, false);
+    easter.setFamilies({QStringLiteral("Algerian"), QStringLiteral("Liberation Sans Narrow"),
+                        QStringLiteral("Arial Narrow"), QStringLiteral("DejaVu Sans Condensed")});
     const QColor purple(96, 30, 130);
     m_greeting = label(
         this, "Label4", QString(),
         twips(kGreetingLeftTwips, EasterRise::kRisenStopTopTwips, kGreetingWidthTwips, kEasterHeightTwips),
         easter, purple);
     m_greeting->setAccessibleName(QStringLiteral("Easter greeting"));
+    // Once the greeting starts, the label is a banner across the splash rather than letters over
+    // the net control's name; until then it shows nothing at all.
+    QPalette banner = m_greeting->palette();
+    banner.setColor(QPalette::Window, QColor(250, 238, 200));
+    m_greeting->setPalette(banner);
     m_greeting->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_risen = label(this, "Label8", QStringLiteral("RISEN"),
                     twips(kRisenLeftTwips, m_rise.risenTopTwips(), kRisenWidthTwips, kEasterHeightTwips),
@@ -158,6 +181,7 @@ void SplashWindow::present(const StartupOutcome& outcome) {
     m_goodMorning->setVisible(outcome.goodMorning);
     m_netControlName->setText(outcome.netControlName);
     m_netControlCall->setText(outcome.netControlCall);
+    placeSideBySide(m_netControlName, m_netControlCall);
     m_frame->setTitle(saying(outcome.sayingNumber));
     if (outcome.easter)
         m_typing->start();
@@ -169,6 +193,7 @@ void SplashWindow::typeNextLetter() {
     if (m_rise.phase() != EasterRise::Phase::Typing)
         return;
     m_rise.typeNextLetter();
+    m_greeting->setAutoFillBackground(true);
     m_greeting->setText(m_rise.caption());
     if (m_rise.phase() != EasterRise::Phase::Typing) {
         m_typing->stop();

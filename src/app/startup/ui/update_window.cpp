@@ -1,5 +1,6 @@
 #include "update_window.h"
 
+#include <algorithm>
 #include <limits>
 #include <QCoreApplication>
 #include <QLabel>
@@ -44,7 +45,8 @@ UpdateWindow::UpdateWindow(QSize screenPx, QWidget* parent) : QWidget(parent, Qt
     layout->addWidget(m_caption);
     layout->addWidget(m_detail);
     layout->addWidget(m_bar);
-    setFixedSize(520, 160);
+    m_bar->setFixedHeight(22);
+    setFixedSize(620, 170);
     move(std::max(0, (screenPx.width() - width()) / 2), std::max(0, (screenPx.height() - height()) / 2));
 }
 

@@ -1,5 +1,6 @@
 #include "user_name_dialog.h"
 
+#include <algorithm>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
