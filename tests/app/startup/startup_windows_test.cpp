@@ -108,7 +108,7 @@ TEST(SplashWindow, AnOrdinaryDayShowsTheStartAndHandsOverAfterFiveSeconds) {
     saveShot(splash, QStringLiteral("splash_1280x1024.png"));
 
     ASSERT_TRUE(handOver.wait(7000));
-    EXPECT_GE(sincePresented.elapsed(), 4900);
+    EXPECT_GE(sincePresented.elapsed(), 4700); // a window timer may fire up to 5 % early
     QTest::qWait(200);
     EXPECT_EQ(handOver.size(), 1);
 }
