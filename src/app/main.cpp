@@ -10,10 +10,17 @@
 #include "reminders/ui/christmas_window.h"
 #include "server_location.h"
 #include "settings/catalogue.h"
+#include "startup/program_folders.h"
+#include "startup/startup_sequence.h"
+#include "startup/ui/splash_window.h"
+#include "startup/ui/update_window.h"
+#include "startup/ui/user_name_dialog.h"
 
 #include <cstdio>
+#include <memory>
 #include <QApplication>
 #include <QDir>
+#include <QRandomGenerator>
 #include <QScreen>
 
 namespace {
@@ -52,6 +59,7 @@ int main(int argc, char** argv) {
     const platform::Folders folders = platform::Folders::fromEnvironment(
         QProcessEnvironment::systemEnvironment(), data + QStringLiteral("/sounds"));
     QDir().mkpath(QFileInfo(folders.configFile).path());
+    const platform::Result foldersMade = app::createProgramFolders(folders);
 
     platform::IniSettingsStore settings(folders.configFile);
     const app::ServerAddress server = app::serverBaseUrl(
@@ -71,9 +79,12 @@ int main(int argc, char** argv) {
     platform::CurlTransfers transfers;
     platform::QtPrinters printers;
     platform::DesktopShell shell;
-    app::MainWindow window({folders, settings, clock, sound, prompts, keyboard, screen, QString(), transfers,
-                            serverBaseUrl, printers, shell});
-    prompts.setOwner(&window);
+    if (!foldersMade) {
+        // Without them the station database and the pictures have no place; the operator can
+        // make room or fix the rights, and the net still starts with what is there.
+        prompts.ask({QStringLiteral("PROGRAM FOLDERS"), foldersMade.error(), platform::Buttons::Ok,
+                     platform::Answer::Ok, platform::Icon::Exclamation});
+    }
     if (!settings.loadError().isEmpty()) {
         // The store refuses every change while its file cannot be read, so nothing in it is lost;
         // the operator should know why options and the roster are missing.
@@ -97,11 +108,47 @@ int main(int argc, char** argv) {
         prompts.ask({QStringLiteral("SOUNDS NOT INSTALLED"), installed.error(), platform::Buttons::Ok,
                      platform::Answer::Ok, platform::Icon::Exclamation});
     }
-    // The hand-over to the main window: in Christmas week the Christmas window comes first. A song
-    // number that could not be stored only means the same song plays again at the next start, which
-    // is not worth a message at Christmas.
-    (void)reminders::showChristmasWindowIfDue({settings, sound, folders.dataFolder, clock.today(), screen});
-    window.load();
-    window.show();
+
+    // The splash's load runs before the splash is first drawn: the first-run questions, the
+    // updates behind their progress window, the roster and the saying.
+    app::SplashWindow splash(screen);
+    app::UpdateWindow updateWindow(screen);
+    app::DialogIdentityPrompts identity(screen);
+    app::StartupServices startup{
+        settings, clock, identity, updateWindow,
+        // The update stages are wired in here by the lead; until then the start has no updates
+        // and the main window shows that no database date was found.
+        [](online::UpdateProgress&) { return online::UpdateReport{}; },
+        [](int low, int high) { return QRandomGenerator::global()->bounded(low, high + 1); }};
+    const app::StartupOutcome outcome = app::runStartupSequence(startup);
+    if (outcome.updates.installerStarted)
+        return 0; // the new build's installer replaces this program; it must not be running
+    // No message box for a failed step: each only adds to the splash, and what matters to the
+    // net (the settings file, the roster) is reported again by the main window's own load.
+    for (const QString& failure : outcome.failures)
+        std::fputs((QStringLiteral("Qtx start-up: ") + failure + QLatin1Char('\n')).toLocal8Bit().constData(),
+                   stderr);
+
+    std::unique_ptr<app::MainWindow> window;
+    QObject::connect(&splash, &app::SplashWindow::handOver, [&] {
+        // The splash steps aside for the Christmas window; the program must not take that for
+        // its last window closing.
+        QApplication::setQuitOnLastWindowClosed(false);
+        splash.hide();
+        // A song number that could not be stored only means the same song plays again at the
+        // next start, which is not worth a message at Christmas.
+        (void)reminders::showChristmasWindowIfDue(
+            {settings, sound, folders.dataFolder, clock.today(), screen});
+        window = std::make_unique<app::MainWindow>(
+            app::MainWindowServices{folders, settings, clock, sound, prompts, keyboard, screen,
+                                    outcome.updates.dbDate, transfers, serverBaseUrl, printers, shell});
+        prompts.setOwner(window.get());
+        window->load();
+        window->show();
+        splash.close();
+        QApplication::setQuitOnLastWindowClosed(true);
+    });
+    splash.present(outcome);
+    splash.show();
     return app.exec();
 }

@@ -35,9 +35,10 @@ protected:
         ASSERT_TRUE(QDir().mkpath(versionFolder()));
         QFile ini(home.path() + QStringLiteral("/config/Velnix/Velnix.ini"));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        // Not a first run, today's net control is not checked in by itself, and the callsign
-        // service's login is not offered.
-        ini.write("[First]\nFirstime=FALSE\n[Options]\nDisable_AI=True\n[Settings]\nchkNoShow=1\n");
+        // Not a first run (the operator's name and call are known), today's net control is not
+        // checked in by itself, and the callsign service's login is not offered.
+        ini.write("[First]\nFirstime=FALSE\n[Options]\nDisable_AI=True\n[Settings]\nchkNoShow=1\n"
+                  "User Name=ANN\nUser Call=N2XYZ\n");
         ini.close();
         testing::writeStationFile(versionFolder() + QStringLiteral("qtx.dat"),
                                   {testing::member("K1ABC", "BOB"), testing::member("N2XYZ", "ANN"),

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -66,7 +67,8 @@ TEST(DebianPackage, InstallsWhereTheDesktopLooksAndQtxStartsFromIt) {
         << entry.toStdString();
 
     // Qtx from the unpacked tree, on its first run in an empty home: it must come up and stay up
-    // (a missing library or plugin ends it at once) and write its first settings there.
+    // (a missing library or plugin ends it at once) and make its folders there before it asks the
+    // new operator's name.
     const QString home = scratch.path() + QStringLiteral("/home");
     ASSERT_TRUE(QDir().mkpath(home));
     QProcess qtx;
@@ -81,7 +83,8 @@ TEST(DebianPackage, InstallsWhereTheDesktopLooksAndQtxStartsFromIt) {
     qtx.start(root + QStringLiteral("/usr/bin/Qtx"), {});
     ASSERT_TRUE(qtx.waitForStarted()) << qtx.errorString().toStdString();
     EXPECT_FALSE(qtx.waitForFinished(4'000)) << "Qtx ended: " << qtx.readAll().toStdString();
-    EXPECT_TRUE(QFile::exists(home + QStringLiteral("/config/Velnix/Velnix.ini")));
+    for (const char* folder : {"/Corvalen Net/System", "/Corvalen Net/Version 5", "/data/Brenlow Software"})
+        EXPECT_TRUE(QFileInfo(home + QLatin1String(folder)).isDir()) << folder;
     qtx.kill();
     qtx.waitForFinished();
 }

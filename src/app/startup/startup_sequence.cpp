@@ -1,0 +1,126 @@
+#include "startup_sequence.h"
+
+#include "app/program_values.h"
+#include "roster/roster.h"
+#include "settings/catalogue.h"
+#include "splash_texts.h"
+
+#include <exception>
+
+namespace corvalen::app {
+
+namespace {
+
+using platform::Result;
+
+// Runs one step; a failure or an exception is written down and the start goes on.
+template <typename Step> void guarded(QStringList& failures, const QString& what, Step step) {
+    try {
+        if (const Result done = step(); !done)
+            failures.append(what + QStringLiteral(": ") + done.error());
+    } catch (const std::exception& e) {
+        failures.append(what + QStringLiteral(": ") + QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        failures.append(what + QStringLiteral(": unexpected failure"));
+    }
+}
+
+// Hides the progress window however the updates end.
+class ShownWhileAlive {
+public:
+    explicit ShownWhileAlive(online::UpdateProgress& window) : m_window(window) { m_window.setShown(true); }
+    ~ShownWhileAlive() { m_window.setShown(false); }
+    ShownWhileAlive(const ShownWhileAlive&) = delete;
+    ShownWhileAlive& operator=(const ShownWhileAlive&) = delete;
+
+private:
+    online::UpdateProgress& m_window;
+};
+
+Result askForNameAndCall(StartupServices& s, StartupOutcome& out) {
+    const QString stored = settings::read(s.settings, settings::kUserName);
+    if (!stored.isEmpty()) {
+        out.userName = stored.toUpper();
+        return Result::success();
+    }
+    const TypedIdentity typed = s.identity.askNameAndCall();
+    const QString name = typed.name.trimmed().toUpper();
+    if (name.isEmpty())
+        return Result::success(); // closed without a name: asked again at the next start
+    out.userName = name;
+    Result result = settings::write(s.settings, settings::kUserName, name);
+    result.keepFirstFailure(settings::write(s.settings, settings::kUserCall, typed.call.trimmed().toUpper()));
+    return result;
+}
+
+Result askForCall(StartupServices& s) {
+    const QString name = settings::read(s.settings, settings::kUserName);
+    // Without a name the first dialog was closed unanswered; both are asked at the next start.
+    if (name.isEmpty() || !settings::read(s.settings, settings::kUserCall).isEmpty())
+        return Result::success();
+    return settings::write(s.settings, settings::kUserCall, s.identity.askCall(name).trimmed().toUpper());
+}
+
+} // namespace
+
+Result removeLegacyNewMembers(platform::SettingsStore& store) {
+    for (int key = 1; key <= settings::kLegacyNewMemberKeys; ++key) {
+        if (!settings::read(store, settings::kLegacyNewMembers, QString::number(key)).isEmpty())
+            return settings::removeSectionOf(store, settings::kLegacyNewMembers);
+    }
+    return Result::success();
+}
+
+Result repairNetManager(platform::SettingsStore& store) {
+    const roster::RosterPost manager = roster::defaultRoster().netControls[6];
+    const QString stored = settings::read(store, settings::kNetManagerName);
+    if (manager.call.isEmpty() || stored.compare(manager.call, Qt::CaseInsensitive) != 0)
+        return Result::success();
+    Result repaired = settings::write(store, settings::kNetManagerName, manager.name);
+    repaired.keepFirstFailure(settings::write(store, settings::kNetManagerCall, manager.call));
+    return repaired;
+}
+
+StartupOutcome runStartupSequence(StartupServices& s) {
+    StartupOutcome out;
+    QStringList& failed = out.failures;
+    const QDate today = s.clock.today();
+
+    guarded(failed, QStringLiteral("old new-member list"),
+            [&] { return removeLegacyNewMembers(s.settings); });
+    guarded(failed, QStringLiteral("user name"), [&] { return askForNameAndCall(s, out); });
+    guarded(failed, QStringLiteral("user call"), [&] { return askForCall(s); });
+    guarded(failed, QStringLiteral("updates"), [&] {
+        const ShownWhileAlive shown(s.updateWindow);
+        out.updates = s.runUpdates(s.updateWindow);
+        return Result::success();
+    });
+    if (out.updates.installerStarted)
+        return out;
+    out.goodMorning = true;
+    guarded(failed, QStringLiteral("roster"),
+            [&] { return roster::writeDefaultRosterIfMissing(s.settings); });
+    guarded(failed, QStringLiteral("net control"), [&] {
+        const NetRoles roles = readNetRoles(s.settings, today);
+        out.netControlName = roles.netControlName;
+        out.netControlCall = roles.netControlCall;
+        return Result::success();
+    });
+    guarded(failed, QStringLiteral("net manager"), [&] {
+        Result repaired = repairNetManager(s.settings);
+        out.managerName = settings::read(s.settings, settings::kNetManagerName);
+        out.managerCall = settings::read(s.settings, settings::kNetManagerCall);
+        return repaired;
+    });
+    guarded(failed, QStringLiteral("saying"), [&] {
+        const int number = s.randomNumber(1, kSayingCount);
+        if (number < 1 || number > kSayingCount)
+            return Result::failure(QStringLiteral("no saying number %1").arg(number));
+        out.sayingNumber = number;
+        return Result::success();
+    });
+    out.easter = isEasterSunday(today);
+    return out;
+}
+
+} // namespace corvalen::app

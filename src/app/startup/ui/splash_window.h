@@ -1,0 +1,65 @@
+#pragma once
+
+#include "app/startup/easter_rise.h"
+#include "app/startup/startup_sequence.h"
+
+#include <QSize>
+#include <QWidget>
+
+class QGroupBox;
+class QLabel;
+class QTimer;
+
+namespace corvalen::app {
+
+// frmsplash: the net's name, today's net control and a saying while the start-up finishes; on
+// Easter Sunday the greeting of EasterRise. Its hand-over timer tells the program to go on to the
+// main window.
+class SplashWindow : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kHandOverMs = 5000;
+    static constexpr int kTypingMs = 200;
+    // The classic window timer ticked every millisecond in name and about every 16 in fact; the
+    // rise keeps that pace so it lasts as long as it always did.
+    static constexpr int kRiseMs = 16;
+    static constexpr int kEasterPauseMs = 2000;
+
+    // `screenPx` is the screen the splash is centred on; it also chooses the font sizes.
+    explicit SplashWindow(QSize screenPx, QWidget* parent = nullptr);
+
+    // Shows what the start-up found and starts the timers: the Easter greeting on Easter Sunday,
+    // otherwise the hand-over.
+    void present(const StartupOutcome& outcome);
+
+    const EasterRise& easterRise() const { return m_rise; }
+
+    // The timers' work, one tick each; public so the greeting can be stepped through.
+    void typeNextLetter(); // Timer5
+    void riseOneStep();    // Timer3
+    void endEasterPause(); // Timer4
+
+signals:
+    // Timer1: time to leave the splash for the main window.
+    void handOver();
+
+private:
+    void buildTexts(QSize screenPx);
+    void buildEasterLabels(QSize screenPx);
+    void buildTimers();
+
+    EasterRise m_rise;
+    QGroupBox* m_frame = nullptr;       // fraSplash
+    QLabel* m_netControlName = nullptr; // lblNetCtlName
+    QLabel* m_netControlCall = nullptr; // lblNetCtlCall
+    QLabel* m_userName = nullptr;       // lblName
+    QLabel* m_goodMorning = nullptr;    // lblGM
+    QLabel* m_greeting = nullptr;       // Label4
+    QLabel* m_risen = nullptr;          // Label8
+    QTimer* m_handOver = nullptr;       // Timer1
+    QTimer* m_rising = nullptr;         // Timer3
+    QTimer* m_pause = nullptr;          // Timer4
+    QTimer* m_typing = nullptr;         // Timer5
+};
+
+} // namespace corvalen::app
