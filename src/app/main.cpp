@@ -1,4 +1,5 @@
 #include "command_line.h"
+#include "guarded_application.h"
 #include "main_window.h"
 #include "platform/curl_transfers.h"
 #include "platform/qt_printer.h"
@@ -17,6 +18,7 @@
 #include "startup/ui/user_name_dialog.h"
 
 #include <cstdio>
+#include <exception>
 #include <memory>
 #include <QApplication>
 #include <QDir>
@@ -47,7 +49,7 @@ int main(int argc, char** argv) {
         early.action == app::CommandLine::Action::PrintAndExit)
         return printAndExit(stdout, early.text, 0);
 
-    QApplication app(argc, argv);
+    app::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Qtx"));
     QApplication::setApplicationVersion(QLatin1String(app::kProgramVersion));
     // Read again without the window system's own options (-platform, -style), which it has taken.
@@ -143,7 +145,22 @@ int main(int argc, char** argv) {
             app::MainWindowServices{folders, settings, clock, sound, prompts, keyboard, screen,
                                     outcome.updates.dbDate, transfers, serverBaseUrl, printers, shell});
         prompts.setOwner(window.get());
-        window->load();
+        // From here a failure nobody foresaw goes to the error routine, which offers the session
+        // to the report and to a file before the program ends.
+        app.setFailureHandler([&window](const QString& failure) {
+            if (window)
+                window->runErrorRoutine(failure);
+        });
+        try {
+            window->load();
+        } catch (const std::exception& e) {
+            if (window->runErrorRoutine(QString::fromLocal8Bit(e.what()))) {
+                splash.close();
+                QApplication::setQuitOnLastWindowClosed(true);
+                QCoreApplication::exit(1);
+                return;
+            }
+        }
         window->show();
         splash.close();
         QApplication::setQuitOnLastWindowClosed(true);
