@@ -13,8 +13,7 @@ namespace corvalen::online {
 namespace {
 
 const QLatin1StringView kBuildFile("updates/build.txt");
-// The installer of the new build; served under a ".zip" name so that mail filters and web hosts
-// leave it alone.
+// The installer of the new build: an executable, whatever its name on the server says.
 const QLatin1StringView kInstallerFile("files/QtxBldUpdate.zip");
 const QLatin1StringView kDownloadName("QtxBldUpdate.zip");
 const QLatin1StringView kInstallerBaseName("QtxBldUpdate");

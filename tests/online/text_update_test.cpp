@@ -4,6 +4,7 @@
 #include "settings/catalogue.h"
 #include "update_fixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -70,6 +71,7 @@ TEST_F(TextUpdateTest, TheFirstStartTakesBothTextsAndRemembersIt) {
 TEST_F(TextUpdateTest, AFirstStartThatFailsWritesNothingAndIsTriedAgain) {
     publishText(kInstructions, "instructions");
     ASSERT_TRUE(publishErrorPage(kPreamble.serverFile));
+    ASSERT_TRUE(QDir(home.folders.dataFolder).removeRecursively());
 
     runStage();
     EXPECT_FALSE(QFileInfo::exists(local(kInstructions.plainFile)));
