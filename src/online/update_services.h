@@ -19,6 +19,7 @@ struct UpdateServices {
     platform::Folders folders;
     QString runningProgram;   // this run's executable: backed up before a new build is installed
     QString snapcrateProgram; // the installed self-extractor that unpacks a picture bundle
+    QString programVersion;   // this build's number ("7.8.4"), weighed against the server's
 };
 
 // What the start-up learns from the updates.

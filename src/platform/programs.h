@@ -4,8 +4,18 @@
 
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
 namespace corvalen::platform {
+
+// The file name a program is started by on this system: "Setup.exe" on Windows, "Setup" elsewhere.
+inline QString executableFileName(const QString& baseName) {
+#ifdef Q_OS_WIN
+    return baseName + QStringLiteral(".exe");
+#else
+    return baseName;
+#endif
+}
 
 // How a program that was waited for ended.
 struct ProgramEnd {

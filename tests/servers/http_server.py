@@ -14,7 +14,9 @@ Paths under /_test/ behave badly on purpose:
   /_test/stream?bytes=B&delay_ms=D
                                 sends B bytes of a known pattern (byte i is i % 251) in 1 KiB
                                 pieces, D ms apart, without a Content-Length
-Everything else is a file under ROOT (a missing one is a 404).
+Everything else is a file under ROOT (a missing one is a 404). A file NAME with a file NAME.status
+beside it is answered with the status in NAME.status and NAME as its body, so a test can serve an
+error page of any size under a path that is otherwise content.
 
 Every GET's path (without the leading "/") is appended as one line to requests.log in the folder
 above ROOT, in the order the requests arrived, so tests can check what was asked and in which order.
@@ -44,6 +46,10 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             log.write(url.path.lstrip("/") + "\n")
         parts = url.path.strip("/").split("/")
         if parts[0] != "_test":
+            local = self.translate_path(url.path)
+            if os.path.isfile(local) and os.path.isfile(local + ".status"):
+                with open(local + ".status", encoding="ascii") as status, open(local, "rb") as page:
+                    return self.answer(int(status.read().strip()), page.read())
             return super().do_GET()
         query = urllib.parse.parse_qs(url.query)
         name = parts[1] if len(parts) > 1 else ""
