@@ -1,7 +1,9 @@
 #include "command_line.h"
 #include "guarded_application.h"
 #include "main_window.h"
+#include "online/check_updates.h"
 #include "platform/curl_transfers.h"
+#include "platform/programs.h"
 #include "platform/qt_printer.h"
 #include "platform/qt_prompts.h"
 #include "platform/qt_sound_player.h"
@@ -114,13 +116,29 @@ int main(int argc, char** argv) {
     // The splash's load runs before the splash is first drawn: the first-run questions, the
     // updates behind their progress window, the roster and the saying.
     app::SplashWindow splash(screen);
+    platform::QtPrograms programs;
+    // A picture bundle is unpacked by the self-extractor installed beside this program, never run
+    // itself; a new build backs up this program's own file.
+    online::UpdateServices updateServices{settings,
+                                          prompts,
+                                          programs,
+                                          clock,
+                                          folders,
+                                          QCoreApplication::applicationFilePath(),
+                                          QCoreApplication::applicationDirPath() +
+                                              QStringLiteral("/Snapcrate"),
+                                          QLatin1String(app::kProgramVersion)};
     app::UpdateWindow updateWindow(screen);
     app::DialogIdentityPrompts identity(screen);
     app::StartupServices startup{
-        settings, clock, identity, updateWindow,
-        // The update stages are wired in here by the lead; until then the start has no updates
-        // and the main window shows that no database date was found.
-        [](online::UpdateProgress&) { return online::UpdateReport{}; },
+        settings,
+        clock,
+        identity,
+        updateWindow,
+        [&](online::UpdateProgress& progress) {
+            online::UpdateFetcher fetcher(transfers, serverBaseUrl, progress);
+            return online::checkForUpdates(updateServices, fetcher, progress);
+        },
         [](int low, int high) { return QRandomGenerator::global()->bounded(low, high + 1); }};
     const app::StartupOutcome outcome = app::runStartupSequence(startup);
     if (outcome.updates.installerStarted)

@@ -1,3 +1,4 @@
+#include "app/program_values.h"
 #include "online/check_updates.h"
 #include "platform/curl_transfers.h"
 #include "settings/catalogue.h"
@@ -32,7 +33,8 @@ protected:
     void SetUp() override { ASSERT_TRUE(servers.error().isEmpty()) << servers.error().toStdString(); }
 
     UpdateReport runAgainst(const QUrl& base) {
-        UpdateServices services{settings, prompts, programs, clock, home.folders, QString(), QString()};
+        UpdateServices services{settings,     prompts,   programs,  clock,
+                                home.folders, QString(), QString(), QLatin1String(app::kProgramVersion)};
         UpdateFetcher fetcher(transfers, base, progress);
         return checkForUpdates(services, fetcher, progress);
     }
