@@ -33,15 +33,15 @@ QString comparedForm(const QDate& day) {
 class UnwritableFolder {
 public:
     explicit UnwritableFolder(QString folder) : m_folder(std::move(folder)) {
-        QFile::setPermissions(m_folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        (void)QFile::setPermissions(m_folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         if (writable())
             m_immutable = setImmutable(true);
     }
     ~UnwritableFolder() {
         if (m_immutable)
-            setImmutable(false);
-        QFile::setPermissions(m_folder,
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            (void)setImmutable(false);
+        (void)QFile::setPermissions(m_folder,
+                                    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
     UnwritableFolder(const UnwritableFolder&) = delete;
     UnwritableFolder& operator=(const UnwritableFolder&) = delete;
@@ -126,9 +126,10 @@ class DatabaseDates : public DatabaseUpdateTest, public ::testing::WithParamInte
 TEST_P(DatabaseDates, TheOperatorIsAskedOnlyWhenTheServersCopyIsNewer) {
     if (GetParam().localAge)
         writeDated(stationFile(), kOldDatabase, *GetParam().localAge);
-    if (GetParam().maintainer)
+    if (GetParam().maintainer) {
         ASSERT_TRUE(settings::write(profile.settings, settings::kUserName,
                                     roster::defaultRoster().netControls[0].name));
+    }
     // Answered No: the server's date is still the stage's answer.
     EXPECT_EQ(run(), comparedForm(QDate::currentDate()));
     EXPECT_EQ(profile.messages(),
@@ -152,8 +153,9 @@ TEST_F(DatabaseUpdateTest, AnErrorPageOrAStumpReplacesNothingAndSaysNothing) {
     for (const auto& [what, reply] : replies) {
         SCOPED_TRACE(what);
         QFile::remove(servers.webRoot() + QLatin1Char('/') + kDatabase);
-        if (!reply.isEmpty())
+        if (!reply.isEmpty()) {
             ASSERT_TRUE(servers.publish(kDatabase, reply));
+        }
         writeDated(stationFile(), kOldDatabase, 2);
         profile.prompts.asked.clear();
         profile.prompts.answers = {platform::Answer::Yes};
@@ -183,8 +185,9 @@ TEST_F(DatabaseUpdateTest, WithoutAServerDateNothingIsAskedAndNoDateIsShown) {
     writeDated(stationFile(), kOldDatabase, 30);
     for (const QByteArray& dateFile : {QByteArray("<html>no date</html>"), QByteArray()}) {
         QFile::remove(servers.webRoot() + QLatin1Char('/') + kDateFile);
-        if (!dateFile.isEmpty())
+        if (!dateFile.isEmpty()) {
             ASSERT_TRUE(servers.publish(kDateFile, dateFile));
+        }
         EXPECT_EQ(run(), QString());
     }
     EXPECT_TRUE(profile.prompts.asked.empty());

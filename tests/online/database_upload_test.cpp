@@ -24,8 +24,8 @@ protected:
     }
 
     platform::Result upload(bool changed, std::optional<platform::FtpAccount> account) {
-        const UploadServices services{maintainer.settings, maintainer.transfers, maintainer.clock,
-                                      maintainer.home.folders, std::move(account)};
+        const UploadServices services{maintainer.settings,     maintainer.transfers, maintainer.clock,
+                                      maintainer.home.folders, std::move(account),   {}};
         return uploadDatabase(services, maintainer.progress, changed);
     }
     platform::Result upload(bool changed) { return upload(changed, servers.ftpAccount()); }
@@ -86,8 +86,9 @@ TEST_P(UploadFailures, NoStampIsSentAndTheNextExitTriesAgain) {
     if (GetParam().wrongPassword)
         account.password = QStringLiteral("not the password");
     const QString refusing = serverFolder() + QStringLiteral("qtx.dat");
-    if (GetParam().databaseRefused)
+    if (GetParam().databaseRefused) {
         ASSERT_TRUE(QDir().mkpath(refusing)); // a folder in the file's place
+    }
 
     const platform::Result failed = upload(true, account);
     EXPECT_FALSE(failed);

@@ -4,9 +4,11 @@
 #include "settings/catalogue.h"
 #include "stage_fixture.h"
 
+#include <algorithm>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 
 namespace corvalen::online {
 namespace {
@@ -76,11 +78,11 @@ TEST_F(PictureUpdateTest, ANewBundleIsUnpackedByTheInstalledExtractorAndTheMarke
     EXPECT_EQ(servers.requestLog(), QStringList({kDateFile, kBundle}));
 }
 
-// The marker's age in days before today (-1: no marker; below that: newer than today), and
-// whether the bundle dated today is fetched.
+// The marker's age in days before today (nothing: no marker), and whether the bundle dated today
+// is fetched.
 struct DateCase {
     const char* name;
-    int markerAge;
+    std::optional<int> markerAge;
     bool fetched;
 };
 
@@ -88,8 +90,8 @@ class PictureDates : public PictureUpdateTest, public ::testing::WithParamInterf
 
 TEST_P(PictureDates, OnlyABundleADayNewerThanTheMarkerIsFetched) {
     ASSERT_TRUE(servers.publish(kBundle, makeBundle()));
-    if (GetParam().markerAge >= 0)
-        writeDated(marker(), "old", GetParam().markerAge);
+    if (GetParam().markerAge)
+        writeDated(marker(), "old", *GetParam().markerAge);
     run();
     const QStringList expected =
         GetParam().fetched ? QStringList({kDateFile, kBundle}) : QStringList({kDateFile});
@@ -98,10 +100,10 @@ TEST_P(PictureDates, OnlyABundleADayNewerThanTheMarkerIsFetched) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, PictureDates,
-                         ::testing::Values(DateCase{"NoMarkerYet", -1, true},
+                         ::testing::Values(DateCase{"NoMarkerYet", std::nullopt, true},
                                            DateCase{"MarkerOfYesterday", 1, true},
                                            DateCase{"MarkerOfToday", 0, false},
-                                           DateCase{"MarkerNewerThanTheServer", -2, false}),
+                                           DateCase{"MarkerNewerThanTheServer", -1, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PictureUpdateTest, WithTheOptionOffOrMissingTheServerIsNotAsked) {
