@@ -118,17 +118,26 @@ TEST_F(PictureUpdateTest, WithTheOptionOffOrMissingTheServerIsNotAsked) {
 
 TEST_F(PictureUpdateTest, ABundleThatFailsLeavesTheMarkerAloneAndSaysSo) {
     const QByteArray bundle = makeBundle();
-    ASSERT_TRUE(servers.publish(kBundle, bundle.left(bundle.size() - 2500)));
+    // A truncated download makes the extractor give up in the middle; a page served in the
+    // bundle's place is no archive at all, and the extractor says so by its exit status alone.
+    const std::pair<const char*, QByteArray> served[] = {
+        {"truncated", bundle.left(bundle.size() - 2500)},
+        {"a web page", QByteArray("<html><body>") + QByteArray(3000, 'x') + QByteArray("</body></html>")}};
     writeDated(marker(), "old", 3);
     const QDateTime markerTime = QFileInfo(marker()).lastModified();
-    run();
+    for (const auto& [what, body] : served) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(servers.publish(kBundle, body));
+        profile.prompts.asked.clear();
+        run();
 
-    EXPECT_EQ(QFileInfo(marker()).lastModified(), markerTime);
-    EXPECT_EQ(readFile(marker()), "old");
-    ASSERT_EQ(profile.prompts.asked.size(), 1u);
-    EXPECT_TRUE(profile.prompts.asked[0].text.startsWith(QStringLiteral("THE PICTURE UPDATE FAILED")))
-        << profile.prompts.asked[0].text.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(profile.home.folders.tempFolder));
+        EXPECT_EQ(QFileInfo(marker()).lastModified(), markerTime);
+        EXPECT_EQ(readFile(marker()), "old");
+        ASSERT_EQ(profile.prompts.asked.size(), 1u);
+        EXPECT_TRUE(profile.prompts.asked[0].text.startsWith(QStringLiteral("THE PICTURE UPDATE FAILED")))
+            << profile.prompts.asked[0].text.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(profile.home.folders.tempFolder));
+    }
 }
 
 TEST_F(PictureUpdateTest, AMissingBundleStartsNothingAndShowsNoSuccess) {
