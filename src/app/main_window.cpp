@@ -296,10 +296,6 @@ void MainWindow::finishTheRun() {
     uploadDatabaseIfMaintainer();
 }
 
-void MainWindow::uploadDatabaseIfMaintainer() {
-    // Wired to the upload once it lands.
-}
-
 bool MainWindow::runErrorRoutine(const QString& failure) {
     ErrorRoutineServices services{m_s.prompts,
                                   m_s.settings,

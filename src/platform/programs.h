@@ -2,9 +2,11 @@
 
 #include "result.h"
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <utility>
 
 namespace corvalen::platform {
 
@@ -36,11 +38,18 @@ public:
     virtual ProgramEnd runAndWait(const QString& program, const QStringList& arguments) = 0;
 };
 
-// The real one, through QProcess.
+// The real one, through QProcess. Every program it starts gets `environment`, so a test can give
+// a started program a HOME of its own without changing the test's.
 class QtPrograms final : public Programs {
 public:
+    explicit QtPrograms(QProcessEnvironment environment = QProcessEnvironment::systemEnvironment())
+        : m_environment(std::move(environment)) {}
+
     Result startDetached(const QString& program, const QStringList& arguments) override;
     ProgramEnd runAndWait(const QString& program, const QStringList& arguments) override;
+
+private:
+    QProcessEnvironment m_environment;
 };
 
 } // namespace corvalen::platform

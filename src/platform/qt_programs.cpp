@@ -9,6 +9,7 @@ Result QtPrograms::startDetached(const QString& program, const QStringList& argu
     QProcess process;
     process.setProgram(program);
     process.setArguments(arguments);
+    process.setProcessEnvironment(m_environment);
     if (!process.startDetached())
         return Result::failure(QStringLiteral("cannot start ") + program + QStringLiteral(": ") +
                                process.errorString());
@@ -18,6 +19,7 @@ Result QtPrograms::startDetached(const QString& program, const QStringList& argu
 ProgramEnd QtPrograms::runAndWait(const QString& program, const QStringList& arguments) {
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.setProcessEnvironment(m_environment);
     QEventLoop loop;
     QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
     QObject::connect(&process, &QProcess::errorOccurred, &loop, [&loop](QProcess::ProcessError error) {

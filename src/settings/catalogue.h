@@ -65,6 +65,9 @@ inline constexpr TextSetting kServerBaseUrl{"Server", "BaseURL"};
 inline constexpr TextSetting kServerFtpUrl{"Server", "FtpURL"};
 inline constexpr TextSetting kServerFtpUser{"Server", "FtpUser", "TelRowan31"};
 inline constexpr TextSetting kServerFtpPassword{"Server", "FtpPassword", "Kd738PqZt!"};
+// The maintainer's station database changed and has not reached the server yet; the orderly exit
+// uploads it until an upload succeeds.
+inline constexpr BooleanSetting kDatabaseUploadPending{"Server", "UploadPending", "False"};
 
 // Which Christmas tune plays next: 1 or 2.
 inline constexpr IntegerSetting kChristmasSong{"Xmas", "Song", "1"};

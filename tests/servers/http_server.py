@@ -14,9 +14,10 @@ Paths under /_test/ behave badly on purpose:
   /_test/stream?bytes=B&delay_ms=D
                                 sends B bytes of a known pattern (byte i is i % 251) in 1 KiB
                                 pieces, D ms apart, without a Content-Length
-Everything else is a file under ROOT (a missing one is a 404). A file NAME with a file NAME.status
-beside it is answered with the status in NAME.status and NAME as its body, so a test can serve an
-error page of any size under a path that is otherwise content.
+Everything else is a file under ROOT. A missing one is a 404 with an error page of over 2 KB, as
+hosting servers send, so a client that judged a reply by its size alone would take it for content.
+A file NAME with a file NAME.status beside it is answered with the status in NAME.status and NAME
+as its body, so a test can serve an error page of any size under a path that is otherwise content.
 
 Every GET's path (without the leading "/") is appended as one line to requests.log in the folder
 above ROOT, in the order the requests arrived, so tests can check what was asked and in which order.
@@ -37,6 +38,9 @@ LOG_PATH = None
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
+    error_message_format = http.server.DEFAULT_ERROR_MESSAGE.replace(
+        "</body>", "<!--" + "padding of a hosting server's error page " * 50 + "-->\n</body>")
+
     def log_message(self, format, *args):
         pass
 

@@ -1,0 +1,84 @@
+#include "database_upload.h"
+
+#include "platform/short_date.h"
+#include "settings/catalogue.h"
+#include "stage_files.h"
+
+#include <QLocale>
+#include <QObject>
+
+namespace corvalen::online {
+
+namespace {
+
+const QString kRemoteFolder = QStringLiteral("public_html/updates/");
+const QString kDatabaseName = QStringLiteral("qtx.dat");
+const QString kDateStampName = QStringLiteral("dBupdate.txt");
+const QString kTimeStampName = QStringLiteral("dBupdateTime.txt");
+
+// The stamps and the copy of the database, in the transfer folder, in the order they are sent.
+platform::Result prepareFiles(const UploadServices& services, std::vector<platform::FtpPut>& puts) {
+    const platform::Folders& folders = services.folders;
+    platform::Result done = makeFolder(folders.transferFolder);
+    if (!done)
+        return done;
+    const FileBytes database = readWholeFile(folders.stationFile());
+    if (!database.ok())
+        return platform::Result::failure(database.error);
+
+    const QDateTime now = services.clock.now();
+    const QByteArray lineEnd = QByteArrayLiteral("\r\n");
+    const QByteArray date = platform::shortDate(now.date()).toLatin1() + lineEnd;
+    const QByteArray time =
+        QLocale::c().toString(now.time(), QStringLiteral("h:mm:ss AP")).toLatin1() + lineEnd;
+    const std::pair<QString, QByteArray> files[] = {
+        {kDatabaseName, database.bytes}, {kDateStampName, date}, {kTimeStampName, time}};
+    for (const auto& [name, bytes] : files) {
+        const QString local = folders.transferFolder + name;
+        if (done = saveCheckedCopy(local, bytes); !done)
+            return done;
+        puts.push_back({local, name});
+    }
+    return platform::Result::success();
+}
+
+} // namespace
+
+platform::Result uploadDatabase(const UploadServices& services, UpdateProgress& progress,
+                                bool changedThisRun) {
+    if (changedThisRun) {
+        // Kept before anything is sent, so a run that ends badly from here on still uploads at the
+        // next orderly exit. Should the flag not keep, this upload still goes ahead; only a failure
+        // of both would lose the change for the server.
+        (void)settings::write(services.settings, settings::kDatabaseUploadPending, true);
+    } else if (!settings::read(services.settings, settings::kDatabaseUploadPending)) {
+        return platform::Result::success();
+    }
+    // A distribution in a folder has no FTP side to take the database; the flag stays for the day
+    // a server with one is configured.
+    if (!services.account)
+        return platform::Result::success();
+
+    progress.showCaption(QStringLiteral("UPLOADING dB TO SERVER"), QString());
+    progress.setShown(true);
+    std::vector<platform::FtpPut> puts;
+    if (platform::Result prepared = prepareFiles(services, puts); !prepared)
+        return prepared;
+
+    // The session stops at its first failed step: the stamps follow only once qtx.dat arrived, so
+    // the server never dates a database it does not have.
+    const std::unique_ptr<platform::Transfer> session =
+        services.transfers.putFiles(*services.account, kRemoteFolder, std::move(puts), services.limits);
+    QObject::connect(session.get(), &platform::Transfer::progress, session.get(),
+                     [&progress](qint64 done, qint64 total) { progress.showTransfer(done, total); });
+    const platform::TransferOutcome outcome = platform::waitFor(*session);
+    progress.showTransfer(0, 0);
+    if (!outcome.ok())
+        return platform::Result::failure(outcome.error);
+    // Not reported: the database is on the server, and a flag left set costs one more upload of
+    // the same file at the next exit, whereas a failure message would be untrue.
+    (void)settings::write(services.settings, settings::kDatabaseUploadPending, false);
+    return platform::Result::success();
+}
+
+} // namespace corvalen::online

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/result.h"
+
+#include <optional>
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+
+// Small file and date helpers the picture and database stages share.
+namespace corvalen::online {
+
+// The day a file was last written, local time; nothing when it does not exist.
+std::optional<QDate> fileDate(const QString& path);
+
+// Makes the folder and its parents when missing.
+platform::Result makeFolder(const QString& folder);
+
+// The whole file, or why it cannot be read.
+struct FileBytes {
+    QByteArray bytes;
+    QString error; // "" when read
+    bool ok() const { return error.isEmpty(); }
+};
+FileBytes readWholeFile(const QString& path);
+
+// Saves `bytes` and reads them back, so a copy that did not arrive whole (a full disk, a file
+// system that cut it) is a failure and never passes for the original.
+platform::Result saveCheckedCopy(const QString& path, const QByteArray& bytes);
+
+} // namespace corvalen::online

@@ -1,0 +1,112 @@
+// The maintainer's upload through the real loopback FTP server, and what another installation
+// then downloads from the web side.
+#include "online/database_update.h"
+#include "online/database_upload.h"
+#include "platform/short_date.h"
+#include "settings/catalogue.h"
+#include "stage_fixture.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace corvalen::online {
+namespace {
+
+const QByteArray kDatabase(30 * 72, 'm');
+
+class DatabaseUploadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(servers.error().isEmpty()) << servers.error().toStdString();
+        writeDated(maintainer.home.folders.stationFile(), kDatabase, 0);
+        ASSERT_TRUE(QDir().mkpath(serverFolder()));
+    }
+
+    platform::Result upload(bool changed, std::optional<platform::FtpAccount> account) {
+        const UploadServices services{maintainer.settings,     maintainer.transfers, maintainer.clock,
+                                      maintainer.home.folders, std::move(account),   {}};
+        return uploadDatabase(services, maintainer.progress, changed);
+    }
+    platform::Result upload(bool changed) { return upload(changed, servers.ftpAccount()); }
+
+    bool pending() const { return settings::read(maintainer.settings, settings::kDatabaseUploadPending); }
+    QString serverFolder() const { return servers.webRoot() + QStringLiteral("/updates/"); }
+    QStringList serverFiles() const { return QDir(serverFolder()).entryList(QDir::Files, QDir::Name); }
+
+    testing::LoopbackServers servers;
+    Profile maintainer;
+};
+
+TEST_F(DatabaseUploadTest, TheServerGetsTheDatabaseWithItsStampsAndAnotherProfileDownloadsIt) {
+    const platform::Result uploaded = upload(true);
+    ASSERT_TRUE(uploaded) << uploaded.error().toStdString();
+    EXPECT_EQ(readFile(serverFolder() + QStringLiteral("qtx.dat")), kDatabase);
+    EXPECT_EQ(readFile(serverFolder() + QStringLiteral("dBupdate.txt")),
+              platform::shortDate(maintainer.clock.today()).toLatin1() + "\r\n");
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^(1[0-2]|[1-9]):[0-5][0-9]:[0-5][0-9] [AP]M\r\n$"))
+                    .match(QString::fromLatin1(readFile(serverFolder() + QStringLiteral("dBupdateTime.txt"))))
+                    .hasMatch());
+    EXPECT_EQ(maintainer.progress.captions, std::vector<QString>({QStringLiteral("UPLOADING dB TO SERVER")}));
+    EXPECT_FALSE(pending());
+
+    Profile member;
+    writeDated(member.home.folders.stationFile(), QByteArray(20 * 72, 'o'), 5);
+    member.prompts.answers = {platform::Answer::Yes};
+    UpdateFetcher fetcher(member.transfers, servers.baseUrl(), member.progress);
+    EXPECT_EQ(runDatabaseUpdate(member.services, fetcher, member.progress),
+              maintainer.clock.today().toString(QStringLiteral("MM/dd/yy")));
+    EXPECT_EQ(readFile(member.home.folders.stationFile()), kDatabase);
+}
+
+TEST_F(DatabaseUploadTest, NothingChangedAndNothingPendingSendsNothing) {
+    EXPECT_TRUE(upload(false));
+    EXPECT_TRUE(serverFiles().isEmpty());
+    EXPECT_TRUE(maintainer.progress.captions.empty());
+}
+
+TEST_F(DatabaseUploadTest, WithoutAnFtpSideTheUploadIsSkippedButStaysDue) {
+    EXPECT_TRUE(upload(true, std::nullopt));
+    EXPECT_TRUE(serverFiles().isEmpty());
+    EXPECT_TRUE(pending());
+}
+
+// A session that fails before the database arrived: no stamp may date it on the server, the
+// reason comes back, and the next orderly exit, with nothing changed in its run, tries again.
+struct FailureCase {
+    const char* name;
+    bool wrongPassword;
+    bool databaseRefused; // the server cannot store qtx.dat
+};
+
+class UploadFailures : public DatabaseUploadTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(UploadFailures, NoStampIsSentAndTheNextExitTriesAgain) {
+    platform::FtpAccount account = servers.ftpAccount();
+    if (GetParam().wrongPassword)
+        account.password = QStringLiteral("not the password");
+    const QString refusing = serverFolder() + QStringLiteral("qtx.dat");
+    if (GetParam().databaseRefused) {
+        ASSERT_TRUE(QDir().mkpath(refusing)); // a folder in the file's place
+    }
+
+    const platform::Result failed = upload(true, account);
+    EXPECT_FALSE(failed);
+    EXPECT_FALSE(failed.error().isEmpty());
+    EXPECT_TRUE(serverFiles().isEmpty()) << serverFiles().join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(pending());
+
+    QDir(refusing).removeRecursively();
+    const platform::Result retried = upload(false);
+    ASSERT_TRUE(retried) << retried.error().toStdString();
+    EXPECT_EQ(readFile(serverFolder() + QStringLiteral("qtx.dat")), kDatabase);
+    EXPECT_FALSE(pending());
+}
+
+INSTANTIATE_TEST_SUITE_P(, UploadFailures,
+                         ::testing::Values(FailureCase{"WrongPassword", true, false},
+                                           FailureCase{"DatabaseRefused", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace corvalen::online

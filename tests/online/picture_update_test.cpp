@@ -1,0 +1,152 @@
+// The picture stage end to end: a bundle made by the real packer, served by the loopback web
+// server, unpacked by the real self-extractor into the profile's own system folder.
+#include "online/picture_update.h"
+#include "settings/catalogue.h"
+#include "stage_fixture.h"
+
+#include <algorithm>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace corvalen::online {
+namespace {
+
+const QString kSuccess =
+    QStringLiteral("YOUR SYSTEM FOLDER HAS BEEN UPDATED WITH NEW PICTURES. CLICK OK TO CONTINUE ");
+const QString kDateFile = QStringLiteral("updates/PictureUpdate.txt");
+const QString kBundle = QStringLiteral("files/Snapcrate.exe");
+
+class PictureUpdateTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(servers.error().isEmpty()) << servers.error().toStdString();
+        profile.services.snapcrateProgram = QStringLiteral(SNAPCRATE_PATH);
+        ASSERT_TRUE(settings::write(profile.settings, settings::kEnablePictureUpdate, true));
+        ASSERT_TRUE(servers.publish(kDateFile, dateFileOf(QDate::currentDate())));
+    }
+
+    // The net's bundle: unattended, into "C:\Corvalen Net\System", two pictures and its date file.
+    QByteArray makeBundle() {
+        const QString pictures = work.path() + QStringLiteral("/pictures");
+        QDir().mkpath(pictures);
+        writeDated(pictures + QStringLiteral("/W1AW.jpg"), QByteArray(3000, 'w'), 30);
+        writeDated(pictures + QStringLiteral("/K2XY.jpg"), QByteArray(3000, 'k'), 30);
+        writeDated(pictures + QStringLiteral("/PixDate.txt"), "09/02/2024", 30);
+        const QString out = work.path() + QStringLiteral("/Snapcrate.exe");
+        QProcess packer;
+        packer.start(QStringLiteral(SNAPCRATE_PACK_PATH),
+                     {QStringLiteral("--stub"), QStringLiteral(SNAPCRATE_PATH), QStringLiteral("--out"), out,
+                      QStringLiteral("--store"), QStringLiteral("--unattended"),
+                      QStringLiteral("--destination"), QStringLiteral("C:\\Corvalen Net\\System"),
+                      QStringLiteral("--base"), pictures, pictures + QStringLiteral("/W1AW.jpg"),
+                      pictures + QStringLiteral("/K2XY.jpg"), pictures + QStringLiteral("/PixDate.txt")});
+        EXPECT_TRUE(packer.waitForFinished(30000));
+        EXPECT_EQ(packer.exitCode(), 0) << packer.readAllStandardError().toStdString();
+        return readFile(out);
+    }
+
+    void run() {
+        UpdateFetcher fetcher(profile.transfers, servers.baseUrl(), profile.progress);
+        runPictureUpdate(profile.services, fetcher, profile.progress);
+    }
+
+    QString marker() const { return profile.home.folders.systemFolder + QStringLiteral("PixDate.txt"); }
+    QString picture(const char* call) const {
+        return profile.home.folders.pictureOf(QString::fromLatin1(call));
+    }
+
+    testing::LoopbackServers servers;
+    QTemporaryDir work;
+    Profile profile;
+};
+
+TEST_F(PictureUpdateTest, ANewBundleIsUnpackedByTheInstalledExtractorAndTheMarkerRenewed) {
+    ASSERT_TRUE(servers.publish(kBundle, makeBundle()));
+    const QDateTime started = QDateTime::currentDateTime().addSecs(-2);
+    run();
+
+    EXPECT_EQ(readFile(picture("W1AW")), QByteArray(3000, 'w'));
+    EXPECT_EQ(readFile(picture("K2XY")), QByteArray(3000, 'k'));
+    EXPECT_GE(QFileInfo(marker()).lastModified(), started);
+    EXPECT_EQ(profile.messages(), std::vector<QString>({kSuccess}));
+    EXPECT_NE(std::find(profile.progress.captions.begin(), profile.progress.captions.end(),
+                        QStringLiteral("INSTALLING NEW PICTURES")),
+              profile.progress.captions.end());
+    EXPECT_FALSE(QFileInfo::exists(profile.home.folders.tempFolder));
+    EXPECT_EQ(servers.requestLog(), QStringList({kDateFile, kBundle}));
+}
+
+// The marker's age in days before today (nothing: no marker), and whether the bundle dated today
+// is fetched.
+struct DateCase {
+    const char* name;
+    std::optional<int> markerAge;
+    bool fetched;
+};
+
+class PictureDates : public PictureUpdateTest, public ::testing::WithParamInterface<DateCase> {};
+
+TEST_P(PictureDates, OnlyABundleADayNewerThanTheMarkerIsFetched) {
+    ASSERT_TRUE(servers.publish(kBundle, makeBundle()));
+    if (GetParam().markerAge)
+        writeDated(marker(), "old", *GetParam().markerAge);
+    run();
+    const QStringList expected =
+        GetParam().fetched ? QStringList({kDateFile, kBundle}) : QStringList({kDateFile});
+    EXPECT_EQ(servers.requestLog(), expected);
+    EXPECT_EQ(QFileInfo::exists(picture("W1AW")), GetParam().fetched);
+}
+
+INSTANTIATE_TEST_SUITE_P(, PictureDates,
+                         ::testing::Values(DateCase{"NoMarkerYet", std::nullopt, true},
+                                           DateCase{"MarkerOfYesterday", 1, true},
+                                           DateCase{"MarkerOfToday", 0, false},
+                                           DateCase{"MarkerNewerThanTheServer", -1, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PictureUpdateTest, WithTheOptionOffOrMissingTheServerIsNotAsked) {
+    for (const char* stored : {"False", ""}) {
+        ASSERT_TRUE(profile.settings.save(QStringLiteral("Options"), QStringLiteral("Enable_PictureUpdate"),
+                                          QString::fromLatin1(stored)));
+        run();
+    }
+    EXPECT_TRUE(servers.requestLog().isEmpty());
+    EXPECT_TRUE(profile.prompts.asked.empty());
+}
+
+TEST_F(PictureUpdateTest, ABundleThatFailsLeavesTheMarkerAloneAndSaysSo) {
+    const QByteArray bundle = makeBundle();
+    // A truncated download makes the extractor give up in the middle; a page served in the
+    // bundle's place is no archive at all, and the extractor says so by its exit status alone.
+    const std::pair<const char*, QByteArray> served[] = {
+        {"truncated", bundle.left(bundle.size() - 2500)},
+        {"a web page", QByteArray("<html><body>") + QByteArray(3000, 'x') + QByteArray("</body></html>")}};
+    writeDated(marker(), "old", 3);
+    const QDateTime markerTime = QFileInfo(marker()).lastModified();
+    for (const auto& [what, body] : served) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(servers.publish(kBundle, body));
+        profile.prompts.asked.clear();
+        run();
+
+        EXPECT_EQ(QFileInfo(marker()).lastModified(), markerTime);
+        EXPECT_EQ(readFile(marker()), "old");
+        ASSERT_EQ(profile.prompts.asked.size(), 1u);
+        EXPECT_TRUE(profile.prompts.asked[0].text.startsWith(QStringLiteral("THE PICTURE UPDATE FAILED")))
+            << profile.prompts.asked[0].text.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(profile.home.folders.tempFolder));
+    }
+}
+
+TEST_F(PictureUpdateTest, AMissingBundleStartsNothingAndShowsNoSuccess) {
+    run(); // the server answers the bundle with its 2 KB error page
+    EXPECT_EQ(servers.requestLog(), QStringList({kDateFile, kBundle}));
+    EXPECT_TRUE(profile.prompts.asked.empty());
+    EXPECT_FALSE(QFileInfo::exists(marker()));
+    EXPECT_TRUE(profile.progress.captions.empty());
+}
+
+} // namespace
+} // namespace corvalen::online
