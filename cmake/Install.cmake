@@ -5,6 +5,7 @@ include(GNUInstallDirs)
 
 install(TARGETS Qtx Snapcrate snapcrate-pack RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${CMAKE_BINARY_DIR}/bin/sounds/ DESTINATION ${CMAKE_INSTALL_DATADIR}/corvalen/sounds)
+# The sample distribution as the build assembled it, its picture bundle (files/Snapcrate.exe) included.
 install(DIRECTORY ${CMAKE_BINARY_DIR}/bin/distribution/
         DESTINATION ${CMAKE_INSTALL_DATADIR}/corvalen/distribution)
 if(CORVALEN_WINDOWS_STUB)

@@ -4,7 +4,8 @@
 The sample distribution is what a new installation of Qtx uses as its server until "BaseURL" in
 the settings names the net's own: the roster, the preamble, the instructions, the date files and
 a station database of made-up members. Run this after changing anything below and commit its
-output; the build copies the folder next to the program.
+output; the build copies the folder next to the program. The picture bundle, files/Snapcrate.exe,
+is made by the build from pictures it draws, stamped with the date in updates/PictureUpdate.txt.
 
 Data files are Windows-1252 text: the roster and the station database are fixed-width records
 without line ends, the texts end their lines in CR LF.
@@ -19,6 +20,8 @@ PROGRAM_VERSION = "7.8.4"
 PREAMBLE_DATE = "11/30/2026"
 INSTRUCTIONS_DATE = "12/5/2026"
 DATABASE_DATE = "12/10/2026"
+# The date of the picture bundle: the build stamps its pictures and "PixDate.txt" with it.
+PICTURE_DATE = "12/1/2026"
 
 WEEKDAYS = ["Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"]
 
@@ -288,6 +291,7 @@ def main():
         "updates/InstDate.txt": windows_text(INSTRUCTIONS_DATE + "\n"),
         "updates/dBupdate.txt": windows_text(DATABASE_DATE + "\n"),  # as the upload writes it
         "updates/qtx.dat": station_file(),
+        "updates/PictureUpdate.txt": windows_text(PICTURE_DATE + "\n"),
     }
     for name, data in files.items():
         path = OUT / name

@@ -66,9 +66,9 @@ TEST(QtxProgram, BadCommandLineAndBadServerAreRefusedBeforeAnyWindow) {
 TEST(QtxProgram, SampleDistributionIsInstalledBesideTheProgram) {
     const QDir installed(
         QFileInfo(QStringLiteral(QTX_PROGRAM)).dir().filePath(QStringLiteral("distribution")));
-    for (const char* path :
-         {"files/ncdb.txt", "files/Preamble.txt", "files/QtxInst.txt", "updates/build.txt",
-          "updates/PreambleDate.txt", "updates/InstDate.txt", "updates/dBupdate.txt", "updates/qtx.dat"})
+    for (const char* path : {"files/ncdb.txt", "files/Preamble.txt", "files/QtxInst.txt", "updates/build.txt",
+                             "updates/PreambleDate.txt", "updates/InstDate.txt", "updates/dBupdate.txt",
+                             "updates/qtx.dat", "updates/PictureUpdate.txt", "files/Snapcrate.exe"})
         EXPECT_TRUE(installed.exists(QLatin1String(path))) << path;
 }
 

@@ -107,7 +107,8 @@ TEST(SampleDistribution, BuildIsTheProgramsOwnVersionExactly) {
 }
 
 TEST(SampleDistribution, DateFilesAreShortDatesWithLineEnds) {
-    for (const char* path : {"updates/PreambleDate.txt", "updates/InstDate.txt", "updates/dBupdate.txt"}) {
+    for (const char* path : {"updates/PreambleDate.txt", "updates/InstDate.txt", "updates/dBupdate.txt",
+                             "updates/PictureUpdate.txt"}) {
         const QByteArray text = distributionFile(path);
         EXPECT_TRUE(text.endsWith("\r\n")) << path;
         const auto date = platform::parseShortDate(QString::fromLatin1(text), kToday);

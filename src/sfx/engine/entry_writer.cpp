@@ -1,5 +1,6 @@
 #include "entry_writer.h"
 
+#include "disk.h"
 #include "file_system.h"
 #include "zip_format.h"
 
@@ -11,9 +12,7 @@ constexpr std::size_t kPasswordLimit = 40;
 constexpr std::uint64_t kBytesBetweenEvents = 10'000;
 
 bool makeDirectoryEntry(const std::filesystem::path& target) {
-    std::error_code ec;
-    std::filesystem::create_directories(target, ec);
-    return std::filesystem::is_directory(target, ec);
+    return disk::makeFolders(target);
 }
 
 bool namesAFolder(const EntryFacts& entry) {
@@ -95,8 +94,7 @@ std::optional<ZipCryptoKeys> EntryWriter::keysFor(const EntryData& data, const s
 
 // Asks before replacing, removes the old file, makes the folders. Written means "go on".
 EntryOutcome EntryWriter::prepareTarget(const std::filesystem::path& target, const std::string& shown) {
-    std::error_code ec;
-    if (m_overwritePrompt && std::filesystem::exists(std::filesystem::symlink_status(target, ec))) {
+    if (m_overwritePrompt && disk::kindOf(target) != disk::Kind::Missing) {
         switch (m_run.prompts().confirmOverwrite(shown)) {
         case OverwriteAnswer::No:
             return EntryOutcome::NotReplaced;
@@ -109,8 +107,7 @@ EntryOutcome EntryWriter::prepareTarget(const std::filesystem::path& target, con
     }
     if (!removeExistingFile(target))
         return EntryOutcome::Failed;
-    std::filesystem::create_directories(target.parent_path(), ec);
-    return ec ? EntryOutcome::Failed : EntryOutcome::Written;
+    return disk::makeFolders(target.parent_path()) ? EntryOutcome::Written : EntryOutcome::Failed;
 }
 
 EntryOutcome EntryWriter::decodeInto(const std::filesystem::path& target, const EntryData& data,
@@ -136,8 +133,7 @@ EntryOutcome EntryWriter::decodeInto(const std::filesystem::path& target, const 
                       result.written == data.uncompressedSize && result.crc == data.crc;
     if (!good) {
         m_run.setProduced(before);
-        std::error_code ec;
-        std::filesystem::remove(target, ec);
+        disk::remove(target);
         return result.status == DecodeStatus::Aborted ? EntryOutcome::Cancelled : EntryOutcome::Failed;
     }
     setFileTimes(target, dosToTime(data.dosDate, data.dosTime));

@@ -1,5 +1,7 @@
 #include "file_io.h"
 
+#include "disk.h"
+
 #include <utility>
 
 namespace corvalen::sfx {
@@ -34,9 +36,7 @@ BinaryFile BinaryFile::open(const std::filesystem::path& path, Mode mode) {
     file.m_stream->buffer = std::make_unique<char[]>(kStdioBuffer);
     std::setvbuf(f, file.m_stream->buffer.get(), _IOFBF, kStdioBuffer);
     if (mode == Mode::Read) {
-        std::error_code ec;
-        const auto size = std::filesystem::file_size(path, ec);
-        file.m_size = ec ? 0 : size;
+        file.m_size = disk::fileSize(path).value_or(0);
     }
     return file;
 }

@@ -1,6 +1,7 @@
 #include "file_system.h"
 
 #include "archive_header.h"
+#include "disk.h"
 #include "file_io.h"
 #include "zip_format.h"
 
@@ -92,18 +93,19 @@ void applyDosAttributes(const std::filesystem::path& file, std::uint8_t attribut
 }
 
 bool removeExistingFile(const std::filesystem::path& file) {
-    std::error_code ec;
-    const auto status = std::filesystem::symlink_status(file, ec);
-    if (!std::filesystem::exists(status))
+    switch (disk::kindOf(file)) {
+    case disk::Kind::Missing:
         return true;
-    if (std::filesystem::is_directory(status))
+    case disk::Kind::Folder:
         return false;
+    default:
+        break;
+    }
 #ifdef _WIN32
     SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
 #endif
-    std::filesystem::permissions(file, std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::add, ec);
-    return std::filesystem::remove(file, ec);
+    disk::makeWritable(file);
+    return disk::remove(file);
 }
 
 std::string partNamePattern(std::string_view fileName) {
@@ -140,11 +142,10 @@ bool matchesPattern(std::string_view name, std::string_view pattern) {
 
 std::optional<std::filesystem::path> findPartFile(const std::filesystem::path& folder,
                                                   std::string_view pattern, int part) {
-    std::error_code ec;
     std::vector<std::filesystem::path> candidates;
-    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->is_regular_file(ec) && matchesPattern(it->path().filename().string(), pattern))
-            candidates.push_back(it->path());
+    for (auto& file : disk::filesIn(folder)) {
+        if (matchesPattern(file.filename().string(), pattern))
+            candidates.push_back(std::move(file));
     }
     std::sort(candidates.begin(), candidates.end());
     for (const auto& candidate : candidates) {

@@ -1,5 +1,6 @@
 #include "host_paths.h"
 
+#include "disk.h"
 #include "extractor.h"
 
 #include <cctype>
@@ -35,9 +36,7 @@ std::optional<char> floppyDrive(std::string_view executable) {
 }
 
 bool makeFolder(const std::filesystem::path& folder) {
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    return std::filesystem::is_directory(folder, ec);
+    return disk::makeFolders(folder);
 }
 
 std::filesystem::path hostFolder(const std::string& windowsPath, const std::filesystem::path& home) {

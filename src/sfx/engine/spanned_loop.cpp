@@ -2,6 +2,7 @@
 
 #include "archive_header.h"
 #include "codepage.h"
+#include "disk.h"
 #include "enciphered_archive.h"
 #include "file_system.h"
 #include "host_paths.h"
@@ -82,8 +83,7 @@ private:
                     return std::nullopt;
                 }
                 folder = std::filesystem::path(*answer);
-                std::error_code ec;
-                if (!std::filesystem::is_directory(folder, ec))
+                if (!disk::isFolder(folder))
                     folder = folder.parent_path();
             }
             if (auto found = findPartFile(folder.empty() ? "." : folder, pattern, part))

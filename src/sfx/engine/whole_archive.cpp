@@ -1,5 +1,6 @@
 #include "whole_archive.h"
 
+#include "disk.h"
 #include "file_io.h"
 
 #include <vector>
@@ -64,14 +65,12 @@ DecipherResult decipherFileInPlace(const std::filesystem::path& input, const Des
         if (!out.close() && result == DecipherResult::Deciphered)
             result = DecipherResult::FileFailed;
     }
-    std::error_code ec;
     if (result != DecipherResult::Deciphered) {
-        std::filesystem::remove(output, ec);
+        disk::remove(output);
         return result;
     }
-    std::filesystem::remove(input, ec);
-    std::filesystem::rename(output, input, ec);
-    return ec ? DecipherResult::FileFailed : DecipherResult::Deciphered;
+    disk::remove(input);
+    return disk::rename(output, input) ? DecipherResult::Deciphered : DecipherResult::FileFailed;
 }
 
 } // namespace corvalen::sfx

@@ -1,5 +1,7 @@
 #include "work_folder.h"
 
+#include "disk.h"
+
 #include <string>
 
 #ifdef _WIN32
@@ -14,9 +16,8 @@ namespace {
 
 // A new folder only this process uses; empty when none can be made.
 std::filesystem::path makePrivateFolder() {
-    std::error_code ec;
-    const auto base = std::filesystem::temp_directory_path(ec);
-    if (ec)
+    const auto base = disk::temporaryFolder();
+    if (base.empty())
         return {};
 #ifndef _WIN32
     std::string pattern = (base / "snapcrate-XXXXXX").string();
@@ -27,7 +28,7 @@ std::filesystem::path makePrivateFolder() {
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
         auto folder = base / ("snapcrate-" + std::to_string(random()));
-        if (std::filesystem::create_directory(folder, ec))
+        if (disk::makeNewFolder(folder))
             return folder;
     }
     return {};
@@ -51,17 +52,15 @@ std::filesystem::path WorkFolder::fileForPart(int part) {
 }
 
 void WorkFolder::removeFiles() {
-    std::error_code ec;
     for (const auto& file : m_files)
-        std::filesystem::remove(file, ec);
+        disk::remove(file);
     m_files.clear();
 }
 
 void WorkFolder::close() {
     removeFiles();
     if (m_ownFolder) {
-        std::error_code ec;
-        std::filesystem::remove_all(m_folder, ec);
+        disk::removeTree(m_folder);
         m_folder.clear();
         m_ownFolder = false;
     }

@@ -23,8 +23,9 @@ constexpr const char* kHelp = R"(Usage: snapcrate-pack --stub FILE --out FILE [o
 Makes a self-extracting bundle: a copy of the stub program (Snapcrate.exe for Windows, the bundles
 the net serves, or Snapcrate for Linux), the archive marker, the archive header
 and a ZIP archive of the given files. Folders given as PATH are added with everything in them,
-including a directory entry for each folder. Entry names use "/" and are taken relative to --base
-(default: the current folder); the files' modification times become the entries' DOS times (local
+including a directory entry for each folder but the --base folder itself (give it as PATH to bundle
+all it holds). Entry names use "/" and are taken relative to --base (default: the current
+folder); the files' modification times become the entries' DOS times (local
 time), and a file without write permission gets the DOS read-only attribute.
 
 Header:
@@ -81,14 +82,18 @@ void setDosTime(PackEntry& entry, const fs::path& path) {
 }
 
 void addPath(std::vector<PackEntry>& entries, const fs::path& path, const fs::path& base) {
-    PackEntry entry;
-    entry.name = fs::relative(fs::absolute(path), fs::absolute(base)).generic_string();
-    if (entry.name.empty() || entry.name.starts_with(".."))
+    const fs::path relative = fs::relative(fs::absolute(path), fs::absolute(base));
+    // The base folder itself is no entry ("." cannot be extracted), but what is in it is.
+    const bool isBase = relative == ".";
+    if (relative.empty() || *relative.begin() == ".." || (isBase && !fs::is_directory(path)))
         throw std::runtime_error(path.string() + " is not inside the base folder");
+    PackEntry entry;
+    entry.name = relative.generic_string();
     setDosTime(entry, path);
     if (fs::is_directory(path)) {
         entry.directory = true;
-        entries.push_back(entry);
+        if (!isBase)
+            entries.push_back(entry);
         std::vector<fs::path> children;
         for (const auto& child : fs::directory_iterator(path))
             children.push_back(child.path());

@@ -1,6 +1,7 @@
 // Snapcrate for Windows: the self-extractor with a plain Win32 window. It reads the archive appended to
 // its own file and extracts it, at once when the archive asks for that, otherwise through the wizard.
 // The exit status says how the run ended (sfx/engine/exit_status.h).
+#include "sfx/engine/disk.h"
 #include "sfx/wizard/destination.h"
 #include "sfx/wizard/summary.h"
 #include "win_engine_side.h"
@@ -35,8 +36,7 @@ std::optional<std::string> environmentFolder(const wchar_t* name) {
 int runSnapcrate() {
     WinPrompts prompts;
     HostPlaces places;
-    std::error_code noWorkingFolder;
-    places.partSearchFolder = std::filesystem::current_path(noWorkingFolder);
+    places.partSearchFolder = disk::workingFolder();
     Extractor extractor(prompts, places);
     if (const OpenResult opened = extractor.open(ownExecutable()); opened != OpenResult::Opened)
         return int(exitStatusOf(opened));

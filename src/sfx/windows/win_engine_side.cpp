@@ -1,5 +1,6 @@
 #include "win_engine_side.h"
 
+#include "sfx/engine/disk.h"
 #include "win_text.h"
 #include "win_window.h"
 
@@ -40,8 +41,7 @@ std::string pathToUtf8(const std::filesystem::path& path) {
 }
 
 bool WinEngineSide::folderExists(const std::string& folder) {
-    std::error_code error;
-    return !folder.empty() && std::filesystem::is_directory(pathFromUtf8(folder), error);
+    return !folder.empty() && disk::isFolder(pathFromUtf8(folder));
 }
 
 bool WinEngineSide::makeFolder(const std::string& folder) {

@@ -53,6 +53,26 @@ TEST(PackTool, BundlesFoldersWithTimesAndReadOnlyFilesThatTheEngineExtracts) {
     EXPECT_TRUE(isReadOnly(dest / "PixDate.txt"));
 }
 
+TEST(PackTool, TheBaseFolderGivenAsAPathBundlesWhatItHoldsButNotItself) {
+    ScratchFolder dir;
+    const auto big = dir / "big";
+    writeBytes(big / "K7MHL.jpg", sampleData(5000, 3));
+    writeBytes(big / "sub/AD7GW.jpg", sampleData(700, 4));
+    writeBytes(dir / "stub", stubProgram());
+    ASSERT_EQ(pack("--stub " + q(dir / "stub") + " --out " + q(dir / "big.exe") + " --base " + q(big) + " " +
+                   q(dir / "big/sub/..")),
+              0);
+
+    ScriptedPrompts prompts;
+    Extractor extractor(prompts, placesIn(dir));
+    ASSERT_EQ(extractor.open(dir / "big.exe"), OpenResult::Opened);
+    EXPECT_EQ(extractor.entryCount(), 3U) << "K7MHL.jpg, sub/ and sub/AD7GW.jpg";
+    const auto dest = dir / "out";
+    ASSERT_EQ(extractor.extractAll(dest), ExtractResult::Completed) << extractor.lastError();
+    EXPECT_EQ(readBytes(dest / "K7MHL.jpg"), readBytes(big / "K7MHL.jpg"));
+    EXPECT_EQ(readBytes(dest / "sub/AD7GW.jpg"), readBytes(big / "sub/AD7GW.jpg"));
+}
+
 TEST(PackTool, RefusesBadArgumentsAndExplainsItself) {
     ScratchFolder dir;
     writeBytes(dir / "stub", stubProgram());
@@ -64,6 +84,10 @@ TEST(PackTool, RefusesBadArgumentsAndExplainsItself) {
     // A file outside the base folder would get a ".." name.
     EXPECT_NE(pack("--stub " + q(dir / "stub") + " --out " + q(dir / "b.exe") + " --base " + q(dir / "sub") +
                    " " + q(dir / "a.txt")),
+              0);
+    // A file named as its own base is no folder to bundle.
+    EXPECT_NE(pack("--stub " + q(dir / "stub") + " --out " + q(dir / "b.exe") + " --base " +
+                   q(dir / "a.txt") + " " + q(dir / "a.txt")),
               0);
     EXPECT_FALSE(std::filesystem::exists(dir / "b.exe"));
 }

@@ -1,10 +1,12 @@
 // Snapcrate.exe run under Wine: the unattended picture bundle lands in the system folder with its
-// bytes, times and attributes, and bundles made by snapcrate-pack and by Info-ZIP extract alike.
+// bytes, times and attributes, as does the sample distribution's bundle as the build made it, and
+// bundles made by snapcrate-pack and by Info-ZIP extract alike.
 #include "sfx/engine/file_system.h"
 #include "sfx/engine/marker.h"
 #include "sfx/pack/bundle_writer.h"
 #include "wine_session.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <gmock/gmock.h>
 
@@ -67,6 +69,25 @@ TEST(SnapcrateUnderWine, ThePictureBundleExtractsUnattendedIntoTheSystemFolder) 
         EXPECT_EQ(modificationTime(file), dosToTime(p.dosDate, p.dosTime)) << p.name;
         EXPECT_EQ(wine.attributes(std::string(kSystemFolder) + "\\" + p.name), p.letters) << p.name;
     }
+}
+
+TEST(SnapcrateUnderWine, TheSampleDistributionsPictureBundleExtractsIntoTheSystemFolder) {
+    WineSession wine;
+    SKIP_WITHOUT_WINE(wine);
+    const Bytes bundle = readBytes(SAMPLE_PICTURE_BUNDLE);
+    const Bytes stub = windowsStub();
+    ASSERT_GT(bundle.size(), stub.size());
+    EXPECT_TRUE(std::equal(stub.begin(), stub.begin() + 992, bundle.begin())) << "not the Windows stub";
+    // As the net serves it: downloaded under its own name and run with no arguments.
+    const auto downloaded = wine.scratch() / "Snapcrate.exe";
+    writeBytes(downloaded, bundle);
+
+    const WineRun run = wine.run(downloaded);
+    ASSERT_TRUE(run.finished) << "a window was shown or the run hung: " << run.output;
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const std::filesystem::path drawn = SAMPLE_PICTURE_FOLDER;
+    for (const char* name : {"K7MHL.jpg", "AD7GW.jpg", "PixDate.txt"})
+        EXPECT_EQ(readBytes(wine.driveC(kSystemFolder) / name), readBytes(drawn / name)) << name;
 }
 
 TEST(SnapcrateUnderWine, BundlesBySnapcratePackAndByInfoZipExtractByteForByte) {
