@@ -116,11 +116,13 @@ int main(int argc, char** argv) {
     // The splash's load runs before the splash is first drawn: the first-run questions, the
     // updates behind their progress window, the roster and the saying.
     app::SplashWindow splash(screen);
+    app::UpdateWindow updateWindow(screen);
+    app::PromptsOverUpdateWindow updatePrompts(prompts, updateWindow);
     platform::QtPrograms programs;
     // A picture bundle is unpacked by the self-extractor installed beside this program, never run
     // itself; a new build backs up this program's own file.
     online::UpdateServices updateServices{settings,
-                                          prompts,
+                                          updatePrompts,
                                           programs,
                                           clock,
                                           folders,
@@ -128,7 +130,6 @@ int main(int argc, char** argv) {
                                           QCoreApplication::applicationDirPath() +
                                               QStringLiteral("/Snapcrate"),
                                           QLatin1String(app::kProgramVersion)};
-    app::UpdateWindow updateWindow(screen);
     app::DialogIdentityPrompts identity(screen);
     app::StartupServices startup{
         settings,

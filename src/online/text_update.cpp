@@ -81,7 +81,7 @@ platform::Result fetchBoth(UpdateServices& services, UpdateFetcher& fetcher, con
 // net may go back to an older one; the instructions only when newer.
 platform::Result fetchChanged(UpdateServices& services, UpdateFetcher& fetcher, const QString& dataFolder) {
     const QDate today = services.clock.today();
-    // All four dates are known before anything is fetched, so a missing copy fetches neither.
+    // All four dates are known before anything is fetched.
     const auto serverPreamble = fetchServerDate(fetcher, kPreamble, today);
     if (!serverPreamble)
         return platform::Result::failure(QStringLiteral("no date for the preamble"));
@@ -90,15 +90,15 @@ platform::Result fetchChanged(UpdateServices& services, UpdateFetcher& fetcher, 
         return platform::Result::failure(QStringLiteral("no date for the instructions"));
     const auto localPreamble = localDate(dataFolder + kPreamble.plainFile);
     const auto localInstructions = localDate(dataFolder + kInstructions.plainFile);
-    if (!localPreamble || !localInstructions)
-        return platform::Result::failure(QStringLiteral("a text is missing in ") + dataFolder);
 
-    if (*serverPreamble != *localPreamble) {
+    // A copy that is gone is fetched again: without it the net would have no preamble (or no
+    // instructions) at any later start.
+    if (!localPreamble || *serverPreamble != *localPreamble) {
         platform::Result result = refetch(fetcher, dataFolder, kPreamble, *serverPreamble);
         if (!result)
             return result;
     }
-    if (*serverInstructions > *localInstructions)
+    if (!localInstructions || *serverInstructions > *localInstructions)
         return refetch(fetcher, dataFolder, kInstructions, *serverInstructions);
     return platform::Result::success();
 }

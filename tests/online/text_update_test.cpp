@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(Dates, TextUpdateByDateTest,
                              return std::string(info.param.name);
                          });
 
-TEST_F(TextUpdateTest, AnErrorPageOrAMissingCopyReplacesNothing) {
+TEST_F(TextUpdateTest, AnErrorPageReplacesNothingAndAMissingCopyComesBack) {
     keepEarlierTexts();
     publishDate(kPreamble, QStringLiteral("3/15/2026"));
     publishDate(kInstructions, QStringLiteral("3/15/2026"));
@@ -160,15 +160,19 @@ TEST_F(TextUpdateTest, AnErrorPageOrAMissingCopyReplacesNothing) {
     EXPECT_TRUE(QFileInfo::exists(local(kPreamble.richFile)));
     EXPECT_TRUE(QFileInfo::exists(local(kInstructions.richFile)));
 
-    // With one copy gone its date is unknown, and neither text is fetched.
+    // A copy that is gone comes back, whatever the dates say; the preamble, dated as the server
+    // dates it, stays as it is.
+    publishDate(kPreamble, platform::shortDate(QFileInfo(local(kPreamble.plainFile)).lastModified().date()));
     publishText(kPreamble, "new preamble");
     publishText(kInstructions, "new instructions");
     ASSERT_TRUE(QFile::remove(local(kInstructions.plainFile)));
     const qsizetype asked = servers.requestLog().size();
     runStage();
-    EXPECT_EQ(servers.requestLog().mid(asked), QStringList({QStringLiteral("updates/PreambleDate.txt"),
-                                                            QStringLiteral("updates/InstDate.txt")}));
+    EXPECT_EQ(servers.requestLog().mid(asked),
+              QStringList({QStringLiteral("updates/PreambleDate.txt"), QStringLiteral("updates/InstDate.txt"),
+                           QStringLiteral("files/QtxInst.txt")}));
     EXPECT_EQ(contents(kPreamble.plainFile), "old preamble");
+    EXPECT_EQ(contents(kInstructions.plainFile), "new instructions");
 }
 
 } // namespace

@@ -87,4 +87,14 @@ void UpdateWindow::paintSoon() {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+platform::Answer PromptsOverUpdateWindow::ask(const platform::Message& message) {
+    const bool shown = m_window.isVisible();
+    if (shown)
+        m_window.setShown(false);
+    const platform::Answer answer = m_prompts.ask(message);
+    if (shown)
+        m_window.setShown(true);
+    return answer;
+}
+
 } // namespace corvalen::app

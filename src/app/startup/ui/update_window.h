@@ -1,6 +1,7 @@
 #pragma once
 
 #include "online/update_progress.h"
+#include "platform/prompts.h"
 
 #include <QSize>
 #include <QWidget>
@@ -29,6 +30,26 @@ private:
     QLabel* m_caption = nullptr; // lblUpdate
     QLabel* m_detail = nullptr;  // lblUpdate1
     QProgressBar* m_bar = nullptr;
+};
+
+// The questions and messages of the updates: the update window steps aside while one is open, so
+// the box is never half hidden behind it, and comes back afterwards.
+class PromptsOverUpdateWindow final : public platform::Prompts {
+public:
+    PromptsOverUpdateWindow(platform::Prompts& prompts, UpdateWindow& window)
+        : m_prompts(prompts), m_window(window) {}
+
+    platform::Answer ask(const platform::Message& message) override;
+    QString chooseSaveFile(const platform::FileDialog& dialog) override {
+        return m_prompts.chooseSaveFile(dialog);
+    }
+    QString chooseOpenFile(const platform::FileDialog& dialog) override {
+        return m_prompts.chooseOpenFile(dialog);
+    }
+
+private:
+    platform::Prompts& m_prompts;
+    UpdateWindow& m_window;
 };
 
 } // namespace corvalen::app
