@@ -8,13 +8,22 @@
 //          its events processed, destroyed (a fresh copy of the file each round).
 // Each is timed twice: as a whole program start (a new process each round, from its launch to its
 // exit, so Qt's own start-up is in both) and inside one warm process (the window alone).
+//   start: the whole start of Qtx without the splash's five seconds: the splash made, the start-up
+//          sequence run with the real update stages against the sample distribution folder, the
+//          splash shown, then the main window as above.
 // Prints the medians and main / label (main / blank beside it). Usage: startup_bench [rounds]
 #include "app/main_window.h"
 #include "app/options.h"
+#include "app/program_values.h"
+#include "app/startup/startup_sequence.h"
+#include "app/startup/ui/splash_window.h"
+#include "app/startup/ui/update_window.h"
+#include "online/check_updates.h"
 #include "platform/clock.h"
 #include "platform/curl_transfers.h"
 #include "platform/folders.h"
 #include "platform/keyboard_locks.h"
+#include "platform/programs.h"
 #include "platform/prompts.h"
 #include "platform/recording_printer.h"
 #include "platform/settings_store.h"
@@ -85,7 +94,10 @@ struct BenchHome {
         for (const platform::Result& r :
              {app::markFirstRunOver(store),
               settings::write(store, settings::kRosterNames, day, QStringLiteral("HIRAM")),
-              settings::write(store, settings::kRosterCalls, day, QStringLiteral("W1AW"))}) {
+              settings::write(store, settings::kRosterCalls, day, QStringLiteral("W1AW")),
+              settings::write(store, settings::kUserName, QStringLiteral("HIRAM")),
+              settings::write(store, settings::kUserCall, QStringLiteral("W1AW")),
+              settings::write(store, settings::kQrzLoginNotOffered, 1)}) {
             if (!r)
                 qFatal("cannot prepare the settings: %s", qPrintable(r.error()));
         }
@@ -146,6 +158,49 @@ void showMainWindow(const platform::Folders& folders) {
     QApplication::processEvents();
 }
 
+// The operator is known, so the start asks nothing; a question would be a failure of the bench.
+class KnownOperator final : public app::IdentityPrompts {
+public:
+    app::TypedIdentity askNameAndCall() override { qFatal("the bench's operator was asked for a name"); }
+    QString askCall(const QString&) override { qFatal("the bench's operator was asked for a call"); }
+};
+
+void showStartThenMainWindow(const platform::Folders& folders) {
+    const QSize screen(1280, 1024);
+    {
+        platform::IniSettingsStore store(folders.configFile);
+        platform::FixedClock clock(kToday);
+        platform::ScriptedPrompts prompts;
+        platform::CurlTransfers transfers;
+        platform::QtPrograms programs;
+        KnownOperator identity;
+        app::SplashWindow splash(screen);
+        app::UpdateWindow updateWindow(screen);
+        online::UpdateServices updates{store,     prompts,
+                                       programs,  clock,
+                                       folders,   QCoreApplication::applicationFilePath(),
+                                       QString(), QLatin1String(app::kProgramVersion)};
+        app::StartupServices startup{
+            store,
+            clock,
+            identity,
+            updateWindow,
+            [&](online::UpdateProgress& progress) {
+                online::UpdateFetcher fetcher(
+                    transfers, QUrl::fromLocalFile(QStringLiteral(CORVALEN_DISTRIBUTION_DIR "/")), progress);
+                return online::checkForUpdates(updates, fetcher, progress);
+            },
+            [](int low, int) { return low; }};
+        const app::StartupOutcome outcome = app::runStartupSequence(startup);
+        if (!prompts.asked.empty())
+            qFatal("the start asked: %s", qPrintable(prompts.asked.front().text));
+        splash.present(outcome);
+        splash.show();
+        QApplication::processEvents();
+    }
+    showMainWindow(folders);
+}
+
 double timed(const std::function<void()>& run) {
     QElapsedTimer t;
     t.start();
@@ -178,6 +233,7 @@ struct Figures {
     double label;
     double main;
     double mainNormalised = 0; // the same start over a file whose dates need nothing
+    double whole = 0;          // splash, start-up sequence and updates, then the main window
 };
 
 void print(const char* what, const Figures& f) {
@@ -190,6 +246,9 @@ void print(const char* what, const Figures& f) {
     if (f.mainNormalised > 0)
         std::printf("  main window, dates already normalised %7.2f ms (%.2f x label)\n", f.mainNormalised,
                     f.mainNormalised / f.label);
+    if (f.whole > 0)
+        std::printf("  whole start (splash, updates, main)  %8.2f ms (%.2f x label, %.2f x blank)\n", f.whole,
+                    f.whole / f.label, f.whole / f.blank);
 }
 
 QtMessageHandler qtHandler = nullptr;
@@ -198,7 +257,7 @@ QtMessageHandler qtHandler = nullptr;
 // about a missing runtime folder in every process: noise between the figures.
 void quietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (!message.contains(QLatin1String("propagateSizeHints")) &&
-        !message.contains(QLatin1String("XDG_RUNTIME_DIR")))
+        !message.contains(QLatin1String("raise()")) && !message.contains(QLatin1String("XDG_RUNTIME_DIR")))
         qtHandler(type, context, message);
 }
 
@@ -218,6 +277,8 @@ int main(int argc, char** argv) {
     if (arguments.size() == 4 && arguments[1] == QLatin1String("--show")) {
         if (arguments[2] == QLatin1String("main"))
             showMainWindow(foldersUnder(arguments[3]));
+        else if (arguments[2] == QLatin1String("start"))
+            showStartThenMainWindow(foldersUnder(arguments[3]));
         else if (arguments[2] == QLatin1String("label"))
             showLabelWindow();
         else
@@ -238,20 +299,22 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::vector<double> blankStart, labelStart, mainStart, normalisedStart, blankWarm, labelWarm, mainWarm;
+    std::vector<double> blankStart, labelStart, mainStart, normalisedStart, wholeStart, blankWarm, labelWarm,
+        mainWarm;
     for (int i = 0; i < rounds; ++i) {
         blankStart.push_back(programStart(QStringLiteral("blank"), home));
         labelStart.push_back(programStart(QStringLiteral("label"), home));
         mainStart.push_back(programStart(QStringLiteral("main"), home));
         normalisedStart.push_back(programStart(QStringLiteral("main"), home, true));
+        wholeStart.push_back(programStart(QStringLiteral("start"), home));
         blankWarm.push_back(timed(showBlankWindow));
         labelWarm.push_back(timed(showLabelWindow));
         home.freshStationFile();
         mainWarm.push_back(timed([&] { showMainWindow(home.folders); }));
     }
     std::printf("medians of %d rounds\n", rounds);
-    print("program start (launch to exit)",
-          {median(blankStart), median(labelStart), median(mainStart), median(normalisedStart)});
+    print("program start (launch to exit)", {median(blankStart), median(labelStart), median(mainStart),
+                                             median(normalisedStart), median(wholeStart)});
     print("window in a warm process", {median(blankWarm), median(labelWarm), median(mainWarm)});
     return 0;
 }
