@@ -6,25 +6,14 @@
 
 #include <gtest/gtest.h>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 
 namespace corvalen {
 namespace {
 
-bool waitUntil(const std::function<bool()>& done, int ms = 15'000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms)
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
-}
+using testing::waitUntil;
 
 class QtxCrashRestoreTest : public ::testing::Test {
 protected:

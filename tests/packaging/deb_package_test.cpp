@@ -6,7 +6,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -21,17 +20,6 @@ struct ToolRun {
     int exitCode = -1;
     QString output;
 };
-
-bool waitUntil(const std::function<bool()>& done, int ms = 20'000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
-}
 
 // The operator's keyboard on a display of its own.
 class Xdotool {

@@ -1,6 +1,7 @@
 #include "virtual_display.h"
 
 #include <QElapsedTimer>
+#include <QThread>
 
 namespace corvalen::testing {
 
@@ -37,6 +38,17 @@ VirtualDisplay::~VirtualDisplay() {
     if (!m_server.waitForFinished(5'000))
         m_server.kill();
     m_server.waitForFinished();
+}
+
+bool waitUntil(const std::function<bool()>& done, int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > ms)
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
 }
 
 } // namespace corvalen::testing
