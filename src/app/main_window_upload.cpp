@@ -11,7 +11,7 @@ namespace corvalen::app {
 namespace {
 
 bool isMaintainer(const platform::SettingsStore& settings) {
-    const roster::RosterPost maintainer = roster::defaultRoster().netControls[0]; // Sunday's post
+    const roster::RosterPost maintainer = roster::maintainer();
     return settings::read(settings, settings::kUserName)
                    .trimmed()
                    .compare(maintainer.name, Qt::CaseInsensitive) == 0 &&

@@ -8,8 +8,7 @@
 namespace corvalen::online {
 
 UpdateReport checkForUpdates(UpdateServices& services, UpdateFetcher& fetcher, UpdateProgress& progress) {
-    progress.showCaption(QStringLiteral("CHECKING FOR UPDATES"),
-                         QStringLiteral("THIS MAY TAKE A WHILE - DEPENDING ON YOUR INTERNET SPEED"));
+    progress.showCaption(kCheckingCaption.toString(), kCheckingDetail.toString());
     UpdateReport report;
     if (runProgramUpdate(services, fetcher)) {
         report.installerStarted = true;

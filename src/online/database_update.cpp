@@ -20,7 +20,7 @@ QString comparedForm(const QDate& date) {
 }
 
 bool userIsMaintainer(const platform::SettingsStore& settings) {
-    return settings::read(settings, settings::kUserName) == roster::defaultRoster().netControls[0].name;
+    return settings::read(settings, settings::kUserName) == roster::maintainer().name;
 }
 
 // Whether the operator is offered the server's database; `localDate` is nothing without a local

@@ -51,8 +51,7 @@ QString installBundle(UpdateServices& services, UpdateProgress& progress, const 
 
     progress.showCaption(QStringLiteral("INSTALLING NEW PICTURES"), QString());
     const platform::ProgramEnd end = services.programs.runAndWait(services.snapcrateProgram, {bundleFile});
-    progress.showCaption(QStringLiteral("CHECKING FOR UPDATES"),
-                         QStringLiteral("THIS MAY TAKE A WHILE - DEPENDING ON YOUR INTERNET SPEED"));
+    progress.showCaption(kCheckingCaption.toString(), kCheckingDetail.toString());
     if (!end.ok())
         return end.error;
     if (end.exitStatus != static_cast<int>(sfx::ExitStatus::Extracted))

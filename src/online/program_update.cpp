@@ -3,8 +3,8 @@
 #include "build_number.h"
 #include "platform/durable_file.h"
 #include "platform/text_codec.h"
+#include "stage_files.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -24,35 +24,16 @@ const QLatin1StringView kReadyText(
     "THE PROGRAM DOES NOT RESTART CLOSE IT AND RESTART MANUALLY.");
 const QLatin1StringView kBlockedText("ERROR! YOUR ANTIVIRUS PROGRAM MAY BE BLOCKING THE NEW BUILD DOWNLOAD");
 
-platform::Result makeFolder(const QString& folder) {
-    if (QDir().mkpath(folder))
-        return platform::Result::success();
-    return platform::Result::failure(QStringLiteral("cannot make the folder ") + folder);
-}
-
-platform::Result readWholeFile(const QString& path, QByteArray& bytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return platform::Result::failure(QStringLiteral("cannot read ") + path + QStringLiteral(": ") +
-                                         file.errorString());
-    bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return platform::Result::failure(QStringLiteral("cannot read ") + path + QStringLiteral(": ") +
-                                         file.errorString());
-    return platform::Result::success();
-}
-
 // A copy of the program as it runs now, so the operator can go back should the new build fail.
 platform::Result backUpRunningProgram(const QString& program, const QString& backupFolder) {
-    QByteArray bytes;
-    platform::Result read = readWholeFile(program, bytes);
-    if (!read)
-        return read;
+    const FileBytes running = readWholeFile(program);
+    if (!running.ok())
+        return platform::Result::failure(running.error);
     platform::Result folder = makeFolder(backupFolder);
     if (!folder)
         return folder;
-    const QFileInfo running(program);
-    return platform::saveWholeFile(backupFolder + running.fileName(), bytes, running.permissions());
+    const QFileInfo info(program);
+    return platform::saveWholeFile(backupFolder + info.fileName(), running.bytes, info.permissions());
 }
 
 // Saves the download, then copies it under the name it is started by, the way the classic program
@@ -63,13 +44,16 @@ platform::Result saveInstaller(const QString& tempFolder, const QByteArray& body
     const QString download = tempFolder + kDownloadName;
     if (result)
         result = platform::saveWholeFile(download, body);
-    QByteArray saved;
-    if (result)
-        result = readWholeFile(download, saved);
+    FileBytes saved;
+    if (result) {
+        saved = readWholeFile(download);
+        if (!saved.ok())
+            result = platform::Result::failure(saved.error);
+    }
     installer = tempFolder + platform::executableFileName(kInstallerBaseName);
     if (result)
         result = platform::saveWholeFile(
-            installer, saved, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            installer, saved.bytes, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (result && !QFileInfo::exists(installer))
         result = platform::Result::failure(installer + QStringLiteral(" vanished after it was written"));
     return result;

@@ -7,7 +7,7 @@
 #include <QDate>
 #include <QString>
 
-// Small file and date helpers the picture and database stages share.
+// Small file and date helpers the update stages share.
 namespace corvalen::online {
 
 // The day a file was last written, local time; nothing when it does not exist.

@@ -4,6 +4,7 @@
 #include "platform/durable_file.h"
 #include "server_date.h"
 #include "settings/catalogue.h"
+#include "stage_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,14 +16,6 @@ namespace {
 
 // Every failure below ends the stage without a message: the texts on hand serve until a later
 // start finds the server again.
-
-// The date a local text stands for; nothing when it is missing.
-std::optional<QDate> localDate(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.isFile())
-        return std::nullopt;
-    return info.lastModified().date();
-}
 
 std::optional<QDate> fetchServerDate(UpdateFetcher& fetcher, const NetText& text, const QDate& today) {
     const Fetched body = fetcher.get(text.serverDateFile);
@@ -88,8 +81,8 @@ platform::Result fetchChanged(UpdateServices& services, UpdateFetcher& fetcher, 
     const auto serverInstructions = fetchServerDate(fetcher, kInstructions, today);
     if (!serverInstructions)
         return platform::Result::failure(QStringLiteral("no date for the instructions"));
-    const auto localPreamble = localDate(dataFolder + kPreamble.plainFile);
-    const auto localInstructions = localDate(dataFolder + kInstructions.plainFile);
+    const auto localPreamble = fileDate(dataFolder + kPreamble.plainFile);
+    const auto localInstructions = fileDate(dataFolder + kInstructions.plainFile);
 
     // A copy that is gone is fetched again: without it the net would have no preamble (or no
     // instructions) at any later start.

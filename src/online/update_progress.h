@@ -1,8 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 namespace corvalen::online {
+
+// What the update window says while the start-up updates run.
+inline constexpr QStringView kCheckingCaption = u"CHECKING FOR UPDATES";
+inline constexpr QStringView kCheckingDetail = u"THIS MAY TAKE A WHILE - DEPENDING ON YOUR INTERNET SPEED";
 
 // Where the start-up updates and the database upload show how far they are (the small window
 // "CHECKING FOR UPDATES"). The updates call it on the window thread.

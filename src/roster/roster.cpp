@@ -138,4 +138,8 @@ platform::Result writeDefaultRosterIfMissing(platform::SettingsStore& store) {
     return result;
 }
 
+RosterPost maintainer() {
+    return defaultRoster().netControls[0];
+}
+
 } // namespace corvalen::roster

@@ -62,4 +62,7 @@ platform::Result writeDefaultRosterIfMissing(platform::SettingsStore& store);
 // Sunday's also the maintainer of the station database.
 Roster defaultRoster();
 
+// The maintainer of the station database: the built-in Sunday post.
+RosterPost maintainer();
+
 } // namespace corvalen::roster

@@ -11,9 +11,6 @@ namespace corvalen::app {
 
 namespace {
 
-const QString kCheckingCaption = QStringLiteral("CHECKING FOR UPDATES");
-const QString kPatienceDetail = QStringLiteral("THIS MAY TAKE A WHILE - DEPENDING ON YOUR INTERNET SPEED");
-
 QLabel* centredLabel(QWidget* parent, const char* name, const QString& text, int points) {
     auto* l = new QLabel(text, parent);
     l->setObjectName(QLatin1String(name));
@@ -31,8 +28,8 @@ QLabel* centredLabel(QWidget* parent, const char* name, const QString& text, int
 UpdateWindow::UpdateWindow(QSize screenPx, QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("frmUpdate"));
     setWindowTitle(QStringLiteral("CORVALEN SECTION NET - UPDATES"));
-    m_caption = centredLabel(this, "lblUpdate", kCheckingCaption, 16);
-    m_detail = centredLabel(this, "lblUpdate1", kPatienceDetail, 10);
+    m_caption = centredLabel(this, "lblUpdate", online::kCheckingCaption.toString(), 16);
+    m_detail = centredLabel(this, "lblUpdate1", online::kCheckingDetail.toString(), 10);
     m_bar = new QProgressBar(this);
     m_bar->setObjectName(QStringLiteral("prgTransfer"));
     m_bar->setAccessibleName(QStringLiteral("Transfer progress"));
