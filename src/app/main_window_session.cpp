@@ -98,9 +98,8 @@ void MainWindow::offerToRestoreSession() {
             // The database may have changed since (a download at start-up): each line's station is
             // looked up again by its call.
             session::SessionState restored = replay.session;
-            for (int k = 0; k < restored.lineCount(); ++k)
-                restored.stationSlots[std::size_t(k)] =
-                    m_table.find(restored.lines[k].trimmed().section(QLatin1Char(' '), 0, 0));
+            for (session::CheckInLine& line : restored.lines)
+                line.slot = m_table.find(line.call);
             m_net.setChangeListener([this](const session::SessionChange& c) { keepSessionInJournal(c); });
             m_net.replaceSession(restored);
             session::showSession(m_w, m_net);
@@ -154,11 +153,11 @@ void MainWindow::showOpenedSession() {
         return;
     // The session's first station ran that net: when it is not today's net control, the window
     // names it as the alternate.
-    const QString first = m_net.lines().first().trimmed();
-    const QString call = first.section(QLatin1Char(' '), 0, 0);
+    const session::CheckInLine& first = m_net.lines().front();
+    const QString& call = first.call;
     if (call == m_net.netControl().call.trimmed())
         return;
-    const QString name = first.section(QLatin1Char(' '), 1, 1) + QLatin1Char(' ');
+    const QString name = first.name + QLatin1Char(' ');
     m_net.setNetControl({name.trimmed(), call});
     m_info.netControlHeading->setText(QStringLiteral("ALT NET CONTROL"));
     m_info.netControl->setText(name + QLatin1Char(' ') + call);

@@ -76,11 +76,11 @@ OpenOutcome SessionCommands::open() {
         return {OpenOutcome::Kind::Refused, QStringLiteral("%1: %2").arg(path, f.errorString())};
     const session::SessionFileRead read = session::readSessionFile(f.readAll(), m_s.table);
     if (!read.ok())
-        return {OpenOutcome::Kind::Refused, read.error};
-    m_s.net.replaceSession(read.contents->session);
+        return {OpenOutcome::Kind::Refused, read.error()};
+    m_s.net.replaceSession(read->session);
     m_s.net.markSaved();
     m_fileName = path;
-    m_sessionDate = read.contents->sessionDate;
+    m_sessionDate = read->sessionDate;
     return {OpenOutcome::Kind::Opened, {}};
 }
 

@@ -6,24 +6,14 @@
 
 namespace corvalen::session {
 
-namespace {
-
-// The call of a check-in list line: its first word.
-QString callOfLine(const QString& line) {
-    return line.trimmed().section(QLatin1Char(' '), 0, 0);
-}
-
-} // namespace
-
-QString checkInLine(const stations::StationRecord& s) {
-    const QChar sp = QLatin1Char(' ');
-    return sp + s.call + sp + s.name + sp + s.birthday + sp + s.status + sp + s.city;
-}
-
 int RunningNet::slotAtLine(int line) const {
+    return this->line(line).slot;
+}
+
+CheckInLine RunningNet::line(int line) const {
     if (line < 1 || line > lineCount())
-        return 0;
-    return m_session.stationSlots[std::size_t(line - 1)];
+        return {};
+    return m_session.lines[std::size_t(line - 1)];
 }
 
 void RunningNet::record(const SessionChange& change) {
@@ -33,7 +23,7 @@ void RunningNet::record(const SessionChange& change) {
 }
 
 CheckInOutcome RunningNet::checkIn(const QString& typed, stations::StationTable& table,
-                                   const stations::StationFile& file, const QDate& today) {
+                                   const stations::StationFile& file, const QDateTime& now) {
     using Kind = CheckInOutcome::Kind;
     CheckInOutcome out;
     out.call = typed.toUpper().trimmed();
@@ -64,8 +54,8 @@ CheckInOutcome RunningNet::checkIn(const QString& typed, stations::StationTable&
     out.kind = Kind::Logged;
     m_flags[std::size_t(n)] = n;
     stations::StationSlot& station = table.slot(n);
-    out.line = checkInLine(station);
-    SessionChange change{SessionChange::Kind::CheckedIn, 0, n, 0, out.line, {}};
+    out.line = checkInLineOf(station, n, now);
+    SessionChange change{SessionChange::Kind::CheckedIn, 0, 0, out.line, {}};
     applyChange(m_session, change);
     out.position = lineCount();
     out.netControl = netControlDayOf(station.status);
@@ -74,7 +64,7 @@ CheckInOutcome RunningNet::checkIn(const QString& typed, stations::StationTable&
         out.recordWritten = true; // saved by the entry panel a moment ago
     } else {
         stations::StationRecord written = station;
-        written.lastCheckIn = platform::shortDate(today);
+        written.lastCheckIn = platform::shortDate(now.date());
         const platform::Result result = file.writeRecord(n, written);
         out.recordWritten = result.ok();
         out.writeError = result.error();
@@ -87,57 +77,62 @@ CheckInOutcome RunningNet::checkIn(const QString& typed, stations::StationTable&
     return out;
 }
 
-QString RunningNet::takeBackLine(int line, stations::StationTable& table, const stations::StationFile& file) {
+platform::Result RunningNet::takeBackLine(int line, stations::StationTable& table,
+                                          const stations::StationFile& file) {
     if (line < 1 || line > lineCount())
-        return {};
-    const int n = slotAtLine(line);
-    const QString call = callOfLine(m_session.lines[line - 1]);
+        return platform::Result::success();
+    const CheckInLine taken = this->line(line);
+    const int n = taken.slot;
     const bool wasIn = isCheckedIn(n);
-    SessionChange change{SessionChange::Kind::TakenBack, line, 0, 0, {}, {}};
+    SessionChange change{SessionChange::Kind::TakenBack, line, 0, {}, {}};
     applyChange(m_session, change);
     record(change);
     if (!wasIn)
-        return {};
+        return platform::Result::success();
     m_flags[std::size_t(n)] = 0;
 
     stations::StationSlot& station = table.slot(n);
-    if (station.call != call)
-        return {}; // the slot no longer holds this line's station (deleted or changed since)
+    if (station.call != taken.call)
+        return platform::Result::success(); // the slot no longer holds this line's station
     stations::StationRecord written = station;
     written.lastCheckIn = station.previousCheckIn;
-    const platform::Result result = file.writeRecord(n, written);
+    platform::Result result = file.writeRecord(n, written);
     if (result.ok())
         station.lastCheckIn = written.lastCheckIn;
-    return result.error();
+    return result;
 }
 
 void RunningNet::restartList() {
     m_flags.fill(0);
-    const SessionChange change{SessionChange::Kind::Restarted, 0, 0, 0, {}, {}};
+    const SessionChange change{SessionChange::Kind::Restarted, 0, 0, {}, {}};
     applyChange(m_session, change);
     record(change);
 }
 
 void RunningNet::replaceSession(SessionState session) {
-    session.stationSlots.resize(std::size_t(session.lines.size()), 0);
     session.traffic = std::max(0, session.traffic);
     m_flags.fill(0);
-    for (const int n : session.stationSlots)
-        if (n >= 1 && n <= stations::kMaxRecords)
-            m_flags[std::size_t(n)] = n;
-    SessionChange change{SessionChange::Kind::Replaced, 0, 0, 0, {}, std::move(session)};
+    for (CheckInLine& l : session.lines) {
+        if (l.slot < 0 || l.slot > stations::kMaxRecords)
+            l.slot = 0;
+        if (l.slot >= 1)
+            m_flags[std::size_t(l.slot)] = l.slot;
+    }
+    SessionChange change{SessionChange::Kind::Replaced, 0, 0, {}, std::move(session)};
     applyChange(m_session, change);
     record(change);
 }
 
-void RunningNet::changeLine(int line, const QString& text) {
-    const SessionChange change{SessionChange::Kind::LineChanged, line, 0, 0, text, {}};
-    if (applyChange(m_session, change))
-        record(change);
+bool RunningNet::changeLine(int line, CheckInLine entry) {
+    const SessionChange change{SessionChange::Kind::LineChanged, line, 0, std::move(entry), {}};
+    if (!applyChange(m_session, change))
+        return false;
+    record(change);
+    return true;
 }
 
 void RunningNet::setTraffic(int traffic) {
-    const SessionChange change{SessionChange::Kind::Traffic, 0, 0, traffic, {}, {}};
+    const SessionChange change{SessionChange::Kind::Traffic, 0, traffic, {}, {}};
     if (applyChange(m_session, change))
         record(change);
 }

@@ -7,16 +7,12 @@
 
 #include <array>
 #include <functional>
-#include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <vector>
 
 namespace corvalen::session {
-
-// The check-in list line of a station: " CALL NAME BIRTHDAY STATUS CITY" (blank fields leave two
-// spaces in a row); the call always starts at the second character.
-QString checkInLine(const stations::StationRecord& station);
 
 // What became of one typed call; the window turns it into captions, colours and sounds.
 struct CheckInOutcome {
@@ -26,7 +22,7 @@ struct CheckInOutcome {
     bool statusKept = false; // the status line written just before is to stay
     int slot = 0;            // the station's slot (Logged, Duplicate)
     int position = 0;        // its position in the session (Logged), 1-based
-    QString line;            // the check-in list line (Logged)
+    CheckInLine line;        // the check-in list line (Logged)
     NetControlDay netControl = NetControlDay::None;
     bool recordWritten = false; // the station's record is on the disk with today's date
     QString writeError;         // why it is not, when it should be
@@ -63,15 +59,16 @@ public:
     void setChangeListener(ChangeListener listener) { m_listener = std::move(listener); }
 
     // Normalises and validates the typed call, looks it up, and logs it: the station's record is
-    // written with today's date (and on the disk) before the outcome is returned.
+    // written with the date of `now` (and on the disk) before the outcome is returned; the line
+    // keeps `now` as its time.
     CheckInOutcome checkIn(const QString& typed, stations::StationTable& table,
-                           const stations::StationFile& file, const QDate& today);
+                           const stations::StationFile& file, const QDateTime& now);
 
     // Takes line `line` (1-based) out of the session: the lines after it move up, the station may
     // check in again, and, when the line still names the checked-in station of its slot, the
-    // station's record gets back the check-in date it had at start-up. Returns the record write's
-    // error ("" when it succeeded or nothing was to be written).
-    QString takeBackLine(int line, stations::StationTable& table, const stations::StationFile& file);
+    // station's record gets back the check-in date it had at start-up. Fails when that record
+    // write fails (the line is out all the same).
+    platform::Result takeBackLine(int line, stations::StationTable& table, const stations::StationFile& file);
 
     // A new net control takes over: the list starts afresh, every station may check in again and
     // the next logged check-in takes position 1. Traffic and the unknown calls stay.
@@ -81,8 +78,9 @@ public:
     // its lines count as checked in, so a second check-in of one of them is a duplicate.
     void replaceSession(SessionState session);
 
-    // Line `line` now reads `text` (the station on it was edited or changed its call).
-    void changeLine(int line, const QString& text);
+    // Line `line` (1-based) is now `entry` (the station on it was edited or changed its call).
+    // A line that is not there is left alone; returns whether the line was changed.
+    bool changeLine(int line, CheckInLine entry);
 
     // The status line written just before the next check-in stays (after the entry panel's save,
     // or a notice of the start-up load).
@@ -91,7 +89,9 @@ public:
     AutoInsert autoInsert() const { return m_autoInsert; }
 
     const SessionState& session() const { return m_session; }
-    const QStringList& lines() const { return m_session.lines; }
+    const std::vector<CheckInLine>& lines() const { return m_session.lines; }
+    // Line `line` (1-based); an empty line when there is none.
+    CheckInLine line(int line) const;
     int lineCount() const { return m_session.lineCount(); }
     // Slot of the station on check-in list line `line` (1-based); 0 when none.
     int slotAtLine(int line) const;

@@ -41,31 +41,23 @@ QStringList fileLines(const QByteArray& bytes) {
     return lines;
 }
 
-QString dropLeadingSpaces(const QString& text) {
-    qsizetype i = 0;
-    while (i < text.size() && text.at(i) == QLatin1Char(' '))
-        ++i;
-    return text.mid(i);
-}
-
-int slotOfLine(const QString& readLine, const stations::StationTable& table) {
-    const QString call = readLine.section(QLatin1Char(' '), 0, 0).trimmed();
-    if (call.isEmpty())
+int slotOfCall(const QString& call, const stations::StationTable& table) {
+    if (call.trimmed().isEmpty())
         return 0; // a free slot has an empty call too
-    return table.find(call);
+    return table.find(call.trimmed());
 }
 
 SessionFileRead refused(QString why) {
-    return {std::nullopt, std::move(why)};
+    return SessionFileRead::failure(std::move(why));
 }
 
 } // namespace
 
 QByteArray encodeSessionFile(const SessionState& session, const QDate& savedOn) {
     QStringList kept;
-    for (const QString& line : session.lines)
-        if (!isLeftOut(line))
-            kept.append(line);
+    for (const CheckInLine& line : session.lines)
+        if (const QString text = lineText(line); !isLeftOut(text))
+            kept.append(text);
     QString text = QString::number(kept.size()) + kCrLf + QString::number(session.traffic) + kCrLf +
                    platform::shortDate(savedOn) + kCrLf;
     for (const QString& line : kept)
@@ -105,11 +97,11 @@ SessionFileRead readSessionFile(const QByteArray& bytes, const stations::Station
     contents.sessionDate = lines.at(2);
     contents.session.traffic = *traffic;
     for (int k = 0; k < *count; ++k) {
-        const QString line = dropLeadingSpaces(lines.at(3 + k));
-        contents.session.lines.append(QLatin1Char(' ') + line);
-        contents.session.stationSlots.push_back(slotOfLine(line, table));
+        CheckInLine line = lineFromText(lines.at(3 + k));
+        line.slot = slotOfCall(line.call, table);
+        contents.session.lines.push_back(std::move(line));
     }
-    return {std::move(contents), {}};
+    return contents;
 }
 
 QString sessionDateOf(const QDate& date) {

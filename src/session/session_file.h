@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/expected.h"
 #include "platform/result.h"
 #include "session_state.h"
 #include "stations/station_table.h"
@@ -26,18 +27,13 @@ platform::Result saveSessionFile(const QString& path, const SessionState& sessio
 
 // What a session file holds.
 struct SessionFileContents {
-    SessionState session; // lines as " " + the line read (leading spaces dropped), slots looked up
+    SessionState session; // lines as read (leading spaces dropped), each line's slot looked up
     int checkInCount = 0; // line 1
     QString sessionDate;  // line 3 as written, the date the print heading shows
 };
 
 // Either the contents or, when the file cannot be a whole session, why not (for the status line).
-struct SessionFileRead {
-    std::optional<SessionFileContents> contents;
-    QString error;
-
-    bool ok() const { return contents.has_value(); }
-};
+using SessionFileRead = platform::Expected<SessionFileContents>;
 
 // Reads a session file whole before anything is handed back: an empty, cut or garbled file gives
 // only an error, so the running list is never swapped for half a session. Each list line is taken

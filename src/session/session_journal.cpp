@@ -16,7 +16,9 @@ namespace {
 
 using Kind = SessionChange::Kind;
 
-constexpr QByteArrayView kMagic("CVSJRNL1");
+constexpr QByteArrayView kMagic("CVSJRNL2");
+// The first format kept each line as its text; a journal left by it is still read back.
+constexpr QByteArrayView kFirstMagic("CVSJRNL1");
 constexpr qsizetype kFrameHeader = 8; // length and checksum
 // A whole session of 1000 lines, every character percent-encoded, stays far below this; a larger
 // length is a damaged length field, not a record to wait for.
@@ -40,23 +42,38 @@ QByteArray textField(const QString& text) {
     return text.toUtf8().toPercentEncoding();
 }
 
+// A line as one field: its slot, its time (milliseconds since the epoch, UTC; "" when unknown),
+// then "F" and the call and the four fields, or "W" and the call and the words after it as
+// written; the parts percent-encoded and split by commas.
+QByteArray lineField(const CheckInLine& l) {
+    QList<QByteArray> parts{QByteArray::number(l.slot),
+                            l.loggedAt.isValid() ? QByteArray::number(l.loggedAt.toMSecsSinceEpoch())
+                                                 : QByteArray()};
+    if (l.writtenAfterCall)
+        parts << "W" << textField(l.call) << textField(*l.writtenAfterCall);
+    else
+        parts << "F" << textField(l.call) << textField(l.name) << textField(l.birthday)
+              << textField(l.status) << textField(l.city);
+    return parts.join(',');
+}
+
 QByteArray payloadOf(const SessionState& s) {
     QByteArray p = "SESSION " + QByteArray::number(s.traffic);
-    for (qsizetype k = 0; k < s.lines.size(); ++k)
-        p += '\n' + QByteArray::number(s.stationSlots[std::size_t(k)]) + ' ' + textField(s.lines[k]);
+    for (const CheckInLine& line : s.lines)
+        p += '\n' + lineField(line);
     return p;
 }
 
 QByteArray payloadOf(const SessionChange& c) {
     switch (c.kind) {
     case Kind::CheckedIn:
-        return "IN " + QByteArray::number(c.slot) + ' ' + textField(c.text);
+        return "IN " + lineField(c.entry);
     case Kind::TakenBack:
         return "OUT " + QByteArray::number(c.line);
     case Kind::Restarted:
         return "RESTART";
     case Kind::LineChanged:
-        return "LINE " + QByteArray::number(c.line) + ' ' + textField(c.text);
+        return "LINE " + QByteArray::number(c.line) + ' ' + lineField(c.entry);
     case Kind::Traffic:
         return "TRAFFIC " + QByteArray::number(c.traffic);
     case Kind::Replaced:
@@ -86,7 +103,48 @@ QString text(const QByteArray& field) {
     return QString::fromUtf8(QByteArray::fromPercentEncoding(field));
 }
 
-std::optional<SessionState> sessionFrom(const QByteArray& payload) {
+enum class Format { First, Current };
+
+std::optional<CheckInLine> lineFrom(const QByteArray& field) {
+    const QList<QByteArray> p = field.split(',');
+    if (p.size() < 3)
+        return std::nullopt;
+    const auto slot = slotNumber(p[0]);
+    if (!slot)
+        return std::nullopt;
+    CheckInLine l;
+    l.slot = *slot;
+    if (!p[1].isEmpty()) {
+        bool ok = false;
+        const qint64 ms = p[1].toLongLong(&ok);
+        if (!ok)
+            return std::nullopt;
+        l.loggedAt = QDateTime::fromMSecsSinceEpoch(ms);
+    }
+    if (p[2] == "W" && p.size() == 5) {
+        l.call = text(p[3]);
+        l.writtenAfterCall = text(p[4]);
+    } else if (p[2] == "F" && p.size() == 8) {
+        l.call = text(p[3]);
+        l.name = text(p[4]);
+        l.birthday = text(p[5]);
+        l.status = text(p[6]);
+        l.city = text(p[7]);
+    } else {
+        return std::nullopt;
+    }
+    return l;
+}
+
+// The first format's line: "<slot> <text>" in two fields.
+std::optional<CheckInLine> firstFormatLine(const QByteArray& slotField, const QByteArray& textField) {
+    const auto slot = slotNumber(slotField);
+    if (!slot)
+        return std::nullopt;
+    return lineFromText(text(textField), *slot);
+}
+
+std::optional<SessionState> sessionFrom(const QByteArray& payload, Format format) {
     const QList<QByteArray> rows = payload.split('\n');
     const QList<QByteArray> head = rows.first().split(' ');
     const auto traffic = head.size() == 2 ? number(head[1]) : std::nullopt;
@@ -95,22 +153,25 @@ std::optional<SessionState> sessionFrom(const QByteArray& payload) {
     SessionState s;
     s.traffic = *traffic;
     for (qsizetype k = 1; k < rows.size(); ++k) {
-        const QList<QByteArray> f = rows[k].split(' ');
-        const auto slot = f.size() == 2 ? slotNumber(f[0]) : std::nullopt;
-        if (!slot)
+        std::optional<CheckInLine> line;
+        if (format == Format::Current) {
+            line = lineFrom(rows[k]);
+        } else if (const QList<QByteArray> f = rows[k].split(' '); f.size() == 2) {
+            line = firstFormatLine(f[0], f[1]);
+        }
+        if (!line)
             return std::nullopt;
-        s.stationSlots.push_back(*slot);
-        s.lines.append(text(f[1]));
+        s.lines.push_back(std::move(*line));
     }
     return s;
 }
 
-std::optional<SessionChange> changeFrom(const QByteArray& payload) {
+std::optional<SessionChange> changeFrom(const QByteArray& payload, Format format) {
     if (payload.startsWith("SESSION ")) {
-        auto s = sessionFrom(payload);
+        auto s = sessionFrom(payload, format);
         if (!s)
             return std::nullopt;
-        SessionChange c{Kind::Replaced, 0, 0, 0, {}, std::move(*s)};
+        SessionChange c{Kind::Replaced, 0, 0, {}, std::move(*s)};
         return c;
     }
     const QList<QByteArray> f = payload.split(' ');
@@ -120,7 +181,7 @@ std::optional<SessionChange> changeFrom(const QByteArray& payload) {
         c.kind = Kind::Restarted;
         return c;
     }
-    if (f.size() == 2) {
+    if (f.size() == 2 && tag != "IN") {
         const auto n = number(f[1]);
         if (!n)
             return std::nullopt;
@@ -135,26 +196,26 @@ std::optional<SessionChange> changeFrom(const QByteArray& payload) {
         }
         return c;
     }
-    if (f.size() == 3) {
-        if (tag == "IN") {
-            const auto slot = slotNumber(f[1]);
-            if (!slot)
-                return std::nullopt;
-            c.kind = Kind::CheckedIn;
-            c.slot = *slot;
-        } else if (tag == "LINE") {
-            const auto line = number(f[1]);
-            if (!line)
-                return std::nullopt;
-            c.kind = Kind::LineChanged;
-            c.line = *line;
-        } else {
+    std::optional<CheckInLine> entry;
+    if (tag == "IN" && format == Format::Current && f.size() == 2) {
+        entry = lineFrom(f[1]);
+        c.kind = Kind::CheckedIn;
+    } else if (tag == "IN" && format == Format::First && f.size() == 3) {
+        entry = firstFormatLine(f[1], f[2]);
+        c.kind = Kind::CheckedIn;
+    } else if (tag == "LINE" && f.size() == 3) {
+        const auto line = number(f[1]);
+        if (!line)
             return std::nullopt;
-        }
-        c.text = text(f[2]);
-        return c;
+        c.kind = Kind::LineChanged;
+        c.line = *line;
+        // The first format kept no slot with a changed line: the line keeps the slot it had.
+        entry = format == Format::Current ? lineFrom(f[2]) : lineFromText(text(f[2]), -1);
     }
-    return std::nullopt;
+    if (!entry)
+        return std::nullopt;
+    c.entry = std::move(*entry);
+    return c;
 }
 
 QString damageText(const char* what, int restored) {
@@ -243,8 +304,12 @@ JournalReplay SessionJournal::replay(QByteArrayView bytes) {
     if (bytes.isEmpty())
         return out;
     if (bytes.size() < kMagic.size())
-        return kMagic.startsWith(bytes) ? stop("IS CUT SHORT") : stop("IS NOT A JOURNAL");
-    if (bytes.first(kMagic.size()) != kMagic)
+        return kMagic.startsWith(bytes) || kFirstMagic.startsWith(bytes) ? stop("IS CUT SHORT")
+                                                                         : stop("IS NOT A JOURNAL");
+    Format format = Format::Current;
+    if (bytes.first(kMagic.size()) == kFirstMagic)
+        format = Format::First;
+    else if (bytes.first(kMagic.size()) != kMagic)
         return stop("IS NOT A JOURNAL");
 
     qsizetype at = kMagic.size();
@@ -262,9 +327,14 @@ JournalReplay SessionJournal::replay(QByteArrayView bytes) {
         const QByteArrayView payload = bytes.sliced(at + kFrameHeader, qsizetype(length));
         if (checksumOf(bytes.sliced(at, 4), payload) != checksum)
             return stop("HAS A DAMAGED RECORD");
-        const std::optional<SessionChange> change = changeFrom(payload.toByteArray());
+        std::optional<SessionChange> change = changeFrom(payload.toByteArray(), format);
         if (!change)
             return stop("HAS AN UNKNOWN RECORD");
+        if (change->kind == Kind::LineChanged && change->entry.slot < 0) {
+            const int line = change->line;
+            change->entry.slot =
+                line >= 1 && line <= out.session.lineCount() ? out.session.lines[std::size_t(line - 1)].slot : 0;
+        }
         if (!applyChange(out.session, *change))
             return stop("HAS A CHANGE THAT DOES NOT FIT");
         ++out.changesRestored;

@@ -21,13 +21,17 @@ struct JournalReplay {
 // The running session kept on the disk after every change, so a crash or a power cut loses no
 // check-in. The file is an append-only log:
 //
-//   "CVSJRNL1"                                    8 bytes, once
+//   "CVSJRNL2"                                    8 bytes, once
 //   record: length (u32 LE) | crc32 (u32 LE) | payload of `length` bytes     repeated
 //
 // The checksum covers the length bytes and the payload. A payload is UTF-8 text, fields split by
-// one space, text fields percent-encoded (so a line may hold any character and never a space):
-//   "SESSION <traffic>" then per line "\n<slot> <text>"   the whole session
-//   "IN <slot> <text>"  "OUT <line>"  "RESTART"  "LINE <line> <text>"  "TRAFFIC <count>"
+// one space. A check-in line is one field: "<slot>,<ms since the epoch UTC or empty>,F,<call>,
+// <name>,<birthday>,<status>,<city>" (or "W,<call>,<words after the call as written>" for a line
+// read from a session file), its texts percent-encoded, so they hold any character and never a
+// space or a comma:
+//   "SESSION <traffic>" then per line "\n<line>"   the whole session
+//   "IN <line>"  "OUT <n>"  "RESTART"  "LINE <n> <line>"  "TRAFFIC <count>"
+// A journal of the first format ("CVSJRNL1", lines as "<slot> <text>") is still read back.
 //
 // The first record a journal writes is the whole session, put down through a temporary file and
 // a rename, so the file always starts complete; every later change is one appended record, synced

@@ -20,8 +20,8 @@ void printSessionPages(platform::PrintJob& job, const SessionPrintout& s) {
                                   QStringLiteral(" Traffic: ") + QString::number(s.traffic));
     job.newLine();
     job.newLine();
-    for (qsizetype k = 1; k <= s.lines.size(); ++k) {
-        const QString numbered = QString::number(k) + QLatin1Char(' ') + s.lines.at(k - 1);
+    for (std::size_t k = 1; k <= s.lines.size(); ++k) {
+        const QString numbered = QString::number(k) + QLatin1Char(' ') + lineText(s.lines[k - 1]);
         // A numbered line whose eighth character is "-" stays off the paper, as it always has.
         if (numbered.mid(7, 1) == QLatin1String("-"))
             continue;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "checkin_line.h"
 #include "platform/clock.h"
 #include "platform/folders.h"
 #include "platform/printer.h"
@@ -8,13 +9,13 @@
 #include <QDate>
 #include <QFont>
 #include <QString>
-#include <QStringList>
+#include <vector>
 
 namespace corvalen::session {
 
 // What the session printout shows.
 struct SessionPrintout {
-    QStringList lines; // the check-in list as shown, each line beginning with a space
+    std::vector<CheckInLine> lines; // the check-in list
     int checkIns = 0;  // the check-in count shown beside the list
     int traffic = 0;
     QString sessionDate; // the opened file's date or the Save As name; "" before either

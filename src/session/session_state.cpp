@@ -8,33 +8,26 @@ bool hasLine(const SessionState& s, int line) {
     return line >= 1 && line <= s.lineCount();
 }
 
-bool wellFormed(const SessionState& s) {
-    return s.lines.size() == static_cast<qsizetype>(s.stationSlots.size()) && s.traffic >= 0;
-}
-
 } // namespace
 
 bool applyChange(SessionState& s, const SessionChange& c) {
     using Kind = SessionChange::Kind;
     switch (c.kind) {
     case Kind::CheckedIn:
-        s.lines.append(c.text);
-        s.stationSlots.push_back(c.slot);
+        s.lines.push_back(c.entry);
         return true;
     case Kind::TakenBack:
         if (!hasLine(s, c.line))
             return false;
-        s.lines.removeAt(c.line - 1);
-        s.stationSlots.erase(s.stationSlots.begin() + (c.line - 1));
+        s.lines.erase(s.lines.begin() + (c.line - 1));
         return true;
     case Kind::Restarted:
         s.lines.clear();
-        s.stationSlots.clear();
         return true;
     case Kind::LineChanged:
         if (!hasLine(s, c.line))
             return false;
-        s.lines[c.line - 1] = c.text;
+        s.lines[std::size_t(c.line - 1)] = c.entry;
         return true;
     case Kind::Traffic:
         if (c.traffic < 0)
@@ -42,7 +35,7 @@ bool applyChange(SessionState& s, const SessionChange& c) {
         s.traffic = c.traffic;
         return true;
     case Kind::Replaced:
-        if (!wellFormed(c.state))
+        if (c.state.traffic < 0)
             return false;
         s = c.state;
         return true;

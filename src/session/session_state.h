@@ -1,18 +1,15 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
+#include "checkin_line.h"
+
 #include <vector>
 
 namespace corvalen::session {
 
 // The running session as it stands: enough to save it, journal it and bring it back. Line k
-// (1-based) of the check-in list is lines[k-1]; the station on it stands in stationSlots[k-1] of the
-// station table (0 when the line names no station there, e.g. a line of an opened file whose call
-// has since gone). Both vectors always have the same length.
+// (1-based) of the check-in list is lines[k-1].
 struct SessionState {
-    QStringList lines;
-    std::vector<int> stationSlots;
+    std::vector<CheckInLine> lines;
     int traffic = 0;
 
     int lineCount() const { return static_cast<int>(lines.size()); }
@@ -22,18 +19,17 @@ struct SessionState {
 // One change of the running session, as the journal keeps it.
 struct SessionChange {
     enum class Kind {
-        CheckedIn,   // `text` appended as a new line with station `slot`
+        CheckedIn,   // `entry` appended as a new line
         TakenBack,   // line `line` removed; the lines after it move up
         Restarted,   // a new net control: the list starts afresh (traffic stays)
-        LineChanged, // line `line` now reads `text` (the entry panel's edit or call change)
+        LineChanged, // line `line` is now `entry` (the entry panel's edit or call change)
         Traffic,     // the traffic count is now `traffic`
         Replaced,    // the whole session is now `state` (a session file was opened)
     };
     Kind kind = Kind::CheckedIn;
     int line = 0;
-    int slot = 0;
     int traffic = 0;
-    QString text;
+    CheckInLine entry;
     SessionState state;
 
     bool operator==(const SessionChange&) const = default;

@@ -116,7 +116,7 @@ void CheckInController::showPicture(const QString& call) {
 }
 
 void CheckInController::checkInTypedCall() {
-    const CheckInOutcome out = m_s.net.checkIn(m_w.callBox->text(), m_s.table, m_s.file, m_s.clock.today());
+    const CheckInOutcome out = m_s.net.checkIn(m_w.callBox->text(), m_s.table, m_s.file, m_s.clock.now());
     // A status written just before (a notice of the start-up load, the entry panel's save) stays.
     const auto report = [&](const QString& text) {
         if (!out.statusKept)
@@ -165,7 +165,7 @@ void CheckInController::startFreshList(const QString& call) {
 }
 
 void CheckInController::onLogged(const CheckInOutcome& out) {
-    m_w.stationList->addItem(out.line);
+    m_w.stationList->addItem(lineText(out.line));
     const int lines = m_s.net.lineCount();
     if (lines > kVisibleNewestLines)
         m_w.stationList->setTopIndex(lines - kVisibleNewestLines);

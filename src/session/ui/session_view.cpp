@@ -8,7 +8,8 @@ namespace corvalen::session {
 
 void showSession(const CheckInWidgets& w, const RunningNet& net) {
     w.stationList->clear();
-    w.stationList->addItems(net.lines());
+    for (const CheckInLine& line : net.lines())
+        w.stationList->addItem(lineText(line));
     const int lines = net.lineCount();
     constexpr int kVisibleNewestLines = 4;
     w.stationList->setTopIndex(std::max(0, lines - kVisibleNewestLines));

@@ -19,11 +19,6 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-// The first word of a check-in list line, its call.
-QString callOfLine(const QString& line) {
-    return line.trimmed().section(QLatin1Char(' '), 0, 0);
-}
-
 } // namespace
 
 StationEntryController::StationEntryController(MemberPanel* panel, const StationEntryMenus& menus,
@@ -185,7 +180,7 @@ void StationEntryController::openEdit() {
     m_panel->setRulesActive(false);
     m_line = m_selectedLine;
     m_slot = slot;
-    m_call = slot > 0 ? m_s.table.slot(slot).call : callOfLine(m_s.net.lines().value(m_line - 1));
+    m_call = slot > 0 ? m_s.table.slot(slot).call : m_s.net.line(m_line).call;
     m_checkInAfterSave = false;
     m_callFilled = false;
     m_panel->showDetails(true);
@@ -215,7 +210,7 @@ void StationEntryController::openChangeCall() {
     m_panel->setRulesActive(false);
     m_line = m_selectedLine;
     m_slot = m_s.net.slotAtLine(m_line);
-    m_call = callOfLine(m_s.net.lines().value(m_line - 1));
+    m_call = m_s.net.line(m_line).call;
     m_checkInAfterSave = false;
     m_callFilled = false;
     m_panel->showDetails(false);

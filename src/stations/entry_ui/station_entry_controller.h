@@ -75,7 +75,7 @@ private:
     void checkInAfterAdd(const AddOutcome& out);
     void takeLineOutOfSession(int line);
     void renameLine(const QString& newCall);
-    void showLine(const QString& text); // the panel's line of the check-in list now reads `text`
+    void showLine(const session::CheckInLine& line); // the panel's line of the check-in list is now `line`
 
     void showPanel(EntryMode mode, const char* caption);
     void closePanel();

@@ -88,8 +88,9 @@ void StationEntryController::saveEdit() {
     // The line is rewritten only while it still shows this station (a new net control may have
     // started the list afresh since the panel opened).
     if (m_s.net.slotAtLine(m_line) == m_slot) {
-        const QString line = session::checkInLine(m_s.table.slot(m_slot));
-        showLine(line);
+        // The line keeps the time it was logged at; only the station's fields change.
+        const session::CheckInLine was = m_s.net.line(m_line);
+        showLine(session::checkInLineOf(m_s.table.slot(m_slot), m_slot, was.loggedAt));
     }
     setStatus(kCrLf + QStringLiteral("RECORD UPDATED"));
     closePanel();
@@ -133,19 +134,17 @@ void StationEntryController::saveChangeCall() {
     closePanel();
 }
 
-void StationEntryController::showLine(const QString& text) {
-    m_s.net.changeLine(m_line, text);
+void StationEntryController::showLine(const session::CheckInLine& line) {
+    if (!m_s.net.changeLine(m_line, line))
+        return;
     if (QListWidgetItem* item = m_w.stationList->item(m_line - 1))
-        item->setText(text);
+        item->setText(session::lineText(line));
 }
 
 void StationEntryController::renameLine(const QString& newCall) {
     if (m_line < 1 || m_s.net.slotAtLine(m_line) != m_slot)
         return;
-    const QString old = m_s.net.lines().value(m_line - 1).trimmed();
-    const qsizetype space = old.indexOf(QLatin1Char(' '));
-    const QString line = QLatin1Char(' ') + newCall + (space < 0 ? QString() : old.mid(space));
-    showLine(line);
+    showLine(session::withCall(m_s.net.line(m_line), newCall));
 }
 
 void StationEntryController::deleteSelectedLine() {
@@ -153,9 +152,9 @@ void StationEntryController::deleteSelectedLine() {
     const int line = m_selectedLine;
     if (line == 0 || line > m_s.net.lineCount())
         return;
-    const QStringList words = m_s.net.lines().value(line - 1).trimmed().split(QLatin1Char(' '));
-    const QString call = words.value(0);
-    const QString name = words.value(1);
+    const session::CheckInLine selected = m_s.net.line(line);
+    const QString& call = selected.call;
+    const QString& name = selected.name;
     const platform::Answer answer = m_s.prompts.ask(
         {QStringLiteral("DELETE RECORD"),
          QStringLiteral("DELETE ") + call + QLatin1Char(' ') + name + QStringLiteral(" FROM THE DATABASE?"),
@@ -196,11 +195,11 @@ void StationEntryController::deleteSelectedLine() {
 void StationEntryController::takeLineOutOfSession(int line) {
     m_w.picture->hide();
     // The net restores the station's previous check-in date, when the line still is its station.
-    const QString error = m_s.net.takeBackLine(line, m_s.table, m_s.file);
+    const platform::Result restored = m_s.net.takeBackLine(line, m_s.table, m_s.file);
     delete m_w.stationList->takeItem(line - 1);
     m_w.stationList->clearSelection();
     m_w.checkInCount->setText(QString::number(m_s.net.lineCount()));
-    if (!error.isEmpty())
+    if (!restored)
         setStatus(kCrLf + QStringLiteral("CHECK IN DATE NOT RESTORED - DATABASE NOT UPDATED"));
 }
 
