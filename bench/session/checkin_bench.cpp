@@ -38,6 +38,7 @@ struct FullFile {
     stations::StationFile file{path};
     stations::StationTable table;
     QDate today{2026, 12, 12};
+    QDateTime now{today, QTime(7, 5)};
 };
 
 void BM_CheckInLastSlot(benchmark::State& state) {
@@ -45,7 +46,7 @@ void BM_CheckInLastSlot(benchmark::State& state) {
     const QString call = f.table.slot(stations::kMaxRecords).call;
     for (auto _ : state) {
         session::RunningNet net;
-        const auto out = net.checkIn(call, f.table, f.file, f.today);
+        const auto out = net.checkIn(call, f.table, f.file, f.now);
         if (!out.recordWritten)
             state.SkipWithError("record not written");
         benchmark::DoNotOptimize(out);
@@ -59,8 +60,8 @@ enum class JournalKind { None, AppendedRecord, WholeSession };
 session::SessionState thirtyCheckIns(const stations::StationTable& table) {
     session::SessionState s;
     for (int n = 1; n <= 30; ++n) {
-        s.lines.append(session::checkInLine(table.slot(n)));
-        s.stationSlots.push_back(n);
+        s.lines.push_back(
+            session::checkInLineOf(table.slot(n), n, QDateTime(QDate(2026, 12, 12), QTime(7, 0))));
     }
     return s;
 }
@@ -84,7 +85,7 @@ void checkInWithJournal(benchmark::State& state, JournalKind kind) {
                 journalled = journal.record(change, net.session()).ok();
             });
         const auto start = std::chrono::steady_clock::now();
-        const auto out = net.checkIn(call, f.table, f.file, f.today);
+        const auto out = net.checkIn(call, f.table, f.file, f.now);
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         if (!out.recordWritten || !journalled)
             state.SkipWithError("a durable write failed");

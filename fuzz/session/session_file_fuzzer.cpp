@@ -34,28 +34,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray input(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
 
     const session::SessionFileRead read = session::readSessionFile(input, table);
-    check(read.ok() == read.error.isEmpty());
+    check(read.ok() == read.error().isEmpty());
     if (!read.ok())
         return 0;
-    const session::SessionFileContents& c = *read.contents;
+    const session::SessionFileContents& c = *read;
     check(c.checkInCount == c.session.lineCount());
     check(c.checkInCount <= session::kMaxSessionFileLines);
     check(c.session.traffic >= 0);
-    check(c.session.lines.size() == qsizetype(c.session.stationSlots.size()));
-    for (qsizetype k = 0; k < c.session.lines.size(); ++k) {
-        check(c.session.lines[k].startsWith(QLatin1Char(' ')));
-        const int slot = c.session.stationSlots[std::size_t(k)];
-        check(slot == 0 || (slot >= 1 && slot < table.endSlot()));
+    for (const session::CheckInLine& line : c.session.lines) {
+        check(session::lineText(line).startsWith(QLatin1Char(' ')));
+        check(line.slot == 0 || (line.slot >= 1 && line.slot < table.endSlot()));
     }
 
     const QByteArray saved = session::encodeSessionFile(c.session, QDate(2024, 3, 5));
     const session::SessionFileRead again = session::readSessionFile(saved, table);
     check(again.ok());
     QStringList kept;
-    for (const QString& line : c.session.lines)
-        if (!line.endsWith(QLatin1Char('-')))
-            kept.append(platform::fromWindows1252(platform::toWindows1252(line)));
-    check(again.contents->session.lines == kept);
-    check(again.contents->session.traffic == c.session.traffic);
+    for (const session::CheckInLine& line : c.session.lines)
+        if (const QString text = session::lineText(line); !text.endsWith(QLatin1Char('-')))
+            kept.append(platform::fromWindows1252(platform::toWindows1252(text)));
+    QStringList readAgain;
+    for (const session::CheckInLine& line : again->session.lines)
+        readAgain.append(session::lineText(line));
+    check(readAgain == kept);
+    check(again->session.traffic == c.session.traffic);
     return 0;
 }

@@ -20,12 +20,11 @@ void check(bool ok) {
 }
 
 void checkShape(const session::JournalReplay& r) {
-    check(r.session.lines.size() == qsizetype(r.session.stationSlots.size()));
     check(r.session.traffic >= 0);
     check(r.changesRestored >= 0);
     check(r.damaged == !r.damage.isEmpty());
-    for (const int slot : r.session.stationSlots)
-        check(slot >= 0 && slot <= stations::kMaxRecords);
+    for (const session::CheckInLine& line : r.session.lines)
+        check(line.slot >= 0 && line.slot <= stations::kMaxRecords);
 }
 
 } // namespace
@@ -46,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         platform::RecordingDiskSync sync;
         session::SessionJournal journal(dir.filePath(QStringLiteral("session.journal")), sync);
         const session::SessionChange restored{
-            session::SessionChange::Kind::Replaced, 0, 0, 0, {}, whole.session};
+            session::SessionChange::Kind::Replaced, 0, 0, {}, whole.session};
         check(journal.record(restored, whole.session).ok());
         const session::JournalReplay again = session::SessionJournal::replayFile(journal.path());
         check(!again.damaged && again.changesRestored == 1);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "options.h"
 #include "platform/clock.h"
 #include "platform/folders.h"
 #include "platform/keyboard_locks.h"
@@ -10,19 +9,11 @@
 #include "platform/shell.h"
 #include "platform/sound.h"
 #include "platform/transfer.h"
-#include "roster/roster.h"
 #include "roster/ui/roster_window.h"
-#include "session/running_net.h"
-#include "session/session_journal.h"
-#include "session/session_printout.h"
-#include "session/ui/checkin_controller.h"
-#include "session_commands.h"
 #include "stations/entry_ui/station_entry_controller.h"
-#include "stations/station_file.h"
-#include "stations/station_loader.h"
-#include "stations/station_table.h"
 #include "stations/ui/database_commands.h"
 #include "stations/ui/sort_window.h"
+#include "workspace/net_workspace.h"
 
 #include <memory>
 #include <QMainWindow>
@@ -30,12 +21,21 @@
 #include <QUrl>
 
 class QAction;
-class QLabel;
-class QListWidget;
 class QMenu;
 class QPushButton;
 class QTimer;
 
+namespace corvalen::session {
+class CheckInController;
+class PictureBox;
+class CheckInListModel;
+class SessionPrintCommands;
+class StatusPresenter;
+struct SessionPrintout;
+} // namespace corvalen::session
+namespace corvalen::stations {
+class MemberPanel;
+} // namespace corvalen::stations
 namespace corvalen::lookup {
 class LookupController;
 }
@@ -45,6 +45,13 @@ class IdentificationReminder;
 } // namespace corvalen::reminders
 
 namespace corvalen::app {
+
+class CheckInPanel;
+class MembersPanel;
+class NetFiguresPanel;
+class OrderlyEnd;
+class SearchPanel;
+class StationsPanel;
 
 // What the main window needs from the platform, made once by main() (or by a test).
 struct MainWindowServices {
@@ -64,31 +71,33 @@ struct MainWindowServices {
     bool offerLookupLogin = true;
 };
 
-// The main window's controls outside the check-in group (object names as in the window).
-struct NetInfoWidgets {
-    QLabel* netControlHeading = nullptr; // Label4
-    QLabel* netControl = nullptr;        // lblNetCtl
-    QLabel* manager = nullptr;           // lblNetMgr
-    QPushButton* change = nullptr;       // CmdChange
-    QLabel* members = nullptr;           // lblMembers
-    QListWidget* purged = nullptr;       // lstDS
-    QPushButton* endOfNet = nullptr;     // cmdExit, "73"
+// The menus of the main window, made in their order on the menu bar in one place; each part of
+// the window adds its commands to the menus it is given.
+struct MainMenus {
+    QMenu* file = nullptr;    // mnuFile
+    QMenu* print = nullptr;   // mnuFilePrint, inside File
+    QMenu* edit = nullptr;    // mnuEdit
+    QMenu* reports = nullptr; // mnuReports
+    QMenu* options = nullptr; // mnuOptions
+    QMenu* help = nullptr;    // mnuHelp
+    std::array<QAction*, kOptionEntries.size()> optionActions{};
 };
 
-// frmMain: the net control's work surface. It owns the station table and the running net; the
-// check-in controls are driven by a controller of their own.
+// frmMain: the net control's work surface. The net is the workspace's; the window builds the
+// panels, the menus and the controllers that show it, and wires them together.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     explicit MainWindow(MainWindowServices services, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // The start-up part of the window's load: options, the roster, the station database and the
-    // first check-in of today's net control.
+    // The start-up part of the window's load: options, the roster, the station database, a
+    // session that did not end in order, and the first check-in of today's net control.
     void load();
 
+    NetWorkspace& workspace() { return *m_ws; }
+    const session::RunningNet& net() const { return m_ws->net(); }
     QAction* optionAction(Option option) const;
-    const session::RunningNet& net() const { return m_net; }
     session::CheckInController& checkIn() { return *m_checkIn; }
     // The roster window while it is open; null otherwise.
     roster::RosterWindow* rosterWindow() const { return m_roster; }
@@ -99,82 +108,72 @@ public:
     // Cancel and the net goes on.
     bool runErrorRoutine(const QString& failure);
 
+    // The steps after the window was asked to close (the maintainer's upload among them) are
+    // still running.
+    bool orderlyEndRunning() const;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // The steps of the orderly end that follow the first-run mark: the printer's font, the
-    // scratch folder, the maintainer's upload.
-    void finishTheRun();
-    void uploadDatabaseIfMaintainer();
+    void buildPanels();
     void buildMenus();
-    // The File menu's session and listing commands and the end of the net (main_window_session.cpp).
-    void buildFileMenu(QMenu* file);
+    void buildFileMenu();
+    void buildOptionsMenu();
+    void buildControllers();
+    void buildLookup();
+    void buildReminders();
+    void wireWorkspace();
+
+    void showNotices(const QStringList& notices);
     void saveSession(bool askForFile);
     void openSession();
-    void showOpenedSession();
     void endTheNet();
-    // The Reports menu (main_window_report.cpp).
-    void buildReportMenu();
-    void showMonthlyReport();
-    void remindOfReport(); // at start: last month's report not reset yet
     session::SessionPrintout sessionPrintout() const;
     QFont printFont() const;
-    // A session that did not end in order is offered back before anything is checked in.
-    void offerToRestoreSession();
-    void keepSessionInJournal(const session::SessionChange& change);
-    void forgetJournalOnceSaved();
-    void buildControls();
-    void toggleOption(Option option);
-    void showStoreFailure(const QString& reason);
-    bool loadOptionsIntoMenu(); // true when a notice was written to the status line
-    platform::Result storeFirstRunFonts();
-    void showRoster();
+    void showMonthlyReport();
+    void remindOfReport();
     void openRosterWindow(bool fromMenu);
     void takeTheNet(const roster::NetControlChoice& choice);
-    void showManager(const roster::RosterPost& manager);
     void armIdentificationTimer();
-    stations::LoadReport loadStationDatabase();
-    void checkInTodaysNetControl(const stations::LoadReport& load, bool noticeShown);
-    // The member panel, the Edit menu and the clicks that open the panel (main_window_entry.cpp).
-    void buildStationEntry();
-    // The callsign lookup on the unknown calls and its login (main_window_lookup.cpp).
-    void buildLookup();
+    void showPurgedAndTodays(const stations::LoadReport& report);
     void offerLookupLogin();
     void changeLookupLogin();
-    // Birthdays, the identification reminder, the Help menu (main_window_reminders.cpp).
-    void buildReminders();
     void remindOfClockChange();
-    void remindOfToday(); // after the station load: today's birthdays and a holiday eve
+    void remindOfHoliday();
 
     MainWindowServices m_s;
-    stations::StationTable m_table;
-    stations::StationFile m_file;
-    session::RunningNet m_net;
-    std::array<QAction*, kOptionEntries.size()> m_optionActions{};
+    NetWorkspace* m_ws = nullptr; // a child of the window
 
-    session::CheckInWidgets m_w; // the check-in controls, shared with their controller
-    NetInfoWidgets m_info;
-    session::CheckInController* m_checkIn = nullptr; // a child of the window
-    QTimer* m_identificationTimer = nullptr;         // IDTimer; runs while the user is net control
-    QPointer<roster::RosterWindow> m_roster;
-    std::unique_ptr<SessionCommands> m_sessionCommands;
-    bool m_loaded = false; // load() ran to its end
+    // Panels
+    CheckInPanel* m_checkInPanel = nullptr;
+    NetFiguresPanel* m_figures = nullptr;
+    StationsPanel* m_stations = nullptr;
+    SearchPanel* m_search = nullptr;
+    MembersPanel* m_members = nullptr;
+    session::PictureBox* m_picture = nullptr;       // Image1
+    QPushButton* m_endOfNet = nullptr;              // cmdExit, "73"
+    stations::MemberPanel* m_memberPanel = nullptr; // fraAdd, in the station picture's room
+    MainMenus m_menus;
+    stations::StationEntryMenus m_entryMenus;
+
+    // Controllers and what they show
+    session::CheckInListModel* m_lines = nullptr;
+    session::StatusPresenter* m_status = nullptr;
+    session::CheckInController* m_checkIn = nullptr;
+    stations::StationEntryController* m_entry = nullptr;
+    lookup::LookupController* m_lookup = nullptr;
     std::unique_ptr<session::SessionPrintCommands> m_sessionPrint;
     std::unique_ptr<stations::DatabaseCommands> m_databaseCommands;
-    session::SessionJournal m_journal;
-
-    // Station entry
-    stations::StationEditor m_editor{m_table, m_file, m_s.folders.systemFolder};
-    stations::StationEntryController* m_entry = nullptr; // a child of the window
-    // (end of station entry)
-    lookup::LookupController* m_lookup = nullptr; // a child of the window
-
-    // Reminders
-    QListWidget* m_birthdays = nullptr; // lst2
+    QPointer<roster::RosterWindow> m_roster;
+    QTimer* m_identificationTimer = nullptr; // IDTimer; runs while the user is net control
     reminders::BirthdayTune* m_birthdayTune = nullptr;
     reminders::IdentificationReminder* m_identification = nullptr;
-    // (end of reminders)
+
+    // The orderly end, once the window was asked to close.
+    OrderlyEnd* m_end = nullptr;
+    bool m_loaded = false;   // load() ran to its end
+    bool m_mayClose = false; // the orderly end has finished
 };
 
 } // namespace corvalen::app

@@ -4,24 +4,16 @@
 #include "lookup/ui/lookup_controller.h"
 #include "lookup/ui/qrz_login_window.h"
 #include "main_window.h"
+#include "panels/main_panels.h"
 #include "stations/entry_ui/member_panel.h"
-
-#include <QMenu>
-#include <QMenuBar>
 
 namespace corvalen::app {
 
 void MainWindow::buildLookup() {
     m_lookup =
-        new lookup::LookupController(m_w.unknownList, qobject_cast<stations::MemberPanel*>(m_w.entryPanel),
-                                     *m_entry, {m_net, m_s.settings, m_s.transfers, m_s.shell, m_s.prompts},
+        new lookup::LookupController(m_search->unknown, m_memberPanel, *m_entry,
+                                     {m_ws->net(), m_s.settings, m_s.transfers, m_s.shell, m_s.prompts},
                                      lookup::LookupSession::kTimeLimit, this);
-
-    QMenu* options = menuBar()->findChild<QMenu*>(QStringLiteral("mnuOptions"));
-    options->addSeparator();
-    QAction* change = options->addAction(QStringLiteral("Change QRZ Login"));
-    change->setObjectName(QStringLiteral("mnuOptionsChangeQRZLogin"));
-    connect(change, &QAction::triggered, this, &MainWindow::changeLookupLogin);
 }
 
 namespace {

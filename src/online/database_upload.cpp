@@ -16,8 +16,9 @@ const QString kDatabaseName = QStringLiteral("qtx.dat");
 const QString kDateStampName = QStringLiteral("dBupdate.txt");
 const QString kTimeStampName = QStringLiteral("dBupdateTime.txt");
 
-// The stamps and the copy of the database, in the transfer folder, in the order they are sent.
-platform::Result prepareFiles(const UploadServices& services, std::vector<platform::FtpPut>& puts) {
+} // namespace
+
+platform::Result prepareUploadFiles(const UploadServices& services, std::vector<platform::FtpPut>& puts) {
     const platform::Folders& folders = services.folders;
     platform::Result done = makeFolder(folders.transferFolder);
     if (!done)
@@ -42,42 +43,46 @@ platform::Result prepareFiles(const UploadServices& services, std::vector<platfo
     return platform::Result::success();
 }
 
-} // namespace
+bool uploadIsDue(const UploadServices& services, bool changedThisRun) {
+    if (changedThisRun) {
+        // Should the flag not keep, this upload still goes ahead; only a failure of both would
+        // lose the change for the server.
+        (void)settings::write(services.settings, settings::kDatabaseUploadPending, true);
+        return true;
+    }
+    return settings::read(services.settings, settings::kDatabaseUploadPending);
+}
+
+std::unique_ptr<platform::Transfer> startUpload(const UploadServices& services,
+                                                std::vector<platform::FtpPut> puts) {
+    return services.transfers.putFiles(*services.account, kRemoteFolder, std::move(puts), services.limits);
+}
+
+void markUploaded(const UploadServices& services) {
+    // Not reported: the database is on the server, and a flag left set costs one more upload of
+    // the same file at the next exit, whereas a failure message would be untrue.
+    (void)settings::write(services.settings, settings::kDatabaseUploadPending, false);
+}
 
 platform::Result uploadDatabase(const UploadServices& services, UpdateProgress& progress,
                                 bool changedThisRun) {
-    if (changedThisRun) {
-        // Kept before anything is sent, so a run that ends badly from here on still uploads at the
-        // next orderly exit. Should the flag not keep, this upload still goes ahead; only a failure
-        // of both would lose the change for the server.
-        (void)settings::write(services.settings, settings::kDatabaseUploadPending, true);
-    } else if (!settings::read(services.settings, settings::kDatabaseUploadPending)) {
-        return platform::Result::success();
-    }
     // A distribution in a folder has no FTP side to take the database; the flag stays for the day
     // a server with one is configured.
-    if (!services.account)
+    if (!uploadIsDue(services, changedThisRun) || !services.account)
         return platform::Result::success();
-
-    progress.showCaption(QStringLiteral("UPLOADING dB TO SERVER"), QString());
+    progress.showCaption(kUploadCaption.toString(), QString());
     progress.setShown(true);
     std::vector<platform::FtpPut> puts;
-    if (platform::Result prepared = prepareFiles(services, puts); !prepared)
+    if (platform::Result prepared = prepareUploadFiles(services, puts); !prepared)
         return prepared;
-
-    // The session stops at its first failed step: the stamps follow only once qtx.dat arrived, so
-    // the server never dates a database it does not have.
-    const std::unique_ptr<platform::Transfer> session =
-        services.transfers.putFiles(*services.account, kRemoteFolder, std::move(puts), services.limits);
+    const std::unique_ptr<platform::Transfer> session = startUpload(services, std::move(puts));
     QObject::connect(session.get(), &platform::Transfer::progress, session.get(),
                      [&progress](qint64 done, qint64 total) { progress.showTransfer(done, total); });
     const platform::TransferOutcome outcome = platform::waitFor(*session);
     progress.showTransfer(0, 0);
     if (!outcome.ok())
         return platform::Result::failure(outcome.error);
-    // Not reported: the database is on the server, and a flag left set costs one more upload of
-    // the same file at the next exit, whereas a failure message would be untrue.
-    (void)settings::write(services.settings, settings::kDatabaseUploadPending, false);
+    markUploaded(services);
     return platform::Result::success();
 }
 

@@ -7,7 +7,11 @@
 #include "platform/transfer.h"
 #include "update_progress.h"
 
+#include <memory>
 #include <optional>
+#include <QObject>
+#include <QStringView>
+#include <vector>
 
 namespace corvalen::online {
 
@@ -23,11 +27,58 @@ struct UploadServices {
     platform::TransferLimits limits = {};
 };
 
+// Whether an upload is due: this run changed the database (the pending flag is stored at once,
+// so a run that ends badly from here on still uploads at the next orderly exit), or an earlier
+// upload did not go through.
+bool uploadIsDue(const UploadServices& services, bool changedThisRun);
+
+// The copy of the database and the stamps that date it, in the transfer folder, in the order
+// they are sent.
+platform::Result prepareUploadFiles(const UploadServices& services, std::vector<platform::FtpPut>& puts);
+
+// The session that sends them (it stops at its first failed step: the stamps follow only once
+// qtx.dat arrived, so the server never dates a database it does not have).
+std::unique_ptr<platform::Transfer> startUpload(const UploadServices& services,
+                                                std::vector<platform::FtpPut> puts);
+
+// The upload arrived: nothing is pending any more.
+void markUploaded(const UploadServices& services);
+
+inline constexpr QStringView kUploadCaption = u"UPLOADING dB TO SERVER";
+
 // The maintainer's station database to the distribution server, with the stamps that date it:
 // when this run changed it, or an earlier upload did not go through. A failure keeps the upload
 // pending for the next orderly exit and returns the reason, to be shown under "DATABASE UPLOAD
 // FAILED". Whether the user is the maintainer is the caller's to decide.
+// Waits for the transfer in a local event loop: for tests and tools. The window's orderly end runs
+// the same steps as a task (DatabaseUploadTask).
 platform::Result uploadDatabase(const UploadServices& services, UpdateProgress& progress,
                                 bool changedThisRun);
+
+// The upload as a task driven by the event loop: progress to `progress`, one `finished` with the
+// result (success when nothing was due), `cancel` to end it at once (the upload stays pending).
+class DatabaseUploadTask : public QObject {
+    Q_OBJECT
+public:
+    DatabaseUploadTask(UploadServices services, UpdateProgress& progress, bool changedThisRun,
+                       QObject* parent = nullptr);
+    ~DatabaseUploadTask() override;
+
+    // Starts the upload; `finished` comes later, never from inside start().
+    void start();
+    void cancel();
+
+signals:
+    void finished(const corvalen::platform::Result& result);
+
+private:
+    void finish(platform::Result result);
+
+    UploadServices m_s;
+    UpdateProgress& m_progress;
+    bool m_changedThisRun;
+    std::unique_ptr<platform::Transfer> m_session;
+    bool m_finished = false;
+};
 
 } // namespace corvalen::online

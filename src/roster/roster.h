@@ -56,6 +56,13 @@ Roster storedRoster(const platform::SettingsStore& store);
 
 // Writes the built-in roster and manager when no net control is stored for Sunday, into the days
 // (and the manager) that are empty.
+// The roster window's choice of who runs this net.
+struct NetControlChoice {
+    RosterPost netControl;
+    RosterPost manager;
+    bool todaysOwnPost = false; // today's line of the net control list was chosen
+};
+
 platform::Result writeDefaultRosterIfMissing(platform::SettingsStore& store);
 
 // The built-in roster: Thursday vacant without a call, Saturday's post also the net manager,

@@ -27,7 +27,6 @@ CheckInOutcome RunningNet::checkIn(const QString& typed, stations::StationTable&
     using Kind = CheckInOutcome::Kind;
     CheckInOutcome out;
     out.call = typed.toUpper().trimmed();
-    out.statusKept = m_keepStatusOnce;
 
     if (!stations::validateCall(out.call)) {
         out.kind = Kind::Invalid;
@@ -40,14 +39,12 @@ CheckInOutcome RunningNet::checkIn(const QString& typed, stations::StationTable&
         out.suggestions = suggestionSearch(out.call, table);
         m_unknownCalls.append(out.call);
         m_suggestions.append(out.suggestions);
-        m_keepStatusOnce = false;
         return out;
     }
 
     out.slot = n;
     if (isCheckedIn(n)) {
         out.kind = Kind::Duplicate;
-        m_keepStatusOnce = false;
         return out;
     }
 
@@ -72,7 +69,6 @@ CheckInOutcome RunningNet::checkIn(const QString& typed, stations::StationTable&
             station.lastCheckIn = written.lastCheckIn;
     }
     m_autoInsert = AutoInsert::None;
-    m_keepStatusOnce = false;
     record(change);
     return out;
 }

@@ -18,11 +18,10 @@ namespace corvalen::session {
 struct CheckInOutcome {
     enum class Kind { Invalid, Duplicate, Logged, Unknown };
     Kind kind = Kind::Invalid;
-    QString call;            // upper-cased and trimmed
-    bool statusKept = false; // the status line written just before is to stay
-    int slot = 0;            // the station's slot (Logged, Duplicate)
-    int position = 0;        // its position in the session (Logged), 1-based
-    CheckInLine line;        // the check-in list line (Logged)
+    QString call;     // upper-cased and trimmed
+    int slot = 0;     // the station's slot (Logged, Duplicate)
+    int position = 0; // its position in the session (Logged), 1-based
+    CheckInLine line; // the check-in list line (Logged)
     NetControlDay netControl = NetControlDay::None;
     bool recordWritten = false; // the station's record is on the disk with today's date
     QString writeError;         // why it is not, when it should be
@@ -82,9 +81,6 @@ public:
     // A line that is not there is left alone; returns whether the line was changed.
     bool changeLine(int line, CheckInLine entry);
 
-    // The status line written just before the next check-in stays (after the entry panel's save,
-    // or a notice of the start-up load).
-    void keepStatusForNextCheckIn() { m_keepStatusOnce = true; }
     void setAutoInsert(AutoInsert state) { m_autoInsert = state; }
     AutoInsert autoInsert() const { return m_autoInsert; }
 
@@ -120,7 +116,6 @@ private:
     NetRole m_manager;
     SessionState m_session;
     std::array<int, stations::kMaxRecords + 1> m_flags{}; // slot n holds n while station n is in
-    bool m_keepStatusOnce = false;
     AutoInsert m_autoInsert = AutoInsert::None;
     bool m_sessionChanged = false;
     QStringList m_unknownCalls;

@@ -8,9 +8,9 @@
 
 namespace corvalen::session {
 
-namespace {
+using platform::kCrLf;
 
-const QString kCrLf = QStringLiteral("\r\n");
+namespace {
 
 bool isLeftOut(const QString& line) {
     return line.endsWith(QLatin1Char('-'));

@@ -52,8 +52,8 @@ QByteArray lineField(const CheckInLine& l) {
     if (l.writtenAfterCall)
         parts << "W" << textField(l.call) << textField(*l.writtenAfterCall);
     else
-        parts << "F" << textField(l.call) << textField(l.name) << textField(l.birthday)
-              << textField(l.status) << textField(l.city);
+        parts << "F" << textField(l.call) << textField(l.name) << textField(l.birthday) << textField(l.status)
+              << textField(l.city);
     return parts.join(',');
 }
 
@@ -332,8 +332,9 @@ JournalReplay SessionJournal::replay(QByteArrayView bytes) {
             return stop("HAS AN UNKNOWN RECORD");
         if (change->kind == Kind::LineChanged && change->entry.slot < 0) {
             const int line = change->line;
-            change->entry.slot =
-                line >= 1 && line <= out.session.lineCount() ? out.session.lines[std::size_t(line - 1)].slot : 0;
+            change->entry.slot = line >= 1 && line <= out.session.lineCount()
+                                     ? out.session.lines[std::size_t(line - 1)].slot
+                                     : 0;
         }
         if (!applyChange(out.session, *change))
             return stop("HAS A CHANGE THAT DOES NOT FIT");

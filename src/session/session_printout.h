@@ -16,7 +16,7 @@ namespace corvalen::session {
 // What the session printout shows.
 struct SessionPrintout {
     std::vector<CheckInLine> lines; // the check-in list
-    int checkIns = 0;  // the check-in count shown beside the list
+    int checkIns = 0;               // the check-in count shown beside the list
     int traffic = 0;
     QString sessionDate; // the opened file's date or the Save As name; "" before either
     QDate today;         // heads the page when there is no session date yet

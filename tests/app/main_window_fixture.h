@@ -76,17 +76,18 @@ public:
         QTest::keyClick(box, Qt::Key_Return);
     }
 
+    // The lines a list shows, whatever view it is (lst1 is a view of the check-in list model).
     QStringList lines(const char* list) const {
         QStringList out;
-        auto* l = child<QListWidget>(list);
-        for (int i = 0; i < l->count(); ++i)
-            out.append(l->item(i)->text());
+        auto* l = child<QAbstractItemView>(list);
+        for (int i = 0; i < l->model()->rowCount(); ++i)
+            out.append(l->model()->index(i, 0).data().toString());
         return out;
     }
 
     void clickItem(const char* list, int row, Qt::MouseButton button = Qt::LeftButton) {
-        auto* l = child<QListWidget>(list);
-        const QRect r = l->visualItemRect(l->item(row));
+        auto* l = child<QAbstractItemView>(list);
+        const QRect r = l->visualRect(l->model()->index(row, 0));
         QTest::mouseClick(l->viewport(), button, {}, r.center());
     }
 

@@ -49,6 +49,13 @@ protected:
         QTest::mouseClick(child<QPushButton>("cmdSave"), Qt::LeftButton);
     }
 
+    // The window closes once its orderly end (the upload among it) has finished.
+    void closeAndWait() {
+        window->close();
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !window->orderlyEndRunning() && !window->isVisible(); }, 30'000));
+    }
+
     QString uploaded(const char* name) const {
         return servers.webRoot() + QStringLiteral("/updates/") + QLatin1String(name);
     }
@@ -64,7 +71,7 @@ protected:
 TEST_F(MaintainerUploadTest, TheMaintainersChangedDatabaseReachesTheServerAtTheEnd) {
     runAs("MARGARET", "K7MHL");
     editAStation();
-    window->close();
+    closeAndWait();
     EXPECT_EQ(contents(uploaded("qtx.dat")), contents(home.folders.stationFile()));
     EXPECT_EQ(contents(uploaded("dBupdate.txt")), "12/12/2026\r\n");
     EXPECT_FALSE(catalogue::read(*settings, catalogue::kDatabaseUploadPending));
@@ -75,7 +82,7 @@ TEST_F(MaintainerUploadTest, AFailedUploadIsToldAndKeptForTheNextExit) {
     ASSERT_TRUE(catalogue::write(*settings, catalogue::kServerFtpPassword, QStringLiteral("wrong")));
     runAs("MARGARET", "K7MHL");
     editAStation();
-    window->close();
+    closeAndWait();
     ASSERT_EQ(prompts.asked.size(), 1u);
     EXPECT_EQ(prompts.asked[0].title, QStringLiteral("DATABASE UPLOAD FAILED"));
     EXPECT_FALSE(QFile::exists(uploaded("qtx.dat")));
@@ -85,7 +92,7 @@ TEST_F(MaintainerUploadTest, AFailedUploadIsToldAndKeptForTheNextExit) {
 TEST_F(MaintainerUploadTest, AnotherOperatorNeverUploads) {
     runAs("HIRAM", "W1AW");
     editAStation();
-    window->close();
+    closeAndWait();
     EXPECT_FALSE(QFile::exists(uploaded("qtx.dat")));
     EXPECT_TRUE(prompts.asked.empty());
 }

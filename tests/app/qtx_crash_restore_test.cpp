@@ -40,7 +40,12 @@ protected:
 
     QString versionFolder() const { return home.path() + QStringLiteral("/Corvalen Net/Version 5/"); }
     QString journal() const { return home.path() + QStringLiteral("/Corvalen Net/session.journal"); }
-    QStringList journalLines() const { return session::SessionJournal::replayFile(journal()).session.lines; }
+    QStringList journalLines() const {
+        QStringList texts;
+        for (const session::CheckInLine& line : session::SessionJournal::replayFile(journal()).session.lines)
+            texts.append(session::lineText(line));
+        return texts;
+    }
 
     void start() {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -52,7 +52,7 @@ TEST_P(BirthdayTune, PlaysOnceAtTheFirstFocusWhenDue) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     auto* callBox = f.child<QLineEdit>("TxtChkin");
     for (int entry = 0; entry < 2; ++entry) { // leave the box and come back
-        f.child<QListWidget>("lst1")->setFocus();
+        f.child<QWidget>("lst1")->setFocus();
         callBox->setFocus();
         QApplication::processEvents();
     }

@@ -126,12 +126,16 @@ TEST_F(RosterWindowTest, AnAlternateTakesTheNetAsAltNetControlWithAYellowChanged
     EXPECT_TRUE(child<QPushButton>("CmdChange")->styleSheet().contains(QStringLiteral("255, 255, 0")));
 }
 
-TEST_F(RosterWindowTest, APostWithoutACallRestartsTheListAndLogsNobody) {
+// A post without a call has nobody to check in: the net's list stays as it is.
+TEST_F(RosterWindowTest, APostWithoutACallKeepsTheListAndLogsNobody) {
     enter(QStringLiteral("W1AW"));
+    const QStringList before = lines("lst1");
+    ASSERT_EQ(before.size(), 1);
     roster::RosterWindow& w = openRoster();
     choose(w, "lst1", 4); // Thursday: VACANT, NONE
+    sound.played.clear();
     QTest::mouseClick(in<QPushButton>(w, "cmdOK"), Qt::LeftButton);
-    EXPECT_TRUE(lines("lst1").isEmpty());
+    EXPECT_EQ(lines("lst1"), before);
     EXPECT_EQ(child<QLabel>("lblStatus")->text(), QString());
     EXPECT_TRUE(sound.played.isEmpty());
     QAction* disableAutoInsert = window->optionAction(app::Option::DisableAutoInsert);

@@ -36,7 +36,7 @@ TEST_F(StationEntryWindowTest, EditAfterACancelledAddRewritesTheLineAndKeepsTheD
 
     EXPECT_EQ(status(), QStringLiteral("\r\nRECORD UPDATED"));
     EXPECT_EQ(lines("lst1").at(1), QStringLiteral(" W1AW HIRAM   HARTFORD CT"));
-    EXPECT_EQ(window->net().lines().at(1), QStringLiteral(" W1AW HIRAM   HARTFORD CT"));
+    EXPECT_EQ(session::lineText(window->net().line(2)), QStringLiteral(" W1AW HIRAM   HARTFORD CT"));
     EXPECT_EQ(record(2),
               stations::encodeRecord(member("W1AW", "HIRAM", "", "HARTFORD CT", "")).left(62) + date);
     EXPECT_EQ(record(5), stations::encodeRecord(testing::endMarker())); // nothing added
@@ -121,7 +121,7 @@ TEST_F(StationEntryWindowTest, ChangeCallNeedsALineThenRenamesTheRecordTheLineAn
     EXPECT_EQ(status(), QStringLiteral("\r\nW1AW CHANGED TO W1AX"));
     EXPECT_EQ(record(2), stations::encodeRecord(member("W1AX", "HIRAM", "", "NEWINGTON CT", "12/12/2026")));
     EXPECT_EQ(lines("lst1").at(1), QStringLiteral(" W1AX HIRAM   NEWINGTON CT"));
-    EXPECT_EQ(window->net().lines().at(1), QStringLiteral(" W1AX HIRAM   NEWINGTON CT"));
+    EXPECT_EQ(session::lineText(window->net().line(2)), QStringLiteral(" W1AX HIRAM   NEWINGTON CT"));
     EXPECT_FALSE(QFile::exists(home.folders.pictureOf(QStringLiteral("W1AW"))));
     EXPECT_TRUE(QFile::exists(home.folders.pictureOf(QStringLiteral("W1AX"))));
     EXPECT_FALSE(panel()->isVisible());
@@ -144,8 +144,8 @@ TEST_F(StationEntryWindowTest, EditAndDeleteWaitForALineAndForThePanelToClose) {
     EXPECT_TRUE(action("mnuEditDelete")->isEnabled());
 
     clickItem("lst1", 0, Qt::RightButton);
-    auto* list = child<QListWidget>("lst1");
-    const QPoint at = list->visualItemRect(list->item(0)).center();
+    auto* list = child<QAbstractItemView>("lst1");
+    const QPoint at = list->visualRect(list->model()->index(0, 0)).center();
     QContextMenuEvent menuKey(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
     QApplication::sendEvent(list->viewport(), &menuKey);
     auto* popup = child<QMenu>("mnuEdit");

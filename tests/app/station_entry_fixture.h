@@ -40,11 +40,12 @@ protected:
         QFile f(home.folders.pictureOf(QLatin1String(call)));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    // The stations on the list's lines, by call.
+    // The stations on the net's lines, by call; the list shows as many lines.
     QStringList lineCalls() const {
         QStringList calls;
-        for (const QString& l : lines("lst1"))
-            calls.append(l.trimmed().section(QLatin1Char(' '), 0, 0));
+        for (const session::CheckInLine& l : window->net().lines())
+            calls.append(l.call);
+        EXPECT_EQ(calls.size(), lines("lst1").size());
         return calls;
     }
 };

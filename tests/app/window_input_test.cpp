@@ -62,8 +62,8 @@ TEST_F(WindowInputTest, EveryQuickClickOnTheTrafficCountCounts) {
 
 TEST_F(WindowInputTest, ACallTypedAfterADoubleClickInAListIsLogged) {
     enter(QStringLiteral("W1AW"));
-    auto* lst1 = child<QListWidget>("lst1");
-    quickDoubleClick(lst1->viewport(), Qt::LeftButton, lst1->visualItemRect(lst1->item(0)).center());
+    auto* lst1 = child<QAbstractItemView>("lst1");
+    quickDoubleClick(lst1->viewport(), Qt::LeftButton, lst1->visualRect(lst1->model()->index(0, 0)).center());
     EXPECT_EQ(QApplication::focusWidget(), child<QWidget>("TxtChkin"));
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("k1abc"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -74,7 +74,7 @@ TEST_F(WindowInputTest, ACallTypedAfterADoubleClickInAListIsLogged) {
 TEST_F(WindowInputTest, KeysTypedWhileAListHasTheFocusGoToTheCallBox) {
     for (const char* name : {"lst1", "lstNF", "lstSG", "lstDS"}) {
         SCOPED_TRACE(name);
-        auto* list = child<QListWidget>(name);
+        auto* list = child<QAbstractItemView>(name);
         list->setFocus();
         QTest::keyClicks(list, QStringLiteral("w6"));
         QTest::keyClick(list, Qt::Key_S, Qt::AltModifier); // a menu's access key is no letter of a call

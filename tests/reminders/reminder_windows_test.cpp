@@ -119,20 +119,21 @@ TEST(ChristmasWindow, PicturesInTheDataFolderReplaceTheDrawnFrames) {
 
 TEST(IdentificationReminder, EndsWhenTheChecksStopDuringIt) {
     QWidget frame;
-    auto* status = new QLabel(&frame);
     auto* idLabel = new QLabel(QStringLiteral("ID TIME"), &frame);
     QTimer checks;
     platform::FixedClock clock(QDateTime(QDate(2026, 12, 12), QTime(6, 19, 0)));
     platform::RecordingSoundPlayer sound;
-    IdentificationReminder reminder(&checks, idLabel, status, clock, sound, QStringLiteral("IDTime.wav"),
-                                    kScreen);
+    IdentificationReminder reminder(&checks, idLabel, clock, sound, QStringLiteral("IDTime.wav"), kScreen);
+    std::vector<bool> blinking;
+    QObject::connect(&reminder, &IdentificationReminder::blinkingChanged,
+                     [&](bool on) { blinking.push_back(on); });
     frame.show();
     checks.start();
     reminder.check();
     ASSERT_TRUE(reminder.blinkTimer()->isActive());
     checks.stop(); // the net went to another station
     ASSERT_TRUE(QTest::qWaitFor([&] { return !reminder.blinkTimer()->isActive(); }, 2000));
-    EXPECT_TRUE(status->isVisible());
+    EXPECT_EQ(blinking, (std::vector<bool>{true, false})); // the status line comes back
     EXPECT_FALSE(idLabel->isVisible());
 }
 

@@ -24,16 +24,18 @@ protected:
     stations::StationTable table;
     session::RunningNet net;
     QDate today{2026, 3, 5};
+    QDateTime now{today, QTime(7, 4)};
 };
 
 TEST_F(RunningNetTest, LogsAStationAndPutsTodayInItsRecordOnDisk) {
     load({testing::member("W1AW", "HIRAM", "", "NEWINGTON CT", "01/02/2026"),
           testing::member("K1ABC", "BOB", "SAT", "TOWN ME", "02/03/2026")});
-    const auto out = net.checkIn(QStringLiteral("  k1abc "), table, file, today);
+    const auto out = net.checkIn(QStringLiteral("  k1abc "), table, file, now);
     ASSERT_EQ(out.kind, Kind::Logged);
     EXPECT_EQ(out.call, QStringLiteral("K1ABC"));
     EXPECT_EQ(out.slot, 2);
-    EXPECT_EQ(out.line, QStringLiteral(" K1ABC BOB  SAT TOWN ME")); // blank birthday: two spaces
+    EXPECT_EQ(session::lineText(out.line), QStringLiteral(" K1ABC BOB  SAT TOWN ME")); // blank birthday
+    EXPECT_EQ(out.line.loggedAt, now);
     EXPECT_THAT(net.lines(), ElementsAre(out.line));
     EXPECT_EQ(out.netControl, session::NetControlDay::Saturday);
     EXPECT_TRUE(out.recordWritten);
@@ -46,11 +48,11 @@ TEST_F(RunningNetTest, LogsAStationAndPutsTodayInItsRecordOnDisk) {
 
 TEST_F(RunningNetTest, DuplicateIsNotCountedAndTheNextStationTakesTheNextPosition) {
     load({testing::member("K1ABC"), testing::member("K2DEF"), testing::member("K3GHI")});
-    EXPECT_EQ(net.checkIn(QStringLiteral("K1ABC"), table, file, today).position, 1);
-    EXPECT_EQ(net.checkIn(QStringLiteral("K1ABC"), table, file, today).kind, Kind::Duplicate);
-    EXPECT_EQ(net.checkIn(QStringLiteral("K9ZZZ"), table, file, today).kind, Kind::Unknown);
-    EXPECT_EQ(net.checkIn(QStringLiteral("K1"), table, file, today).kind, Kind::Invalid);
-    const auto second = net.checkIn(QStringLiteral("K2DEF"), table, file, today);
+    EXPECT_EQ(net.checkIn(QStringLiteral("K1ABC"), table, file, now).position, 1);
+    EXPECT_EQ(net.checkIn(QStringLiteral("K1ABC"), table, file, now).kind, Kind::Duplicate);
+    EXPECT_EQ(net.checkIn(QStringLiteral("K9ZZZ"), table, file, now).kind, Kind::Unknown);
+    EXPECT_EQ(net.checkIn(QStringLiteral("K1"), table, file, now).kind, Kind::Invalid);
+    const auto second = net.checkIn(QStringLiteral("K2DEF"), table, file, now);
     EXPECT_EQ(second.position, 2);
     EXPECT_EQ(net.slotAtLine(2), 2);
     EXPECT_EQ(net.lineCount(), 2);
@@ -62,7 +64,7 @@ TEST_F(RunningNetTest, ASessionIsNotLimitedToOneHundredCheckIns) {
         many.append({QStringLiteral("K%1A%2").arg(i % 10).arg(QChar(u'A' + i / 10)), {}, {}, {}, {}, {}});
     load(many);
     for (int i = 0; i < 120; ++i) {
-        const auto out = net.checkIn(many[i].call, table, file, today);
+        const auto out = net.checkIn(many[i].call, table, file, now);
         ASSERT_EQ(out.kind, Kind::Logged) << i;
         ASSERT_EQ(out.position, i + 1);
     }
@@ -74,55 +76,52 @@ TEST_F(RunningNetTest, TakingBackALineClosesTheGapRestoresTheDateAndReusesThePos
     load({testing::member("K1ABC"), testing::member("K2DEF", "", "", "", "01/01/2026"),
           testing::member("K3GHI"), testing::member("K4JKL")});
     for (const char* call : {"K1ABC", "K2DEF", "K3GHI"})
-        net.checkIn(QLatin1String(call), table, file, today);
+        net.checkIn(QLatin1String(call), table, file, now);
     ASSERT_EQ(testing::recordOnDisk(path, 2).mid(62), QByteArray("3/5/2026  "));
 
-    EXPECT_EQ(net.takeBackLine(2, table, file), QString());
+    EXPECT_EQ(net.takeBackLine(2, table, file).error(), QString());
     EXPECT_EQ(net.lineCount(), 2);
     EXPECT_EQ(net.slotAtLine(1), 1);
     EXPECT_EQ(net.slotAtLine(2), 3); // the third line moved up
     EXPECT_EQ(testing::recordOnDisk(path, 2).mid(62), QByteArray("01/01/2026"));
     EXPECT_EQ(table.slot(2).lastCheckIn, QStringLiteral("01/01/2026"));
 
-    EXPECT_EQ(net.checkIn(QStringLiteral("K4JKL"), table, file, today).position, 3);
-    EXPECT_EQ(net.checkIn(QStringLiteral("K2DEF"), table, file, today).kind, Kind::Logged);
+    EXPECT_EQ(net.checkIn(QStringLiteral("K4JKL"), table, file, now).position, 3);
+    EXPECT_EQ(net.checkIn(QStringLiteral("K2DEF"), table, file, now).kind, Kind::Logged);
 }
 
 TEST_F(RunningNetTest, ARestartedListLetsEveryoneInAgainFromPositionOne) {
     load({testing::member("K1ABC"), testing::member("K2DEF"), testing::member("K3GHI")});
-    net.checkIn(QStringLiteral("K1ABC"), table, file, today);
-    net.checkIn(QStringLiteral("K2DEF"), table, file, today);
+    net.checkIn(QStringLiteral("K1ABC"), table, file, now);
+    net.checkIn(QStringLiteral("K2DEF"), table, file, now);
     net.countTraffic();
-    ASSERT_TRUE(net.takeBackLine(2, table, file).isEmpty()); // a line taken back just before
+    ASSERT_TRUE(net.takeBackLine(2, table, file).ok()); // a line taken back just before
 
     net.restartList();
     EXPECT_EQ(net.lineCount(), 0);
-    EXPECT_EQ(net.checkIn(QStringLiteral("K9ZZZ"), table, file, today).kind, Kind::Unknown);
-    const auto out = net.checkIn(QStringLiteral("K3GHI"), table, file, today);
+    EXPECT_EQ(net.checkIn(QStringLiteral("K9ZZZ"), table, file, now).kind, Kind::Unknown);
+    const auto out = net.checkIn(QStringLiteral("K3GHI"), table, file, now);
     EXPECT_EQ(out.position, 1);
     EXPECT_EQ(net.slotAtLine(1), 3);
-    EXPECT_EQ(net.checkIn(QStringLiteral("K1ABC"), table, file, today).position, 2);
-    EXPECT_EQ(net.lines().size(), 2);
+    EXPECT_EQ(net.checkIn(QStringLiteral("K1ABC"), table, file, now).position, 2);
+    EXPECT_EQ(net.lines().size(), std::size_t(2));
     EXPECT_EQ(net.traffic(), 1); // the traffic of the morning stays
 }
 
-TEST_F(RunningNetTest, AStationJustSavedByTheEntryPanelIsNotWrittenTwiceAndKeepsTheStatus) {
+TEST_F(RunningNetTest, AStationJustSavedByTheEntryPanelIsNotWrittenTwice) {
     load({testing::member("K1ABC", "", "", "", "01/01/2026")});
     net.setAutoInsert(session::AutoInsert::AfterSave);
-    net.keepStatusForNextCheckIn();
     const QByteArray before = testing::recordOnDisk(path, 1);
-    const auto out = net.checkIn(QStringLiteral("K1ABC"), table, file, today);
+    const auto out = net.checkIn(QStringLiteral("K1ABC"), table, file, now);
     EXPECT_EQ(out.kind, Kind::Logged);
-    EXPECT_TRUE(out.statusKept);
     EXPECT_EQ(testing::recordOnDisk(path, 1), before);
     EXPECT_EQ(net.autoInsert(), session::AutoInsert::None);
-    EXPECT_FALSE(net.checkIn(QStringLiteral("K1ABC"), table, file, today).statusKept); // only once
 }
 
 TEST_F(RunningNetTest, UnknownCallsAndTrafficAreKeptByTheNet) {
     load({testing::member("K1ABC"), testing::member("W6CAB")});
-    net.checkIn(QStringLiteral("K9ABC"), table, file, today);
-    net.checkIn(QStringLiteral("N0Q"), table, file, today);
+    net.checkIn(QStringLiteral("K9ABC"), table, file, now);
+    net.checkIn(QStringLiteral("N0Q"), table, file, now);
     EXPECT_THAT(net.unknownCalls(), ElementsAre(QStringLiteral("K9ABC"), QStringLiteral("N0Q")));
     EXPECT_THAT(net.suggestions(), ElementsAre(QStringLiteral("K1ABC"), QStringLiteral("W6CAB")));
     net.clearSearchResults();
@@ -140,7 +139,7 @@ TEST_F(RunningNetTest, UnknownCallsAndTrafficAreKeptByTheNet) {
 TEST_F(RunningNetTest, AFailedRecordWriteIsReportedNotHidden) {
     load({testing::member("K1ABC")});
     QFile::remove(path); // the station file vanished during the run
-    const auto out = net.checkIn(QStringLiteral("K1ABC"), table, file, today);
+    const auto out = net.checkIn(QStringLiteral("K1ABC"), table, file, now);
     EXPECT_EQ(out.kind, Kind::Logged);
     EXPECT_FALSE(out.recordWritten);
     EXPECT_FALSE(out.writeError.isEmpty());
@@ -152,21 +151,21 @@ TEST_F(RunningNetTest, TwoLinesTakenBackInARowKeepEveryLineWithItsOwnStation) {
     load({testing::member("K1ABC"), testing::member("K2DEF"), testing::member("K3GHI"),
           testing::member("K4JKL")});
     for (const char* call : {"K1ABC", "K2DEF", "K3GHI"})
-        net.checkIn(QLatin1String(call), table, file, today);
-    ASSERT_TRUE(net.takeBackLine(1, table, file).isEmpty());
-    ASSERT_TRUE(net.takeBackLine(1, table, file).isEmpty());
-    EXPECT_EQ(net.checkIn(QStringLiteral("K4JKL"), table, file, today).position, 2);
+        net.checkIn(QLatin1String(call), table, file, now);
+    ASSERT_TRUE(net.takeBackLine(1, table, file).ok());
+    ASSERT_TRUE(net.takeBackLine(1, table, file).ok());
+    EXPECT_EQ(net.checkIn(QStringLiteral("K4JKL"), table, file, now).position, 2);
     EXPECT_EQ(net.slotAtLine(1), 3);
     EXPECT_EQ(net.slotAtLine(2), 4);
-    EXPECT_EQ(net.session().stationSlots.size(), std::size_t(2));
+    EXPECT_EQ(net.session().lines.size(), std::size_t(2));
 }
 
 TEST_F(RunningNetTest, TakingBackALineWhoseSlotNoLongerHoldsItsStationWritesNothing) {
     load({testing::member("K1ABC", "", "", "", "01/01/2026")});
-    net.checkIn(QStringLiteral("K1ABC"), table, file, today);
+    net.checkIn(QStringLiteral("K1ABC"), table, file, now);
     table.slot(1).call = QString(); // deleted from the database meanwhile
     const QByteArray before = testing::recordOnDisk(path, 1);
-    EXPECT_TRUE(net.takeBackLine(1, table, file).isEmpty());
+    EXPECT_TRUE(net.takeBackLine(1, table, file).ok());
     EXPECT_EQ(testing::recordOnDisk(path, 1), before);
     EXPECT_EQ(net.lineCount(), 0);
 }
@@ -175,14 +174,17 @@ TEST_F(RunningNetTest, AReplacedSessionCatchesDuplicatesAndEveryChangeReachesThe
     load({testing::member("K1ABC"), testing::member("K2DEF"), testing::member("K3GHI")});
     QList<session::SessionChange> heard;
     net.setChangeListener([&](const session::SessionChange& c) { heard.append(c); });
-    session::SessionState opened{{QStringLiteral(" K2DEF"), QStringLiteral(" K8GONE")}, {2, 0}, 4};
+    session::SessionState opened{{session::lineFromText(QStringLiteral(" K2DEF"), 2),
+                                  session::lineFromText(QStringLiteral(" K8GONE"), 0)},
+                                 4};
     net.replaceSession(opened);
     EXPECT_EQ(net.session(), opened);
-    EXPECT_EQ(net.checkIn(QStringLiteral("K2DEF"), table, file, today).kind, Kind::Duplicate);
-    net.checkIn(QStringLiteral("K3GHI"), table, file, today);
-    net.changeLine(3, QStringLiteral(" K3GHI NEW"));
+    EXPECT_EQ(net.checkIn(QStringLiteral("K2DEF"), table, file, now).kind, Kind::Duplicate);
+    net.checkIn(QStringLiteral("K3GHI"), table, file, now);
+    EXPECT_TRUE(net.changeLine(3, session::lineFromText(QStringLiteral(" K3GHI NEW"), 3)));
+    EXPECT_FALSE(net.changeLine(4, session::lineFromText(QStringLiteral(" K3GHI NEW"), 3)));
     net.countTraffic();
-    net.takeBackLine(1, table, file);
+    EXPECT_TRUE(net.takeBackLine(1, table, file).ok());
     net.restartList();
 
     session::SessionState replayed;
@@ -198,14 +200,14 @@ TEST_F(RunningNetTest, AReplacedSessionCatchesDuplicatesAndEveryChangeReachesThe
 }
 
 TEST(SessionStateTest, AChangeThatDoesNotFitIsRefusedAndChangesNothing) {
-    session::SessionState s{{QStringLiteral(" K1ABC")}, {1}, 0};
+    session::SessionState s{{session::lineFromText(QStringLiteral(" K1ABC"), 1)}, 0};
     const session::SessionState before = s;
     using K = session::SessionChange::Kind;
     for (const session::SessionChange& c :
-         {session::SessionChange{K::TakenBack, 2, 0, 0, {}, {}},
-          session::SessionChange{K::LineChanged, 0, 0, 0, QStringLiteral("x"), {}},
-          session::SessionChange{K::Traffic, 0, 0, -1, {}, {}},
-          session::SessionChange{K::Replaced, 0, 0, 0, {}, {{QStringLiteral("a")}, {}, 0}}}) {
+         {session::SessionChange{K::TakenBack, 2, 0, {}, {}},
+          session::SessionChange{K::LineChanged, 0, 0, session::lineFromText(QStringLiteral("x")), {}},
+          session::SessionChange{K::Traffic, 0, -1, {}, {}},
+          session::SessionChange{K::Replaced, 0, 0, {}, {{}, -1}}}) {
         EXPECT_FALSE(session::applyChange(s, c));
         EXPECT_EQ(s, before);
     }

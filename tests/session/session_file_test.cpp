@@ -20,13 +20,33 @@ stations::StationTable threeStationTable() {
     return table;
 }
 
-session::SessionState threeCheckIns() {
+session::SessionState sessionOf(const QStringList& texts, const std::vector<int>& stationSlots,
+                                int traffic = 0) {
     session::SessionState s;
-    s.lines = {QStringLiteral(" K1ABC BOB 1-2 SAT TOWN ME"), QStringLiteral(" W2XYZ ANN  MON "),
-               QStringLiteral(" N3QRS JOE 12-24  SPRINGFIELD")};
-    s.stationSlots = {2, 3, 4};
-    s.traffic = 2;
+    for (qsizetype k = 0; k < texts.size(); ++k)
+        s.lines.push_back(session::lineFromText(texts[k], stationSlots[std::size_t(k)]));
+    s.traffic = traffic;
     return s;
+}
+
+session::SessionState threeCheckIns() {
+    return sessionOf({QStringLiteral(" K1ABC BOB 1-2 SAT TOWN ME"), QStringLiteral(" W2XYZ ANN  MON "),
+                      QStringLiteral(" N3QRS JOE 12-24  SPRINGFIELD")},
+                     {2, 3, 4}, 2);
+}
+
+QStringList textsOf(const session::SessionState& s) {
+    QStringList texts;
+    for (const session::CheckInLine& line : s.lines)
+        texts.append(session::lineText(line));
+    return texts;
+}
+
+std::vector<int> slotsOf(const session::SessionState& s) {
+    std::vector<int> found;
+    for (const session::CheckInLine& line : s.lines)
+        found.push_back(line.slot);
+    return found;
 }
 
 const QByteArray kSixLineFile = "3\r\n2\r\n3/5/2024\r\n"
@@ -42,24 +62,24 @@ TEST(SessionFile, TheSixLineFileReadsBackAsTheSameSessionWithItsStations) {
     stations::StationTable table = threeStationTable();
     table.slot(3).call = QStringLiteral("W2NEW"); // W2XYZ changed its call since the net
     const session::SessionFileRead read = session::readSessionFile(kSixLineFile, table);
-    ASSERT_TRUE(read.ok()) << read.error.toStdString();
-    EXPECT_EQ(read.contents->session.lines, threeCheckIns().lines);
-    EXPECT_THAT(read.contents->session.stationSlots, ElementsAre(2, 0, 4));
-    EXPECT_EQ(read.contents->session.traffic, 2);
-    EXPECT_EQ(read.contents->checkInCount, 3);
-    EXPECT_EQ(read.contents->sessionDate, QStringLiteral("3/5/2024"));
+    ASSERT_TRUE(read.ok()) << read.error().toStdString();
+    EXPECT_EQ(textsOf(read->session), textsOf(threeCheckIns()));
+    EXPECT_THAT(slotsOf(read->session), ElementsAre(2, 0, 4));
+    EXPECT_EQ(read->session.traffic, 2);
+    EXPECT_EQ(read->checkInCount, 3);
+    EXPECT_EQ(read->sessionDate, QStringLiteral("3/5/2024"));
 }
 
 TEST(SessionFile, ALineEndingInDashIsLeftOutAndTheCountStillMatchesWhatWasWritten) {
     session::SessionState s = threeCheckIns();
-    s.lines[1] = QStringLiteral(" W2XYZ ANN  MON -");
+    s.lines[1].city = QStringLiteral("-");
     const QByteArray bytes = session::encodeSessionFile(s, QDate(2024, 3, 5));
     EXPECT_EQ(bytes, "2\r\n2\r\n3/5/2024\r\n"
                      " K1ABC BOB 1-2 SAT TOWN ME\r\n"
                      " N3QRS JOE 12-24  SPRINGFIELD\r\n");
     const auto read = session::readSessionFile(bytes, threeStationTable());
-    ASSERT_TRUE(read.ok()) << read.error.toStdString();
-    EXPECT_THAT(read.contents->session.stationSlots, ElementsAre(2, 4));
+    ASSERT_TRUE(read.ok()) << read.error().toStdString();
+    EXPECT_THAT(slotsOf(read->session), ElementsAre(2, 4));
 }
 
 TEST(SessionFile, LinesAreReadWholeWhateverTheirCommasSpacesAndLineEnds) {
@@ -69,23 +89,21 @@ TEST(SessionFile, LinesAreReadWholeWhateverTheirCommasSpacesAndLineEnds) {
                              "   \n"                              // no call: not the free slot 1
                              "EXTRA LINE BEYOND THE COUNT\n";
     const auto read = session::readSessionFile(bytes, threeStationTable());
-    ASSERT_TRUE(read.ok()) << read.error.toStdString();
-    EXPECT_THAT(read.contents->session.lines,
-                ElementsAre(QStringLiteral(" K1ABC BOB 1-2 SAT PORTLAND, ME"),
-                            QStringLiteral(" W2XYZ ANN  MON "), QStringLiteral(" ")));
-    EXPECT_THAT(read.contents->session.stationSlots, ElementsAre(2, 3, 0));
+    ASSERT_TRUE(read.ok()) << read.error().toStdString();
+    EXPECT_THAT(textsOf(read->session), ElementsAre(QStringLiteral(" K1ABC BOB 1-2 SAT PORTLAND, ME"),
+                                                    QStringLiteral(" W2XYZ ANN  MON "), QStringLiteral(" ")));
+    EXPECT_THAT(slotsOf(read->session), ElementsAre(2, 3, 0));
+    EXPECT_EQ(read->session.lines[0].city, QStringLiteral("PORTLAND, ME")); // the city holds spaces
 }
 
 TEST(SessionFile, Windows1252TextRoundTrips) {
-    session::SessionState s;
-    s.lines = {QStringLiteral(" K1ABC JOS\u00C9  SAT MONTR\u00C9AL")};
-    s.stationSlots = {2};
+    const session::SessionState s = sessionOf({QStringLiteral(" K1ABC JOS\u00C9  SAT MONTR\u00C9AL")}, {2});
     const QByteArray bytes = session::encodeSessionFile(s, QDate(2024, 3, 5));
     EXPECT_TRUE(bytes.contains("JOS\xC9  SAT MONTR\xC9"
                                "AL\r\n"));
     const auto read = session::readSessionFile(bytes, threeStationTable());
     ASSERT_TRUE(read.ok());
-    EXPECT_EQ(read.contents->session, s);
+    EXPECT_EQ(read->session, s);
 }
 
 struct RefusedFile {
@@ -103,8 +121,8 @@ class RefusedSessionFile : public ::testing::TestWithParam<RefusedFile> {};
 // None of these may come back as a session: the running list would be swapped for a broken one.
 TEST_P(RefusedSessionFile, GivesOnlyTheReason) {
     const auto read = session::readSessionFile(GetParam().bytes, threeStationTable());
-    EXPECT_FALSE(read.contents.has_value());
-    EXPECT_THAT(read.error.toStdString(), HasSubstr(GetParam().reason));
+    EXPECT_FALSE(read.ok());
+    EXPECT_THAT(read.error().toStdString(), HasSubstr(GetParam().reason));
 }
 
 INSTANTIATE_TEST_SUITE_P(

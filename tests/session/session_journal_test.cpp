@@ -7,7 +7,9 @@
 #include <gmock/gmock.h>
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 #include <set>
+#include <zlib.h>
 
 namespace corvalen {
 namespace {
@@ -39,20 +41,23 @@ protected:
     // Every kind of change, texts that need escaping included.
     void runANet() {
         for (const char* call : {"K1ABC", "W2XYZ", "N3QRS"})
-            net.checkIn(QLatin1String(call), table, file, today);
+            net.checkIn(QLatin1String(call), table, file, now);
         net.countTraffic();
         net.countTraffic();
-        EXPECT_EQ(net.takeBackLine(2, table, file), QString());
-        net.changeLine(1, QStringLiteral(" K1ABC BOB%20 \u00C9\nSAT  "));
+        EXPECT_TRUE(net.takeBackLine(2, table, file).ok());
+        session::CheckInLine edited = net.line(1);
+        edited.name = QStringLiteral("BOB%20 \u00C9\n,");
+        edited.city = QString();
+        net.changeLine(1, edited);
         net.takeBackTraffic();
         net.restartList();
-        net.checkIn(QStringLiteral("K4JKL"), table, file, today);
+        net.checkIn(QStringLiteral("K4JKL"), table, file, now);
         session::SessionState opened;
-        opened.lines = {QStringLiteral(" W2XYZ ANN  MON "), QStringLiteral(" GONE"), QString()};
-        opened.stationSlots = {2, 0, 0};
+        opened.lines = {session::lineFromText(QStringLiteral(" W2XYZ ANN  MON "), 2),
+                        session::lineFromText(QStringLiteral(" GONE, FOR NOW")), session::lineFromText({})};
         opened.traffic = 7;
         net.replaceSession(opened);
-        net.checkIn(QStringLiteral("K1ABC"), table, file, today);
+        net.checkIn(QStringLiteral("K1ABC"), table, file, now);
     }
 
     testing::TempHome home;
@@ -60,6 +65,7 @@ protected:
     stations::StationFile file{stationPath};
     stations::StationTable table;
     QDate today{2026, 3, 5};
+    QDateTime now{today, QTime(7, 4, 31)};
     QString journalPath = home.folders.sessionJournal();
     platform::RecordingDiskSync sync;
     session::SessionJournal journal{journalPath, sync};
@@ -137,8 +143,8 @@ TEST_F(SessionJournalTest, AFlippedByteStopsAtItsRecord) {
 }
 
 TEST_F(SessionJournalTest, AChangeThatDoesNotFitStopsTheReplay) {
-    net.checkIn(QStringLiteral("K1ABC"), table, file, today);
-    const session::SessionChange outOfRange{session::SessionChange::Kind::TakenBack, 5, 0, 0, {}, {}};
+    net.checkIn(QStringLiteral("K1ABC"), table, file, now);
+    const session::SessionChange outOfRange{session::SessionChange::Kind::TakenBack, 5, 0, {}, {}};
     ASSERT_TRUE(journal.record(outOfRange, net.session()).ok());
     net.countTraffic();
     const auto replay = session::SessionJournal::replayFile(journalPath);
@@ -148,8 +154,8 @@ TEST_F(SessionJournalTest, AChangeThatDoesNotFitStopsTheReplay) {
 }
 
 TEST_F(SessionJournalTest, RemovedItLeavesNothingAndTheNextChangeStartsWithTheWholeSession) {
-    net.checkIn(QStringLiteral("K1ABC"), table, file, today);
-    net.checkIn(QStringLiteral("W2XYZ"), table, file, today);
+    net.checkIn(QStringLiteral("K1ABC"), table, file, now);
+    net.checkIn(QStringLiteral("W2XYZ"), table, file, now);
     ASSERT_TRUE(journal.exists());
     ASSERT_TRUE(journal.remove().ok());
     EXPECT_FALSE(QFile::exists(journalPath));
@@ -166,12 +172,12 @@ TEST_F(SessionJournalTest, RemovedItLeavesNothingAndTheNextChangeStartsWithTheWh
 // A record whose write failed may have left a stump at the end; appending after it would hide
 // every later change behind the damage.
 TEST_F(SessionJournalTest, AfterAFailedWriteTheNextChangeRewritesTheWholeJournal) {
-    net.checkIn(QStringLiteral("K1ABC"), table, file, today);
+    net.checkIn(QStringLiteral("K1ABC"), table, file, now);
     sync.failWith = QStringLiteral("disk full");
     net.setChangeListener([this](const session::SessionChange& change) {
         EXPECT_FALSE(journal.record(change, net.session()).ok());
     });
-    net.checkIn(QStringLiteral("W2XYZ"), table, file, today);
+    net.checkIn(QStringLiteral("W2XYZ"), table, file, now);
     {
         QFile f(journalPath);
         ASSERT_TRUE(f.open(QIODevice::Append));
@@ -181,19 +187,46 @@ TEST_F(SessionJournalTest, AfterAFailedWriteTheNextChangeRewritesTheWholeJournal
     net.setChangeListener([this](const session::SessionChange& change) {
         EXPECT_TRUE(journal.record(change, net.session()).ok());
     });
-    net.checkIn(QStringLiteral("N3QRS"), table, file, today);
+    net.checkIn(QStringLiteral("N3QRS"), table, file, now);
     const auto replay = session::SessionJournal::replayFile(journalPath);
     EXPECT_FALSE(replay.damaged) << replay.damage.toStdString();
     EXPECT_EQ(replay.session, net.session());
 }
 
 TEST_F(SessionJournalTest, AJournalRemovedBehindItsBackIsWrittenWholeAtTheNextChange) {
-    net.checkIn(QStringLiteral("K1ABC"), table, file, today);
+    net.checkIn(QStringLiteral("K1ABC"), table, file, now);
     ASSERT_TRUE(QFile::remove(journalPath));
-    net.checkIn(QStringLiteral("W2XYZ"), table, file, today);
+    net.checkIn(QStringLiteral("W2XYZ"), table, file, now);
     const auto replay = session::SessionJournal::replayFile(journalPath);
     EXPECT_FALSE(replay.damaged) << replay.damage.toStdString();
     EXPECT_EQ(replay.session, net.session());
+}
+
+QByteArray framedRecord(const QByteArray& payload) {
+    QByteArray frame(8, '\0');
+    qToLittleEndian(quint32(payload.size()), frame.data());
+    uLong crc = crc32(0L, Z_NULL, 0);
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(frame.constData()), 4);
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(payload.constData()), uInt(payload.size()));
+    qToLittleEndian(quint32(crc), frame.data() + 4);
+    return frame + payload;
+}
+
+// A journal left by the program before lines had fields (an update between a crash and the next
+// start) still brings the net back, each line as it was written.
+TEST(SessionJournalReplay, AJournalOfTheFirstFormatStillRestoresItsLines) {
+    const QByteArray bytes =
+        "CVSJRNL1" + framedRecord("SESSION 2\n2 %20K1ABC%20BOB%201-2%20SAT%20TOWN%20ME") +
+        framedRecord("IN 3 %20W2XYZ%20ANN") + framedRecord("LINE 1 %20K1NEW%20BOB%201-2%20SAT%20TOWN%20ME");
+    const auto replay = session::SessionJournal::replay(bytes);
+    ASSERT_FALSE(replay.damaged) << replay.damage.toStdString();
+    ASSERT_EQ(replay.session.lineCount(), 2);
+    EXPECT_EQ(replay.session.traffic, 2);
+    EXPECT_EQ(session::lineText(replay.session.lines[0]), QStringLiteral(" K1NEW BOB 1-2 SAT TOWN ME"));
+    EXPECT_EQ(replay.session.lines[0].slot, 2); // a changed line keeps its station
+    EXPECT_EQ(replay.session.lines[0].city, QStringLiteral("TOWN ME"));
+    EXPECT_EQ(session::lineText(replay.session.lines[1]), QStringLiteral(" W2XYZ ANN"));
+    EXPECT_EQ(replay.session.lines[1].slot, 3);
 }
 
 TEST(SessionJournalReplay, BytesThatAreNoJournalRestoreNothing) {

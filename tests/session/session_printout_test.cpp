@@ -19,8 +19,9 @@ using ::testing::ElementsAre;
 // while line 3 keeps its own number; line 1 has a "-" elsewhere and is printed.
 SessionPrintout threeCheckIns() {
     SessionPrintout s;
-    s.lines = QStringList{QStringLiteral(" W1AW JOHN 3-7 NET CONTROL NEWINGTON"),
-                          QStringLiteral(" ----- BREAK"), QStringLiteral(" K2ABC ANN  MEMBER BOSTON")};
+    for (const char* text :
+         {" W1AW JOHN 3-7 NET CONTROL NEWINGTON", " ----- BREAK", " K2ABC ANN  MEMBER BOSTON"})
+        s.lines.push_back(lineFromText(QLatin1String(text)));
     s.checkIns = 3;
     s.traffic = 2;
     s.sessionDate = QStringLiteral("3/5/2024");

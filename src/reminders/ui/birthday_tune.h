@@ -2,9 +2,9 @@
 
 #include "platform/sound.h"
 
+#include <functional>
 #include <QObject>
 
-class QAction;
 class QLineEdit;
 class QListWidget;
 
@@ -15,7 +15,7 @@ namespace corvalen::reminders {
 class BirthdayTune : public QObject {
     Q_OBJECT
 public:
-    BirthdayTune(QLineEdit* callBox, const QListWidget* birthdays, const QAction* disabled,
+    BirthdayTune(QLineEdit* callBox, const QListWidget* birthdays, std::function<bool()> disabled,
                  platform::SoundPlayer& sound, QString tunePath, QObject* parent = nullptr);
 
     // Set at the load: due from the second run on, when the option was off at start-up. Switching
@@ -29,7 +29,7 @@ protected:
 private:
     QLineEdit* m_callBox;
     const QListWidget* m_birthdays;
-    const QAction* m_disabled;
+    std::function<bool()> m_disabled; // "Disable Birthday Sound" is on
     platform::SoundPlayer& m_sound;
     QString m_tunePath;
     bool m_pending = false;

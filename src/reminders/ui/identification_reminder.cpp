@@ -4,11 +4,11 @@
 
 namespace corvalen::reminders {
 
-IdentificationReminder::IdentificationReminder(QTimer* checkTimer, QLabel* idLabel, QWidget* statusLine,
+IdentificationReminder::IdentificationReminder(QTimer* checkTimer, QLabel* idLabel,
                                                const platform::Clock& clock, platform::SoundPlayer& sound,
                                                QString soundPath, QSize screenPx, QObject* parent)
-    : QObject(parent), m_label(idLabel), m_status(statusLine), m_clock(clock), m_sound(sound),
-      m_soundPath(std::move(soundPath)), m_screenPx(screenPx) {
+    : QObject(parent), m_label(idLabel), m_clock(clock), m_sound(sound), m_soundPath(std::move(soundPath)),
+      m_screenPx(screenPx) {
     m_blink.setObjectName(QStringLiteral("Timer1"));
     m_blink.setInterval(200);
     connect(&m_blink, &QTimer::timeout, this, [this, checkTimer] {
@@ -48,7 +48,7 @@ void IdentificationReminder::start() {
         f.setPointSize(28);
         m_label->setFont(f);
     }
-    m_status->hide();
+    emit blinkingChanged(true);
     m_label->show();
     m_blink.start();
 }
@@ -56,7 +56,7 @@ void IdentificationReminder::start() {
 void IdentificationReminder::end() {
     m_blink.stop();
     m_label->hide();
-    m_status->show();
+    emit blinkingChanged(false);
 }
 
 } // namespace corvalen::reminders

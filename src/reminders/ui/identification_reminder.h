@@ -19,22 +19,25 @@ namespace corvalen::reminders {
 class IdentificationReminder : public QObject {
     Q_OBJECT
 public:
-    IdentificationReminder(QTimer* checkTimer, QLabel* idLabel, QWidget* statusLine,
-                           const platform::Clock& clock, platform::SoundPlayer& sound, QString soundPath,
-                           QSize screenPx, QObject* parent = nullptr);
+    IdentificationReminder(QTimer* checkTimer, QLabel* idLabel, const platform::Clock& clock,
+                           platform::SoundPlayer& sound, QString soundPath, QSize screenPx,
+                           QObject* parent = nullptr);
 
-    // Timer1: runs while a reminder is on; the check-in controls keep the status line hidden then.
+    // Timer1: runs while a reminder is on.
     const QTimer* blinkTimer() const { return &m_blink; }
 
     // One check of the clock (a tick of IDTimer).
     void check();
+
+signals:
+    // "ID TIME" starts or stops blinking in the status line's place.
+    void blinkingChanged(bool blinking);
 
 private:
     void start();
     void end();
 
     QLabel* m_label;
-    QWidget* m_status;
     const platform::Clock& m_clock;
     platform::SoundPlayer& m_sound;
     QString m_soundPath;

@@ -27,11 +27,6 @@ struct RosterWindowServices {
 };
 
 // What OK decided; the main window applies it to the running net.
-struct NetControlChoice {
-    RosterPost netControl;
-    RosterPost manager;
-    bool todaysOwnPost = false; // today's line of the net control list was chosen
-};
 
 // FrmNetCtl, " NET CONTROL/MANAGER": downloads the roster file each time it opens, stores it and
 // shows it; the operator chooses the net control of this net and may change the net manager.

@@ -1,10 +1,11 @@
 #include "checkin_controller.h"
 
 #include "picture_box.h"
+#include "platform/text_codec.h"
 #include "status_line.h"
+#include "status_presenter.h"
 #include "top_anchored_list.h"
 
-#include <QAction>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -16,17 +17,13 @@
 
 namespace corvalen::session {
 
+using platform::kCrLf;
+
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 constexpr int kSearchListFontSize = 10;
 constexpr int kFlashIntervalMs = 125;
 constexpr int kFlashSteps = 10;
-constexpr int kVisibleNewestLines = 4;
-
-bool checked(const QAction* action) {
-    return action && action->isChecked();
-}
 
 } // namespace
 
@@ -39,18 +36,18 @@ CheckInController::CheckInController(const CheckInWidgets& widgets, CheckInServi
 
     m_w.callBox->installEventFilter(this);
     m_w.trafficCount->installEventFilter(this);
-    connect(m_w.stationList, &QListWidget::itemClicked, this, &CheckInController::showPictureOfLine);
+    connect(m_w.stationList, &QAbstractItemView::clicked, this, &CheckInController::showPictureOfLine);
     connect(m_w.suggestionList, &QListWidget::itemClicked, this, &CheckInController::checkInSuggestion);
     connect(m_w.clearButton, &QPushButton::clicked, this, &CheckInController::clearSearchResults);
-    for (QListWidget* list :
-         {static_cast<QListWidget*>(m_w.stationList), m_w.unknownList, m_w.suggestionList})
+    for (QWidget* list : {static_cast<QWidget*>(m_w.stationList), static_cast<QWidget*>(m_w.unknownList),
+                          static_cast<QWidget*>(m_w.suggestionList)})
         sendTypingToCallBox(list);
-    m_w.trafficCount->setText(QString::number(m_s.net.traffic()));
 }
 
-void CheckInController::sendTypingToCallBox(QListWidget* list) {
+void CheckInController::sendTypingToCallBox(QWidget* list) {
     list->installEventFilter(this);
-    list->viewport()->installEventFilter(this);
+    if (auto* view = qobject_cast<QAbstractItemView*>(list))
+        view->viewport()->installEventFilter(this);
 }
 
 bool CheckInController::eventFilter(QObject* watched, QEvent* event) {
@@ -58,7 +55,7 @@ bool CheckInController::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_w.callBox && type == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            checkInTypedCall();
+            checkIn(m_w.callBox->text());
             return true; // Enter never reaches the box, so nothing beeps
         }
     } else if (watched == m_w.trafficCount &&
@@ -66,9 +63,9 @@ bool CheckInController::eventFilter(QObject* watched, QEvent* event) {
         // A quick second click arrives as a double click; it is a click all the same.
         countTrafficClick(static_cast<QMouseEvent*>(event)->button());
         return true;
-    } else if (type == QEvent::KeyPress && qobject_cast<QListWidget*>(watched)) {
+    } else if (type == QEvent::KeyPress && qobject_cast<QAbstractItemView*>(watched)) {
         return redirectKeyToCallBox(event);
-    } else if (type == QEvent::MouseButtonDblClick && qobject_cast<QListWidget*>(watched->parent())) {
+    } else if (type == QEvent::MouseButtonDblClick && qobject_cast<QAbstractItemView*>(watched->parent())) {
         // The second click of a double click gives a list the focus but is no click on its
         // item; the operator's next keys still belong to the call box.
         m_w.callBox->setFocus();
@@ -90,23 +87,6 @@ bool CheckInController::redirectKeyToCallBox(QEvent* event) {
     return true;
 }
 
-void CheckInController::setStatus(const QString& text) {
-    m_w.status->setText(text);
-}
-
-bool CheckInController::identificationBlinking() const {
-    return m_w.identificationBlink && m_w.identificationBlink->isActive();
-}
-
-void CheckInController::showStatusUnlessBlinking() {
-    if (!identificationBlinking())
-        m_w.status->show();
-}
-
-void CheckInController::showOrHideStatusForNotice() {
-    m_w.status->setVisible(!identificationBlinking());
-}
-
 void CheckInController::showPicture(const QString& call) {
     if (m_w.entryPanel && m_w.entryPanel->isVisible())
         return; // the picture would take the panel's place
@@ -115,23 +95,27 @@ void CheckInController::showPicture(const QString& call) {
     m_w.picture->show();
 }
 
-void CheckInController::checkInTypedCall() {
-    const CheckInOutcome out = m_s.net.checkIn(m_w.callBox->text(), m_s.table, m_s.file, m_s.clock.now());
-    // A status written just before (a notice of the start-up load, the entry panel's save) stays.
+void CheckInController::checkIn(const QString& call) {
+    showOutcome(m_s.checkIn(call));
+}
+
+void CheckInController::showOutcome(const CheckInOutcome& out) {
+    using Kind = CheckInOutcome::Kind;
+    // A status written just before (a notice of the start-up load, the entry panel's save) stays;
+    // a refused call leaves that keep for the next check-in.
+    const bool kept = out.kind == Kind::Invalid ? m_s.status.keepsStatus() : m_s.status.checkInKeepsStatus();
     const auto report = [&](const QString& text) {
-        if (!out.statusKept)
-            setStatus(text);
+        if (!kept)
+            m_s.status.say(text);
     };
-    if (!out.statusKept)
-        setStatus(QString());
+    if (!kept)
+        m_s.status.setText(QString());
     m_w.callBox->setText(out.call);
 
-    using Kind = CheckInOutcome::Kind;
     switch (out.kind) {
     case Kind::Invalid:
         report(kCrLf + out.call + QStringLiteral("  INVALID CALL"));
         m_w.callBox->clear();
-        showStatusUnlessBlinking();
         m_s.sound.play(m_s.folders.dingSound());
         break;
     case Kind::Duplicate:
@@ -139,54 +123,35 @@ void CheckInController::checkInTypedCall() {
         report(kCrLf + QStringLiteral("DUPLICATE"));
         m_s.sound.play(m_s.folders.dingSound());
         m_w.callBox->clear();
-        showStatusUnlessBlinking();
         break;
     case Kind::Logged:
         m_w.picture->hide();
-        onLogged(out);
+        onLogged(out, kept);
         break;
     case Kind::Unknown:
         m_w.picture->hide();
-        onUnknown(out);
+        onUnknown(out, kept);
         break;
     }
     m_w.callBox->setFocus();
 }
 
-void CheckInController::startFreshList(const QString& call) {
-    m_s.net.restartList();
-    m_w.stationList->clear();
-    m_w.checkInCount->setText(QString::number(m_s.net.lineCount()));
-    m_w.picture->hide();
-    if (call.isEmpty())
-        return;
-    m_w.callBox->setText(call);
-    checkInTypedCall();
-}
-
-void CheckInController::onLogged(const CheckInOutcome& out) {
-    m_w.stationList->addItem(lineText(out.line));
-    const int lines = m_s.net.lineCount();
-    if (lines > kVisibleNewestLines)
-        m_w.stationList->setTopIndex(lines - kVisibleNewestLines);
-    m_w.checkInCount->setText(QString::number(lines));
-
-    if (out.netControl != NetControlDay::None && !out.statusKept) {
-        showOrHideStatusForNotice();
+void CheckInController::onLogged(const CheckInOutcome& out, bool statusKept) {
+    if (out.netControl != NetControlDay::None && !statusKept) {
         if (noticeNeedsSmallFont(out.netControl, m_s.screenWidthPx)) {
-            QFont f = m_w.status->font();
+            StatusLine* line = m_s.status.line();
+            QFont f = line->font();
             f.setPointSize(kSmallNoticeFontSize);
-            m_w.status->setFont(f);
+            line->setFont(f);
         }
-        setStatus(kCrLf + netControlNotice(out.netControl));
+        m_s.status.say(kCrLf + netControlNotice(out.netControl));
     }
     m_w.callBox->clear();
 
     if (!out.recordWritten) {
         // The station is in the list, but its check-in date is not in the station file: say so
         // now, while the operator can still do something about it.
-        setStatus(kCrLf + out.call + QStringLiteral(" LOGGED - DATABASE NOT UPDATED"));
-        showStatusUnlessBlinking();
+        m_s.status.say(kCrLf + out.call + QStringLiteral(" LOGGED - DATABASE NOT UPDATED"));
         m_s.prompts.ask(
             {QStringLiteral("DATABASE WRITE FAILED"),
              QStringLiteral("THE CHECK IN OF %1 COULD NOT BE WRITTEN TO THE STATION DATABASE.\r\n%2")
@@ -198,11 +163,12 @@ void CheckInController::onLogged(const CheckInOutcome& out) {
         showPicture(out.call);
 }
 
-void CheckInController::onUnknown(const CheckInOutcome& out) {
+void CheckInController::onUnknown(const CheckInOutcome& out, bool statusKept) {
     m_w.callBox->clear();
-    if (!out.statusKept)
-        setStatus(kCrLf + out.call + QStringLiteral(" NOT FOUND"));
-    showStatusUnlessBlinking();
+    if (!statusKept)
+        m_s.status.say(kCrLf + out.call + QStringLiteral(" NOT FOUND"));
+    else
+        m_s.status.say(m_s.status.line()->text());
     m_s.sound.play(m_s.folders.tadaSound());
     m_w.unknownList->addItem(out.call);
     for (QListWidget* list : {m_w.unknownList, m_w.suggestionList}) {
@@ -211,12 +177,12 @@ void CheckInController::onUnknown(const CheckInOutcome& out) {
         list->setFont(f);
     }
     m_w.suggestionList->addItems(out.suggestions);
-    if (!checked(m_w.disableWindowFlash))
+    if (!m_s.windowFlashDisabled())
         startSearchFlash();
 }
 
-void CheckInController::showPictureOfLine(QListWidgetItem* item) {
-    const int line = m_w.stationList->row(item) + 1;
+void CheckInController::showPictureOfLine(const QModelIndex& index) {
+    const int line = index.row() + 1;
     m_w.picture->hide();
     const int slot = m_s.net.slotAtLine(line);
     if (slot > 0)
@@ -225,19 +191,17 @@ void CheckInController::showPictureOfLine(QListWidgetItem* item) {
 }
 
 void CheckInController::checkInSuggestion(QListWidgetItem* item) {
-    if (checked(m_w.disableAutoInsert))
+    if (m_s.autoInsertDisabled())
         return;
     // The list shows the net's suggestions in order; the call comes from the net, not the item.
-    m_w.callBox->setText(m_s.net.suggestions().value(m_w.suggestionList->row(item)));
-    checkInTypedCall();
-    m_w.callBox->setFocus();
+    checkIn(m_s.net.suggestions().value(m_w.suggestionList->row(item)));
 }
 
 void CheckInController::clearSearchResults() {
     m_s.net.clearSearchResults();
     m_w.unknownList->clear();
     m_w.suggestionList->clear();
-    setStatus(QString());
+    m_s.status.setText(QString());
     m_w.callBox->setFocus();
 }
 
@@ -246,7 +210,6 @@ void CheckInController::countTrafficClick(Qt::MouseButton button) {
         m_s.net.takeBackTraffic();
     else
         m_s.net.countTraffic();
-    m_w.trafficCount->setText(QString::number(m_s.net.traffic()));
 }
 
 void CheckInController::startSearchFlash() {

@@ -1,18 +1,16 @@
 #pragma once
 
-#include "platform/clock.h"
 #include "platform/folders.h"
 #include "platform/prompts.h"
 #include "platform/sound.h"
 #include "session/running_net.h"
-#include "stations/station_file.h"
 #include "stations/station_table.h"
 
+#include <functional>
 #include <QObject>
 #include <QPalette>
 #include <QTimer>
 
-class QAction;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -24,15 +22,13 @@ class QWidget;
 namespace corvalen::session {
 
 class PictureBox;
-class StatusLine;
+class StatusPresenter;
 class TopAnchoredList;
 
 // The main window's controls that check-in logging works on (object names as in the window).
 struct CheckInWidgets {
     QLineEdit* callBox = nullptr;           // TxtChkin
-    StatusLine* status = nullptr;           // lblStatus
-    TopAnchoredList* stationList = nullptr; // lst1
-    QLabel* checkInCount = nullptr;         // lblChkins
+    TopAnchoredList* stationList = nullptr; // lst1, a view of the check-in list model
     QLabel* trafficCount = nullptr;         // lblTraffic
     QListWidget* unknownList = nullptr;     // lstNF
     QListWidget* suggestionList = nullptr;  // lstSG
@@ -40,20 +36,19 @@ struct CheckInWidgets {
     QGroupBox* searchFrame = nullptr;       // FraSearch
     PictureBox* picture = nullptr;          // Image1
     QWidget* entryPanel = nullptr;          // fraAdd: no picture is shown while it is open
-    // The identification blink hides the status line while it runs; none until it is built.
-    const QTimer* identificationBlink = nullptr;
-    QAction* disableAutoInsert = nullptr;
-    QAction* disableWindowFlash = nullptr;
 };
 
 struct CheckInServices {
     RunningNet& net;
-    stations::StationTable& table;
-    const stations::StationFile& file;
-    const platform::Clock& clock;
+    const stations::StationTable& table;
+    // The one entry that checks a call in (the net's, with its table, file and clock).
+    std::function<CheckInOutcome(const QString& call)> checkIn;
+    StatusPresenter& status;
     const platform::Folders& folders;
     platform::SoundPlayer& sound;
     platform::Prompts& prompts;
+    std::function<bool()> autoInsertDisabled;  // "Disable Auto Call Insert"
+    std::function<bool()> windowFlashDisabled; // "Disable Window Flash"
     int screenWidthPx = 1280;
 };
 
@@ -65,19 +60,15 @@ class CheckInController : public QObject {
 public:
     CheckInController(const CheckInWidgets& widgets, CheckInServices services, QObject* parent = nullptr);
 
-    // Checks in the call in the call box (Enter); other windows call it after putting a call there.
-    void checkInTypedCall();
-
-    // A new net control takes over: the list starts afresh; `call`, when there is one, is its
-    // first check-in.
-    void startFreshList(const QString& call);
-
-    // The member panel: while it is open, no station picture is shown.
-    void setEntryPanel(QWidget* panel) { m_w.entryPanel = panel; }
+    // Checks a call in and shows what became of it: the one entry for the Enter key (with the
+    // call box's text), a picked suggestion, a station just added.
+    void checkIn(const QString& call);
+    // Shows what became of a check-in made elsewhere (today's net control, the roster's choice).
+    void showOutcome(const CheckInOutcome& out);
 
     // Lists whose keys belong to the call box: typing while one of them has the focus goes on in
     // the call box, so a typed call is never lost.
-    void sendTypingToCallBox(QListWidget* list);
+    void sendTypingToCallBox(QWidget* list);
 
     // One step of the search-results flash; ten steps of 125 ms, every other one highlighted.
     void flashStep();
@@ -87,21 +78,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void showPictureOfLine(QListWidgetItem* item);
+    void showPictureOfLine(const QModelIndex& index);
     void checkInSuggestion(QListWidgetItem* item);
     void clearSearchResults();
     void countTrafficClick(Qt::MouseButton button);
     void startSearchFlash();
     bool redirectKeyToCallBox(QEvent* event);
-
-    void setStatus(const QString& text);
-    void showStatusUnlessBlinking();
-    void showOrHideStatusForNotice();
-    bool identificationBlinking() const;
     void showPicture(const QString& call);
 
-    void onLogged(const CheckInOutcome& out);
-    void onUnknown(const CheckInOutcome& out);
+    void onLogged(const CheckInOutcome& out, bool statusKept);
+    void onUnknown(const CheckInOutcome& out, bool statusKept);
 
     CheckInWidgets m_w;
     CheckInServices m_s;

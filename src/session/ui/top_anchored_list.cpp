@@ -4,9 +4,10 @@
 
 namespace corvalen::session {
 
-TopAnchoredList::TopAnchoredList(QWidget* parent) : QListWidget(parent) {
+TopAnchoredList::TopAnchoredList(QWidget* parent) : QListView(parent) {
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setUniformItemSizes(true);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn); // earlier lines stay reachable
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
         if (!m_inLayout)
@@ -14,11 +15,27 @@ TopAnchoredList::TopAnchoredList(QWidget* parent) : QListWidget(parent) {
     });
 }
 
+void TopAnchoredList::setModel(QAbstractItemModel* model) {
+    QListView::setModel(model);
+    if (!model)
+        return;
+    connect(model, &QAbstractItemModel::rowsInserted, this, [this] {
+        if (count() > kVisibleNewestLines)
+            showNewestLines();
+    });
+    connect(model, &QAbstractItemModel::modelReset, this, &TopAnchoredList::showNewestLines);
+    showNewestLines();
+}
+
+void TopAnchoredList::showNewestLines() {
+    setTopIndex(std::max(0, count() - kVisibleNewestLines));
+}
+
 void TopAnchoredList::updateGeometries() {
     // The base class limits the range to what fills the view and clamps the position; allow one
     // step per line instead and put the chosen top line back.
     m_inLayout = true;
-    QListWidget::updateGeometries();
+    QListView::updateGeometries();
     const int last = std::max(0, count() - 1);
     verticalScrollBar()->setRange(0, last);
     verticalScrollBar()->setValue(std::min(m_topRow, last));

@@ -1,8 +1,10 @@
 #include "station_entry_controller.h"
 
 #include "member_panel.h"
+#include "platform/text_codec.h"
 #include "session/ui/picture_box.h"
 #include "session/ui/status_line.h"
+#include "session/ui/status_presenter.h"
 #include "session/ui/top_anchored_list.h"
 
 #include <QAction>
@@ -15,16 +17,12 @@
 
 namespace corvalen::stations {
 
-namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
-
-} // namespace
+using platform::kCrLf;
 
 StationEntryController::StationEntryController(MemberPanel* panel, const StationEntryMenus& menus,
-                                               const session::CheckInWidgets& checkIn, QLabel* members,
+                                               const session::CheckInWidgets& checkIn,
                                                StationEntryServices services, QObject* parent)
-    : QObject(parent), m_panel(panel), m_menus(menus), m_w(checkIn), m_members(members), m_s(services) {
+    : QObject(parent), m_panel(panel), m_menus(menus), m_w(checkIn), m_s(std::move(services)) {
     m_panel->hide();
     connect(m_panel->save, &QPushButton::clicked, this, &StationEntryController::save);
     connect(m_panel->cancel, &QPushButton::clicked, this, &StationEntryController::cancel);
@@ -44,7 +42,7 @@ StationEntryController::StationEntryController(MemberPanel* panel, const Station
         m_menus.add->setEnabled(false); // until the next left click on the list or a command
         m_menus.editMenu->popup(m_w.stationList->viewport()->mapToGlobal(at));
     });
-    connect(m_w.stationList, &QListWidget::itemSelectionChanged, this,
+    connect(m_w.stationList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &StationEntryController::selectionChanged);
     m_listViewport = m_w.stationList->viewport();
     m_listViewport->installEventFilter(this);
@@ -83,8 +81,8 @@ bool StationEntryController::eventFilter(QObject* watched, QEvent* event) {
 void StationEntryController::selectionChanged() {
     if (!m_panel)
         return;
-    const QList<QListWidgetItem*> selected = m_w.stationList->selectedItems();
-    m_selectedLine = selected.isEmpty() ? 0 : m_w.stationList->row(selected.first()) + 1;
+    const QModelIndexList selected = m_w.stationList->selectionModel()->selectedIndexes();
+    m_selectedLine = selected.isEmpty() ? 0 : selected.first().row() + 1;
     updateMenus();
 }
 
@@ -96,9 +94,7 @@ void StationEntryController::updateMenus() {
 }
 
 void StationEntryController::setStatus(const QString& text) {
-    m_w.status->setText(text);
-    if (!m_w.identificationBlink || !m_w.identificationBlink->isActive())
-        m_w.status->show();
+    m_s.status.say(text);
 }
 
 void StationEntryController::ding() {
@@ -173,14 +169,12 @@ void StationEntryController::openAddFor(const QString& call) {
 }
 
 void StationEntryController::openEdit() {
-    const int slot = m_s.net.slotAtLine(m_selectedLine);
     if (m_selectedLine == 0)
         return;
     m_menus.add->setEnabled(true);
     m_panel->setRulesActive(false);
-    m_line = m_selectedLine;
-    m_slot = slot;
-    m_call = slot > 0 ? m_s.table.slot(slot).call : m_s.net.line(m_line).call;
+    // The session counts as changed from here on.
+    m_target = m_s.lineEdits.beginEdit(m_selectedLine);
     m_checkInAfterSave = false;
     m_callFilled = false;
     m_panel->showDetails(true);
@@ -189,15 +183,12 @@ void StationEntryController::openEdit() {
     m_panel->cancel->setEnabled(true);
     // The call is changed by its own command; here it only says whose details these are.
     m_panel->call->setEnabled(false);
-    m_panel->call->setText(m_call);
-    const StationSlot none;
-    const StationSlot& station = slot > 0 ? m_s.table.slot(slot) : none;
-    m_panel->name->setText(station.name);
-    m_panel->birthday->setText(station.birthday);
-    m_panel->status->setText(station.status);
-    m_panel->city->setText(station.city);
+    m_panel->call->setText(m_target.call);
+    m_panel->name->setText(m_target.fields.name);
+    m_panel->birthday->setText(m_target.fields.birthday);
+    m_panel->status->setText(m_target.fields.status);
+    m_panel->city->setText(m_target.fields.city);
     showPanel(EntryMode::Edit, "EDIT");
-    m_s.net.markChanged();
     m_panel->setRulesActive(true);
 }
 
@@ -208,9 +199,7 @@ void StationEntryController::openChangeCall() {
         return;
     }
     m_panel->setRulesActive(false);
-    m_line = m_selectedLine;
-    m_slot = m_s.net.slotAtLine(m_line);
-    m_call = m_s.net.line(m_line).call;
+    m_target = m_s.lineEdits.beginChangeCall(m_selectedLine);
     m_checkInAfterSave = false;
     m_callFilled = false;
     m_panel->showDetails(false);
@@ -218,7 +207,7 @@ void StationEntryController::openChangeCall() {
     m_panel->callCaption->setText(QStringLiteral("OLD CALL"));
     // The old call stays what the command was started on.
     m_panel->call->setEnabled(false);
-    m_panel->call->setText(m_call);
+    m_panel->call->setText(m_target.call);
     m_panel->newCall->clear();
     showPanel(EntryMode::ChangeCall, "CHANGE CALL");
     m_panel->newCall->setFocus();

@@ -5,6 +5,7 @@
 #include "platform/prompts.h"
 #include "platform/sound.h"
 #include "session/running_net.h"
+#include "session/station_line_edits.h"
 #include "session/ui/checkin_controller.h"
 #include "stations/station_edits.h"
 #include "stations/station_table.h"
@@ -33,10 +34,13 @@ struct StationEntryMenus {
 
 struct StationEntryServices {
     session::RunningNet& net;
-    StationTable& table;
-    const StationFile& file;
+    const StationTable& table;
     StationEditor& editor;
+    session::StationLineEdits& lineEdits;
     session::CheckInController& checkIn;
+    session::StatusPresenter& status;
+    std::function<bool()> autoInsertDisabled; // "Disable Auto Call Insert"
+    std::function<void()> stationsChanged;    // a station was added or deleted
     const platform::Clock& clock;
     const platform::Folders& folders;
     platform::SoundPlayer& sound;
@@ -50,8 +54,8 @@ class StationEntryController : public QObject {
     Q_OBJECT
 public:
     StationEntryController(MemberPanel* panel, const StationEntryMenus& menus,
-                           const session::CheckInWidgets& checkIn, QLabel* members,
-                           StationEntryServices services, QObject* parent = nullptr);
+                           const session::CheckInWidgets& checkIn, StationEntryServices services,
+                           QObject* parent = nullptr);
 
     void openAdd();
     // An unknown call of the search results, to be added and then checked in.
@@ -73,9 +77,7 @@ private:
     void saveEdit();
     void saveChangeCall();
     void checkInAfterAdd(const AddOutcome& out);
-    void takeLineOutOfSession(int line);
-    void renameLine(const QString& newCall);
-    void showLine(const session::CheckInLine& line); // the panel's line of the check-in list is now `line`
+    void afterLineDeleted(const session::LineDeleted& deleted);
 
     void showPanel(EntryMode mode, const char* caption);
     void closePanel();
@@ -93,7 +95,6 @@ private:
     QObject* m_listViewport = nullptr; // compared, never used
     StationEntryMenus m_menus;
     session::CheckInWidgets m_w;
-    QLabel* m_members;
     StationEntryServices m_s;
 
     EntryMode m_mode = EntryMode::None;
@@ -101,9 +102,7 @@ private:
     bool m_callFilled = false;       // the call box was filled from the unknown calls
     int m_selectedLine = 0;          // 1-based; 0 while no line is selected
     // What the open panel acts on, taken when it opened.
-    int m_line = 0;
-    int m_slot = 0;
-    QString m_call;
+    session::LineTarget m_target;
 };
 
 } // namespace corvalen::stations

@@ -1,8 +1,10 @@
 // What Save and Delete do to the station file, the table and the check-in list.
 #include "member_panel.h"
+#include "platform/text_codec.h"
 #include "session/net_control_notice.h"
 #include "session/ui/picture_box.h"
 #include "session/ui/status_line.h"
+#include "session/ui/status_presenter.h"
 #include "session/ui/top_anchored_list.h"
 #include "station_entry_controller.h"
 
@@ -13,15 +15,7 @@
 
 namespace corvalen::stations {
 
-namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
-
-bool isNetControl(const QString& status) {
-    return session::netControlDayOf(status) != session::NetControlDay::None;
-}
-
-} // namespace
+using platform::kCrLf;
 
 void StationEntryController::saveAdd() {
     using Kind = AddOutcome::Kind;
@@ -48,7 +42,7 @@ void StationEntryController::saveAdd() {
     case Kind::Added:
         setStatus(kCrLf + out.call +
                   (out.kind == Kind::Added ? QStringLiteral(" ADDED") : QStringLiteral(" INSERTED")));
-        m_members->setText(QString::number(m_s.table.memberCount()));
+        m_s.stationsChanged();
         break;
     }
     m_panel->call->setEnabled(true);
@@ -60,7 +54,7 @@ void StationEntryController::saveAdd() {
 // The call of an add is checked in at once: a new station, or one that was already there. A call
 // that is no call, or one the full database could not take, would only be refused again.
 void StationEntryController::checkInAfterAdd(const AddOutcome& out) {
-    const bool wanted = m_checkInAfterSave && !(m_w.disableAutoInsert && m_w.disableAutoInsert->isChecked());
+    const bool wanted = m_checkInAfterSave && !m_s.autoInsertDisabled();
     m_checkInAfterSave = false;
     m_panel->call->clear();
     using Kind = AddOutcome::Kind;
@@ -69,28 +63,19 @@ void StationEntryController::checkInAfterAdd(const AddOutcome& out) {
     const bool justWritten = out.kind == Kind::Added || out.kind == Kind::Inserted;
     // A new station's record already holds today's date; an existing one's is written by the check-in.
     m_s.net.setAutoInsert(justWritten ? session::AutoInsert::AfterSave : session::AutoInsert::None);
-    m_s.net.keepStatusForNextCheckIn(); // the save's message stays on the status line
-    m_w.callBox->setText(out.call);
-    m_s.checkIn.checkInTypedCall();
+    m_s.status.keepForNextCheckIn(); // the save's message stays on the status line
+    m_s.checkIn.checkIn(out.call);
 }
 
 void StationEntryController::saveEdit() {
-    const EditOutcome out = m_s.editor.edit(m_slot, m_call, typedFields());
+    const EditOutcome out = m_s.lineEdits.saveEdit(m_target, typedFields());
     if (out.kind == EditOutcome::Kind::NotFound) {
-        m_w.status->setText(kCrLf + QStringLiteral("ERROR! RECORD NOT FOUND!"));
-        m_w.status->show();
+        setStatus(kCrLf + QStringLiteral("ERROR! RECORD NOT FOUND!"));
         return;
     }
     if (out.kind == EditOutcome::Kind::WriteFailed) {
-        tellWriteFailure(m_call + QStringLiteral(" NOT SAVED - DATABASE NOT UPDATED"), out.error);
+        tellWriteFailure(m_target.call + QStringLiteral(" NOT SAVED - DATABASE NOT UPDATED"), out.error);
         return;
-    }
-    // The line is rewritten only while it still shows this station (a new net control may have
-    // started the list afresh since the panel opened).
-    if (m_s.net.slotAtLine(m_line) == m_slot) {
-        // The line keeps the time it was logged at; only the station's fields change.
-        const session::CheckInLine was = m_s.net.line(m_line);
-        showLine(session::checkInLineOf(m_s.table.slot(m_slot), m_slot, was.loggedAt));
     }
     setStatus(kCrLf + QStringLiteral("RECORD UPDATED"));
     closePanel();
@@ -98,7 +83,7 @@ void StationEntryController::saveEdit() {
 
 void StationEntryController::saveChangeCall() {
     using Kind = ChangeCallOutcome::Kind;
-    const ChangeCallOutcome out = m_s.editor.changeCall(m_slot, m_call, m_panel->newCall->text());
+    const ChangeCallOutcome out = m_s.lineEdits.changeCall(m_target, m_panel->newCall->text());
     switch (out.kind) {
     case Kind::InvalidCall:
         setStatus(kCrLf + out.newCall + QStringLiteral("  INVALID CALL"));
@@ -113,8 +98,7 @@ void StationEntryController::saveChangeCall() {
         m_panel->newCall->setFocus();
         return;
     case Kind::NotFound:
-        m_w.status->setText(kCrLf + QStringLiteral("ERROR! RECORD NOT FOUND!"));
-        m_w.status->show();
+        setStatus(kCrLf + QStringLiteral("ERROR! RECORD NOT FOUND!"));
         return;
     case Kind::WriteFailed:
         tellWriteFailure(out.newCall + QStringLiteral(" NOT SAVED - DATABASE NOT UPDATED"), out.error);
@@ -122,8 +106,7 @@ void StationEntryController::saveChangeCall() {
     case Kind::Changed:
         break;
     }
-    renameLine(out.newCall);
-    setStatus(kCrLf + m_call + QStringLiteral(" CHANGED TO ") + out.newCall);
+    setStatus(kCrLf + m_target.call + QStringLiteral(" CHANGED TO ") + out.newCall);
     m_panel->setRulesActive(false);
     m_panel->showNewCall(false);
     m_panel->showDetails(true);
@@ -134,72 +117,56 @@ void StationEntryController::saveChangeCall() {
     closePanel();
 }
 
-void StationEntryController::showLine(const session::CheckInLine& line) {
-    if (!m_s.net.changeLine(m_line, line))
-        return;
-    if (QListWidgetItem* item = m_w.stationList->item(m_line - 1))
-        item->setText(session::lineText(line));
-}
-
-void StationEntryController::renameLine(const QString& newCall) {
-    if (m_line < 1 || m_s.net.slotAtLine(m_line) != m_slot)
-        return;
-    showLine(session::withCall(m_s.net.line(m_line), newCall));
-}
-
 void StationEntryController::deleteSelectedLine() {
     m_menus.add->setEnabled(true);
     const int line = m_selectedLine;
     if (line == 0 || line > m_s.net.lineCount())
         return;
     const session::CheckInLine selected = m_s.net.line(line);
-    const QString& call = selected.call;
-    const QString& name = selected.name;
-    const platform::Answer answer = m_s.prompts.ask(
-        {QStringLiteral("DELETE RECORD"),
-         QStringLiteral("DELETE ") + call + QLatin1Char(' ') + name + QStringLiteral(" FROM THE DATABASE?"),
-         platform::Buttons::YesNoCancel, platform::Answer::Cancel, platform::Icon::Question});
+    const platform::Answer answer =
+        m_s.prompts.ask({QStringLiteral("DELETE RECORD"),
+                         QStringLiteral("DELETE ") + selected.call + QLatin1Char(' ') + selected.name +
+                             QStringLiteral(" FROM THE DATABASE?"),
+                         platform::Buttons::YesNoCancel, platform::Answer::Cancel, platform::Icon::Question});
     if (answer == platform::Answer::Cancel)
         return;
-    if (answer == platform::Answer::Yes) {
-        const DeleteOutcome out = m_s.editor.remove(call, isNetControl);
-        switch (out.kind) {
-        case DeleteOutcome::Kind::NetControl: {
-            QPalette p = m_w.status->palette();
-            p.setColor(m_w.status->foregroundRole(), QColor(255, 0, 0));
-            m_w.status->setPalette(p);
-            // The status line says why, not what the last command before this one did.
-            m_w.status->setText(kCrLf + QStringLiteral("CANNOT DELETE NET CONTROL"));
-            m_w.status->show();
-            m_s.prompts.ask({QString(), QStringLiteral("CANNOT DELETE NET CONTROL"), platform::Buttons::Ok,
-                             platform::Answer::Ok, platform::Icon::None});
-            QFont bold = m_w.status->font();
-            bold.setBold(true);
-            m_w.status->setFont(bold);
-            return;
-        }
-        case DeleteOutcome::Kind::WriteFailed:
-            tellWriteFailure(call + QStringLiteral(" NOT DELETED - DATABASE NOT UPDATED"), out.error);
-            return;
-        case DeleteOutcome::Kind::Deleted:
-            setStatus(kCrLf + QStringLiteral("RECORD DELETED"));
-            m_members->setText(QString::number(m_s.table.memberCount()));
-            break;
-        case DeleteOutcome::Kind::NotFound:
-            break; // not in the database: the line still leaves the session
-        }
-    }
-    takeLineOutOfSession(line);
+    afterLineDeleted(m_s.lineEdits.deleteLine(line, answer == platform::Answer::Yes));
 }
 
-void StationEntryController::takeLineOutOfSession(int line) {
+void StationEntryController::afterLineDeleted(const session::LineDeleted& deleted) {
+    using Kind = session::LineDeleted::Kind;
+    session::StatusLine* status = m_s.status.line();
+    switch (deleted.kind) {
+    case Kind::NoLine:
+        return;
+    case Kind::NetControl: {
+        QPalette p = status->palette();
+        p.setColor(status->foregroundRole(), QColor(255, 0, 0));
+        status->setPalette(p);
+        // The status line says why, not what the last command before this one did.
+        setStatus(kCrLf + QStringLiteral("CANNOT DELETE NET CONTROL"));
+        m_s.prompts.ask({QString(), QStringLiteral("CANNOT DELETE NET CONTROL"), platform::Buttons::Ok,
+                         platform::Answer::Ok, platform::Icon::None});
+        QFont bold = status->font();
+        bold.setBold(true);
+        status->setFont(bold);
+        return;
+    }
+    case Kind::WriteFailed:
+        tellWriteFailure(m_s.net.line(m_selectedLine).call +
+                             QStringLiteral(" NOT DELETED - DATABASE NOT UPDATED"),
+                         deleted.error);
+        return;
+    case Kind::TakenOut:
+        break;
+    }
+    if (deleted.deletedFromDatabase) {
+        setStatus(kCrLf + QStringLiteral("RECORD DELETED"));
+        m_s.stationsChanged();
+    }
     m_w.picture->hide();
-    // The net restores the station's previous check-in date, when the line still is its station.
-    const platform::Result restored = m_s.net.takeBackLine(line, m_s.table, m_s.file);
-    delete m_w.stationList->takeItem(line - 1);
     m_w.stationList->clearSelection();
-    m_w.checkInCount->setText(QString::number(m_s.net.lineCount()));
-    if (!restored)
+    if (!deleted.dateRestored)
         setStatus(kCrLf + QStringLiteral("CHECK IN DATE NOT RESTORED - DATABASE NOT UPDATED"));
 }
 

@@ -1,0 +1,187 @@
+#include "main_panels.h"
+
+#include "session/ui/block_caret_style.h"
+#include "session/ui/status_line.h"
+#include "session/ui/top_anchored_list.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace corvalen::app {
+
+namespace {
+
+QFont sized(QFont f, int points, bool bold = true) {
+    f.setPointSize(points);
+    f.setBold(bold);
+    return f;
+}
+
+QLabel* caption(const char* text, QWidget* parent, const char* objectName = nullptr) {
+    auto* l = new QLabel(QLatin1String(text), parent);
+    if (objectName)
+        l->setObjectName(QLatin1String(objectName));
+    l->setFont(sized(l->font(), 10));
+    return l;
+}
+
+} // namespace
+
+void keepPlaceWhenHidden(QWidget* widget) {
+    QSizePolicy policy = widget->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    widget->setSizePolicy(policy);
+}
+
+CheckInPanel::CheckInPanel(QWidget* parent) : QGroupBox(parent) {
+    setObjectName(QStringLiteral("Fra1"));
+    auto* layout = new QVBoxLayout(this);
+    auto* callCaption = caption("CALL", this, "Label3");
+    layout->addWidget(callCaption);
+    callBox = named(new QLineEdit(this), "TxtChkin", "CALL");
+    callCaption->setBuddy(callBox);
+    callBox->setFont(sized(callBox->font(), 28));
+    auto* caret = new session::BlockCaretStyle;
+    caret->setParent(callBox);
+    callBox->setStyle(caret);
+    layout->addWidget(callBox);
+
+    status = named(new session::StatusLine(this), "lblStatus", "Status");
+    status->setFont(sized(status->font(), 18));
+    status->setMinimumHeight(64);
+    // "ID TIME" takes the status line's place while it blinks: both share one cell, and both keep
+    // their room when hidden, so nothing below them moves with the blink.
+    identification = named(new QLabel(QStringLiteral("ID TIME"), this), "lblIDTime");
+    identification->setFont(sized(identification->font(), 24));
+    identification->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
+    identification->setAlignment(Qt::AlignCenter);
+    keepPlaceWhenHidden(identification);
+    keepPlaceWhenHidden(status);
+    auto* cell = new QGridLayout;
+    cell->setContentsMargins(0, 0, 0, 0);
+    cell->addWidget(status, 0, 0);
+    cell->addWidget(identification, 0, 0);
+    layout->addLayout(cell);
+}
+
+NetFiguresPanel::NetFiguresPanel(QWidget* parent) : QGroupBox(QStringLiteral("NET INFO"), parent) {
+    setObjectName(QStringLiteral("fraFormData"));
+    auto* grid = new QGridLayout(this);
+    heading = caption("NET CONTROL", this, "Label4");
+    grid->addWidget(heading, 0, 0);
+    netControl = named(new QLabel(this), "lblNetCtl", "Net control");
+    grid->addWidget(netControl, 0, 1, 1, 2);
+    change = named(new QPushButton(QStringLiteral("CHANGE"), this), "CmdChange");
+    change->setFocusPolicy(Qt::NoFocus);
+    grid->addWidget(change, 0, 3);
+    grid->addWidget(caption("NET MANAGER", this), 1, 0);
+    manager = named(new QLabel(this), "lblNetMgr", "Net manager");
+    grid->addWidget(manager, 1, 1, 1, 3);
+    grid->addWidget(caption("CHECK INS", this), 2, 0);
+    checkInCount = named(new QLabel(QStringLiteral("0"), this), "lblChkins", "Check-in count");
+    checkInCount->setFont(sized(checkInCount->font(), 20));
+    grid->addWidget(checkInCount, 2, 1);
+    grid->addWidget(caption("TRAFFIC", this), 2, 2);
+    trafficCount = named(new QLabel(QStringLiteral("0"), this), "lblTraffic", "Traffic count");
+    trafficCount->setFont(sized(trafficCount->font(), 20));
+    trafficCount->setToolTip(QStringLiteral("Left click: one more message. Right click: one less."));
+    trafficCount->setCursor(Qt::PointingHandCursor);
+    grid->addWidget(trafficCount, 2, 3);
+}
+
+void NetFiguresPanel::showHeading(const NetHeading& h) {
+    const QString gap = QStringLiteral("   ");
+    netControl->setText(h.netControl.name + gap + h.netControl.call);
+    manager->setText(h.manager.name + gap + h.manager.call);
+    heading->setText(h.alternate ? QStringLiteral("ALT NET CONTROL") : QStringLiteral("NET CONTROL"));
+    switch (h.rosterChoice) {
+    case NetHeading::RosterChoice::None:
+        break;
+    case NetHeading::RosterChoice::TodaysPost:
+        change->setStyleSheet(QStringLiteral("background-color: rgb(0, 255, 0);"));
+        break;
+    case NetHeading::RosterChoice::OtherPost:
+        change->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 0);"));
+        change->setText(QStringLiteral("CHANGED"));
+        break;
+    }
+}
+
+void NetFiguresPanel::showLineCount(int lines) {
+    checkInCount->setText(QString::number(lines));
+}
+
+void NetFiguresPanel::showTraffic(int traffic) {
+    trafficCount->setText(QString::number(traffic));
+}
+
+SearchPanel::SearchPanel(QWidget* parent) : QGroupBox(QStringLiteral("SEARCH RESULTS"), parent) {
+    setObjectName(QStringLiteral("FraSearch"));
+    keepPlaceWhenHidden(this);
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(caption("UNKNOWN", this, "LblNF1"), 0, 0);
+    grid->addWidget(caption("SUGGEST", this, "lblSG"), 0, 1);
+    unknown = named(new QListWidget(this), "lstNF", "Unknown calls");
+    suggestions = named(new QListWidget(this), "lstSG", "Suggested calls");
+    grid->addWidget(unknown, 1, 0);
+    grid->addWidget(suggestions, 1, 1);
+    clear = named(new QPushButton(QStringLiteral("CLEAR"), this), "cmdHide");
+    clear->setFocusPolicy(Qt::NoFocus);
+    grid->addWidget(clear, 2, 0, 1, 2);
+}
+
+MembersPanel::MembersPanel(QWidget* parent) : QWidget(parent) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* count = new QHBoxLayout;
+    members = named(new QLabel(QStringLiteral("0"), this), "lblMembers", "Total members");
+    members->setFont(sized(members->font(), 14));
+    count->addWidget(members);
+    count->addWidget(caption(" TOTAL MEMBERS", this));
+    count->addStretch(1);
+    column->addLayout(count);
+
+    auto* fraBday = named(new QGroupBox(QStringLiteral("TODAY'S BIRTHDAYS"), this), "FraBday");
+    auto* bdayLayout = new QVBoxLayout(fraBday);
+    birthdays = named(new QListWidget(fraBday), "lst2", "Today's birthdays");
+    birthdays->setSelectionMode(QAbstractItemView::NoSelection);
+    birthdays->setFocusPolicy(Qt::NoFocus);
+    bdayLayout->addWidget(birthdays);
+    column->addWidget(fraBday, 1);
+
+    auto* fraDeleted = named(new QGroupBox(QStringLiteral("DELETED STATIONS"), this), "fraDS");
+    auto* deletedLayout = new QVBoxLayout(fraDeleted);
+    purged = named(new QListWidget(fraDeleted), "lstDS", "Deleted stations");
+    deletedLayout->addWidget(purged);
+    column->addWidget(fraDeleted, 2);
+}
+
+void MembersPanel::showMembers(int count) {
+    members->setText(QString::number(count));
+    // Near the database's end the count turns yellow, then red.
+    switch (stations::memberCountColour(count)) {
+    case stations::MemberCountColour::Yellow:
+        members->setStyleSheet(QStringLiteral("color: yellow;"));
+        break;
+    case stations::MemberCountColour::Red:
+        members->setStyleSheet(QStringLiteral("color: red;"));
+        break;
+    case stations::MemberCountColour::Unchanged:
+        break;
+    }
+}
+
+StationsPanel::StationsPanel(QWidget* parent) : QGroupBox(QStringLiteral("STATIONS IN THE NET"), parent) {
+    setObjectName(QStringLiteral("FraStations"));
+    auto* layout = new QVBoxLayout(this);
+    list = named(new session::TopAnchoredList(this), "lst1", "Stations in the net");
+    list->setFont(sized(list->font(), 13));
+    layout->addWidget(list);
+}
+
+} // namespace corvalen::app

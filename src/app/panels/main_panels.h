@@ -1,0 +1,95 @@
+#pragma once
+
+#include "app/workspace/net_workspace.h"
+
+#include <QGroupBox>
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace corvalen::session {
+class PictureBox;
+class StatusLine;
+class TopAnchoredList;
+} // namespace corvalen::session
+
+namespace corvalen::app {
+
+// Fra1: the call box, and under it the status line with "ID TIME" in the same cell.
+class CheckInPanel : public QGroupBox {
+    Q_OBJECT
+public:
+    explicit CheckInPanel(QWidget* parent = nullptr);
+
+    QLineEdit* callBox = nullptr;          // TxtChkin
+    session::StatusLine* status = nullptr; // lblStatus
+    QLabel* identification = nullptr;      // lblIDTime, blinking in the status line's place
+};
+
+// fraFormData, "NET INFO": who runs the net, the check-in and traffic counts.
+class NetFiguresPanel : public QGroupBox {
+    Q_OBJECT
+public:
+    explicit NetFiguresPanel(QWidget* parent = nullptr);
+
+    void showHeading(const NetHeading& heading);
+    void showLineCount(int lines);
+    void showTraffic(int traffic);
+
+    QLabel* heading = nullptr;      // Label4
+    QLabel* netControl = nullptr;   // lblNetCtl
+    QPushButton* change = nullptr;  // CmdChange
+    QLabel* manager = nullptr;      // lblNetMgr
+    QLabel* checkInCount = nullptr; // lblChkins
+    QLabel* trafficCount = nullptr; // lblTraffic
+};
+
+// FraSearch, "SEARCH RESULTS": unknown calls and suggested calls, and CLEAR.
+class SearchPanel : public QGroupBox {
+    Q_OBJECT
+public:
+    explicit SearchPanel(QWidget* parent = nullptr);
+
+    QListWidget* unknown = nullptr;     // lstNF
+    QListWidget* suggestions = nullptr; // lstSG
+    QPushButton* clear = nullptr;       // cmdHide
+};
+
+// The right column's foot: the member count, today's birthdays, the deleted stations.
+class MembersPanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit MembersPanel(QWidget* parent = nullptr);
+
+    void showMembers(int members);
+
+    QLabel* members = nullptr;        // lblMembers
+    QListWidget* birthdays = nullptr; // lst2
+    QListWidget* purged = nullptr;    // lstDS
+};
+
+// FraStations: the check-in list.
+class StationsPanel : public QGroupBox {
+    Q_OBJECT
+public:
+    explicit StationsPanel(QWidget* parent = nullptr);
+
+    session::TopAnchoredList* list = nullptr; // lst1
+};
+
+// Gives a control its name in the window and, for a control without a caption of its own, the
+// name a screen reader says.
+template <typename W> W* named(W* widget, const char* objectName, const char* spokenName = nullptr) {
+    widget->setObjectName(QLatin1String(objectName));
+    if (spokenName)
+        widget->setAccessibleName(QLatin1String(spokenName));
+    return widget;
+}
+
+// A control whose space stays taken while it is hidden or flashing.
+void keepPlaceWhenHidden(QWidget* widget);
+
+} // namespace corvalen::app

@@ -1,0 +1,211 @@
+#include "net_workspace.h"
+
+#include "app/program_values.h"
+#include "platform/event_log.h"
+#include "platform/text_codec.h"
+#include "settings/catalogue.h"
+
+namespace corvalen::app {
+
+using platform::kCrLf;
+
+namespace {
+
+QString settingsNotSaved(const QString& reason) {
+    return kCrLf + QStringLiteral("SETTINGS NOT SAVED: ") + reason;
+}
+
+platform::Result storeFirstRunFonts(platform::SettingsStore& settings) {
+    platform::Result stored = settings::write(settings, settings::kFiguresFont, QStringLiteral("Arial"));
+    stored.keepFirstFailure(settings::write(settings, settings::kFormFont, QStringLiteral("Arial")));
+    return stored;
+}
+
+} // namespace
+
+NetWorkspace::NetWorkspace(WorkspaceServices services, QObject* parent)
+    : QObject(parent), m_s(std::move(services)), m_file(m_s.folders.stationFile()),
+      m_editor(m_table, m_file, m_s.folders.systemFolder), m_lineEdits(m_net, m_table, m_file, m_editor),
+      m_journal(m_s.folders.sessionJournal()), m_options(m_s.settings),
+      m_sessionCommands(
+          SessionCommandServices{m_net, m_table, m_s.prompts, m_s.clock, m_s.folders, m_s.settings}) {
+    m_net.setChangeListener([this](const session::SessionChange& change) { keepInJournal(change); });
+}
+
+NetWorkspace::~NetWorkspace() {
+    m_net.setChangeListener({});
+}
+
+QStringList NetWorkspace::loadSettings() {
+    QStringList notices;
+    if (!isFirstRun(m_s.settings)) {
+        if (const platform::Result removed = removeLegacyKeys(m_s.settings); !removed)
+            notices.append(settingsNotSaved(removed.error()));
+        if (const std::optional<QString> problem = m_options.load())
+            notices.append(kCrLf + *problem);
+    } else if (const platform::Result fonts = storeFirstRunFonts(m_s.settings); !fonts) {
+        notices.append(settingsNotSaved(fonts.error()));
+    }
+    if (const platform::Result written = roster::writeDefaultRosterIfMissing(m_s.settings); !written)
+        notices.append(settingsNotSaved(written.error()));
+    return notices;
+}
+
+void NetWorkspace::takeTodaysRoster() {
+    const NetRoles roles = readNetRoles(m_s.settings, m_s.clock.today());
+    m_net.setNetControl({roles.netControlName, roles.netControlCall});
+    m_net.setManager({roles.managerName, roles.managerCall});
+    m_heading = {m_net.netControl(), m_net.manager(), false, NetHeading::RosterChoice::None};
+    emit headingChanged();
+}
+
+stations::LoadReport NetWorkspace::loadStations() {
+    stations::LoadReport report =
+        stations::loadStations(m_table, m_file, m_s.clock.today(), m_s.folders.systemFolder);
+    emit membersChanged(m_table.memberCount());
+    return report;
+}
+
+QStringList NetWorkspace::restoreUnfinishedSession() {
+    QStringList notices;
+    if (!m_journal.exists()) {
+        m_journalling = true;
+        return notices;
+    }
+    const platform::Answer a =
+        m_s.prompts.ask({QStringLiteral("SESSION NOT ENDED"),
+                         QStringLiteral("THE LAST SESSION DID NOT END NORMALLY. RESTORE ITS CHECK-INS?"),
+                         platform::Buttons::YesNo, platform::Answer::Yes, platform::Icon::Question});
+    session::JournalReplay replay;
+    if (a == platform::Answer::Yes)
+        replay = session::SessionJournal::replayFile(m_journal.path());
+    // Started afresh either way: the restored session becomes its first record.
+    if (const platform::Result removed = m_journal.remove(); !removed)
+        notices.append(kCrLf + QStringLiteral("SESSION JOURNAL NOT REMOVED: ") + removed.error());
+    m_journalling = true;
+    if (a != platform::Answer::Yes)
+        return notices;
+    session::SessionState restored = replay.session;
+    for (session::CheckInLine& line : restored.lines)
+        line.slot = m_table.find(line.call);
+    m_net.replaceSession(std::move(restored));
+    if (replay.damaged) {
+        qCWarning(lcSession) << "session journal restored up to damage:" << replay.damage;
+        notices.append(kCrLf + QStringLiteral("SESSION RESTORED UP TO DAMAGE: ") + replay.damage);
+    }
+    return notices;
+}
+
+std::optional<session::CheckInOutcome>
+NetWorkspace::checkInTodaysNetControl(const stations::LoadReport& load) {
+    if (m_options.isOn(Option::DisableAutoInsert))
+        return std::nullopt;
+    if (load.fileMissing || load.fileUnreadable)
+        return std::nullopt; // no station table to check in against
+    const QString call = m_net.netControl().call.trimmed();
+    if (!roster::hasCall(call))
+        return std::nullopt; // a day without a net control ("VACANT")
+    return checkIn(call);
+}
+
+session::CheckInOutcome NetWorkspace::checkIn(const QString& call) {
+    return m_net.checkIn(call, m_table, m_file, m_s.clock.now());
+}
+
+void NetWorkspace::setManager(const roster::RosterPost& manager) {
+    m_net.setManager({manager.name, manager.call});
+    m_heading.manager = m_net.manager();
+    emit headingChanged();
+}
+
+std::optional<session::CheckInOutcome> NetWorkspace::handOverTheNet(const roster::NetControlChoice& choice) {
+    m_net.setManager({choice.manager.name, choice.manager.call});
+    m_net.setNetControl({choice.netControl.name, choice.netControl.call});
+    m_heading = {m_net.netControl(), m_net.manager(), !choice.todaysOwnPost,
+                 choice.todaysOwnPost ? NetHeading::RosterChoice::TodaysPost
+                                      : NetHeading::RosterChoice::OtherPost};
+    const bool hasCall = roster::hasCall(choice.netControl.call);
+    // With a call the option is let go (off, the operator may turn it on again); a post without
+    // one has nobody to check in, so it is held on for this run. The store keeps the choice.
+    m_options.setForThisRun(Option::DisableAutoInsert, !hasCall, !hasCall);
+    emit headingChanged();
+    if (!hasCall)
+        return std::nullopt;
+    m_net.restartList();
+    return checkIn(choice.netControl.call.trimmed());
+}
+
+SaveOutcome NetWorkspace::saveSession(bool askForFile) {
+    const SaveOutcome saved = askForFile ? m_sessionCommands.saveAs() : m_sessionCommands.save();
+    if (saved == SaveOutcome::Saved)
+        forgetJournalOnceSaved();
+    return saved;
+}
+
+OpenOutcome NetWorkspace::openSession() {
+    OpenOutcome opened = m_sessionCommands.open();
+    if (opened.kind == OpenOutcome::Kind::Opened) {
+        takeOpenedSessionsNetControl();
+        forgetJournalOnceSaved();
+    }
+    return opened;
+}
+
+void NetWorkspace::takeOpenedSessionsNetControl() {
+    if (m_net.lineCount() == 0)
+        return;
+    // The session's first station ran that net: when it is not today's net control, the window
+    // names it as the alternate.
+    const session::CheckInLine& first = m_net.lines().front();
+    if (first.call == m_net.netControl().call.trimmed())
+        return;
+    m_net.setNetControl({first.name, first.call});
+    m_heading.netControl = m_net.netControl();
+    m_heading.alternate = true;
+    emit headingChanged();
+}
+
+bool NetWorkspace::endTheNet() {
+    if (!m_sessionCommands.endOfNet())
+        return false;
+    // The net ended in order: nothing is left to restore. A journal that cannot be removed only
+    // brings the question at the next start.
+    if (const platform::Result removed = m_journal.remove(); !removed)
+        qCWarning(lcSession) << "session journal not removed at the end of the net:" << removed.error();
+    return true;
+}
+
+void NetWorkspace::closeWithoutEnd() {
+    if (m_net.sessionChanged())
+        return; // kept for the next start
+    // A journal left behind only brings the question back.
+    if (const platform::Result removed = m_journal.remove(); !removed)
+        qCWarning(lcSession) << "session journal not removed at the close:" << removed.error();
+}
+
+void NetWorkspace::forgetJournalOnceSaved() {
+    if (m_net.sessionChanged())
+        return;
+    if (const platform::Result removed = m_journal.remove(); !removed)
+        // Harmless for now: the next start offers a session that is saved anyway.
+        emit notice(kCrLf + QStringLiteral("SESSION JOURNAL NOT REMOVED: ") + removed.error());
+}
+
+void NetWorkspace::keepInJournal(const session::SessionChange& change) {
+    if (m_journalling) {
+        if (const platform::Result kept = m_journal.record(change, m_net.session()); !kept) {
+            qCWarning(lcSession) << "session journal not written:" << kept.error();
+            // Told once the change itself has been shown, so the check-in's own status does not
+            // hide it.
+            QMetaObject::invokeMethod(
+                this,
+                [this, reason = kept.error()] {
+                    emit notice(kCrLf + QStringLiteral("SESSION JOURNAL NOT WRITTEN: ") + reason);
+                },
+                Qt::QueuedConnection);
+        }
+    }
+    emit sessionChanged(change);
+}
+
+} // namespace corvalen::app

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "session/running_net.h"
+
+#include <QAbstractListModel>
+
+namespace corvalen::session {
+
+// The check-in list as the window shows it (lst1): one row a line of the running net, its text
+// from the one line formatter. It follows the net change by change; the counts the window shows
+// come from here.
+class CheckInListModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    explicit CheckInListModel(const RunningNet& net, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+    // Called after each change of the net, once it is made.
+    void follow(const SessionChange& change);
+
+signals:
+    void lineCountChanged(int lines);
+    void trafficChanged(int traffic);
+
+private:
+    const RunningNet& m_net;
+    int m_rows = 0; // the rows the views know of
+};
+
+} // namespace corvalen::session

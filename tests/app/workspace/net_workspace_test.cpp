@@ -1,0 +1,179 @@
+// The net without its windows: the member edits, the restore, the roster's hand-over and the
+// options of a run, each through the workspace alone.
+#include "app/workspace/net_workspace.h"
+#include "platform/clock.h"
+#include "platform/prompts.h"
+#include "platform/settings_store.h"
+#include "session/session_journal.h"
+#include "settings/catalogue.h"
+#include "support/station_files.h"
+#include "support/temp_home.h"
+
+#include <gmock/gmock.h>
+#include <QSignalSpy>
+
+namespace corvalen::app {
+namespace {
+
+using ::testing::ElementsAre;
+namespace catalogue = ::corvalen::settings;
+
+QStringList textsOf(const session::RunningNet& net) {
+    QStringList texts;
+    for (const session::CheckInLine& line : net.lines())
+        texts.append(session::lineText(line));
+    return texts;
+}
+
+class NetWorkspaceTest : public ::testing::Test {
+protected:
+    NetWorkspaceTest() {
+        testing::writeStationFile(home.folders.stationFile(),
+                                  {testing::member("K1ABC", "BOB", "", "ROCKPORT ME", "12/01/2026"),
+                                   testing::member("W2XYZ", "ANN", "SAT", "ALBANY NY", "12/05/2026"),
+                                   testing::member("N3QRS", "JOE", "", "ERIE PA", "12/06/2026")});
+    }
+
+    // The start-up load as the window runs it, without today's net control checked in.
+    void load() {
+        ASSERT_TRUE(catalogue::write(settings, catalogue::kDisableAutoInsert, true));
+        ASSERT_TRUE(markFirstRunOver(settings));
+        (void)ws.loadSettings();
+        ws.takeTodaysRoster();
+        report = ws.loadStations();
+        (void)ws.restoreUnfinishedSession();
+    }
+
+    testing::TempHome home;
+    platform::MemorySettingsStore settings;
+    platform::FixedClock clock{QDateTime(QDate(2026, 12, 12), QTime(7, 3, 15))};
+    platform::ScriptedPrompts prompts;
+    NetWorkspace ws{{home.folders, settings, clock, prompts}};
+    stations::LoadReport report;
+};
+
+TEST_F(NetWorkspaceTest, ACheckInKeepsItsTimeAndReachesTheJournalAndTheSignal) {
+    load();
+    QSignalSpy changes(&ws, &NetWorkspace::sessionChanged);
+    ASSERT_EQ(ws.checkIn(QStringLiteral("k1abc")).kind, session::CheckInOutcome::Kind::Logged);
+    EXPECT_EQ(changes.count(), 1);
+    const session::JournalReplay journal = session::SessionJournal::replayFile(home.folders.sessionJournal());
+    ASSERT_EQ(journal.session.lineCount(), 1);
+    EXPECT_EQ(journal.session.lines[0].loggedAt, clock.now());
+    EXPECT_EQ(journal.session.lines[0].call, QStringLiteral("K1ABC"));
+}
+
+// The edit panel was opened on line 1; meanwhile a new net control restarted the list, so line 1
+// is another station now. Saving the edit changes the station, never the new line.
+TEST_F(NetWorkspaceTest, AnEditSavedAfterTheListRestartedLeavesTheNewLineAlone) {
+    load();
+    (void)ws.checkIn(QStringLiteral("K1ABC"));
+    const session::LineTarget target = ws.lineEdits().beginEdit(1);
+    ASSERT_EQ(target.call, QStringLiteral("K1ABC"));
+    ASSERT_TRUE(ws.handOverTheNet({{QStringLiteral("ANN"), QStringLiteral("W2XYZ")}, {}, false}));
+    ASSERT_THAT(textsOf(ws.net()), ElementsAre(QStringLiteral(" W2XYZ ANN  SAT ALBANY NY")));
+
+    const auto out =
+        ws.lineEdits().saveEdit(target, {QStringLiteral("ROBERT"), {}, {}, QStringLiteral("BATH ME")});
+    EXPECT_EQ(out.kind, stations::EditOutcome::Kind::Updated);
+    EXPECT_EQ(ws.table().slot(1).name, QStringLiteral("ROBERT"));
+    EXPECT_THAT(textsOf(ws.net()), ElementsAre(QStringLiteral(" W2XYZ ANN  SAT ALBANY NY")));
+}
+
+TEST_F(NetWorkspaceTest, AnEditSavedOnItsLineRewritesItAndKeepsItsTime) {
+    load();
+    (void)ws.checkIn(QStringLiteral("K1ABC"));
+    const QDateTime logged = ws.net().line(1).loggedAt;
+    clock.set(clock.now().addSecs(120));
+    const session::LineTarget target = ws.lineEdits().beginEdit(1);
+    (void)ws.lineEdits().saveEdit(target, {QStringLiteral("ROBERT"), {}, {}, QStringLiteral("BATH ME")});
+    EXPECT_THAT(textsOf(ws.net()), ElementsAre(QStringLiteral(" K1ABC ROBERT   BATH ME")));
+    EXPECT_EQ(ws.net().line(1).loggedAt, logged);
+}
+
+// Opening the edit panel is a change of the session: the net's list may be rewritten from here on.
+TEST_F(NetWorkspaceTest, OpeningAnEditMarksTheSessionChanged) {
+    load();
+    (void)ws.checkIn(QStringLiteral("K1ABC"));
+    ASSERT_EQ(ws.saveSession(true), SaveOutcome::Cancelled); // no file chosen
+    ws.net().markSaved();
+    (void)ws.lineEdits().beginEdit(1);
+    EXPECT_TRUE(ws.net().sessionChanged());
+}
+
+TEST_F(NetWorkspaceTest, ACallChangeRenamesItsLineOnlyWhileTheLineStillShowsTheStation) {
+    load();
+    (void)ws.checkIn(QStringLiteral("K1ABC"));
+    (void)ws.checkIn(QStringLiteral("N3QRS"));
+    const session::LineTarget first = ws.lineEdits().beginChangeCall(1);
+    ASSERT_EQ(ws.lineEdits().changeCall(first, QStringLiteral("k1new")).kind,
+              stations::ChangeCallOutcome::Kind::Changed);
+    EXPECT_EQ(textsOf(ws.net()).value(0), QStringLiteral(" K1NEW BOB   ROCKPORT ME"));
+
+    const session::LineTarget second = ws.lineEdits().beginChangeCall(2);
+    ws.net().restartList(); // line 2 is gone before the change is saved
+    (void)ws.checkIn(QStringLiteral("W2XYZ"));
+    (void)ws.checkIn(QStringLiteral("K1NEW"));
+    ASSERT_EQ(ws.lineEdits().changeCall(second, QStringLiteral("N3NEW")).kind,
+              stations::ChangeCallOutcome::Kind::Changed);
+    EXPECT_THAT(textsOf(ws.net()), ElementsAre(QStringLiteral(" W2XYZ ANN  SAT ALBANY NY"),
+                                               QStringLiteral(" K1NEW BOB   ROCKPORT ME")));
+}
+
+TEST_F(NetWorkspaceTest, ANetControlIsNeverDeletedAndItsLineStays) {
+    load();
+    (void)ws.checkIn(QStringLiteral("W2XYZ"));
+    const QByteArray before = testing::recordOnDisk(home.folders.stationFile(), 2);
+    EXPECT_EQ(ws.lineEdits().deleteLine(1, true).kind, session::LineDeleted::Kind::NetControl);
+    EXPECT_EQ(ws.net().lineCount(), 1);
+    EXPECT_EQ(testing::recordOnDisk(home.folders.stationFile(), 2), before);
+
+    (void)ws.checkIn(QStringLiteral("K1ABC"));
+    const session::LineDeleted gone = ws.lineEdits().deleteLine(2, true);
+    EXPECT_EQ(gone.kind, session::LineDeleted::Kind::TakenOut);
+    EXPECT_TRUE(gone.deletedFromDatabase);
+    EXPECT_EQ(ws.table().find(QStringLiteral("K1ABC")), 0);
+    EXPECT_EQ(ws.net().lineCount(), 1);
+}
+
+// The journal was written against yesterday's database; a download at start-up has since put the
+// stations in other slots. Each restored line takes the slot its call has now.
+TEST_F(NetWorkspaceTest, ARestoredSessionLooksItsStationsUpAgainInTodaysDatabase) {
+    {
+        session::SessionJournal journal(home.folders.sessionJournal());
+        session::SessionState before;
+        before.lines = {session::lineFromText(QStringLiteral(" N3QRS JOE   ERIE PA"), 1),
+                        session::lineFromText(QStringLiteral(" K1ABC BOB   ROCKPORT ME"), 3)};
+        ASSERT_TRUE(journal.record({session::SessionChange::Kind::Replaced, 0, 0, {}, before}, before).ok());
+    }
+    prompts.answers = {platform::Answer::Yes};
+    load();
+    ASSERT_EQ(ws.net().lineCount(), 2);
+    EXPECT_EQ(ws.net().slotAtLine(1), 3);
+    EXPECT_EQ(ws.net().slotAtLine(2), 1);
+    EXPECT_EQ(ws.checkIn(QStringLiteral("N3QRS")).kind, session::CheckInOutcome::Kind::Duplicate);
+    EXPECT_EQ(ws.checkIn(QStringLiteral("W2XYZ")).kind, session::CheckInOutcome::Kind::Logged);
+}
+
+// A post without a call has nobody to check in: the list stays, and the automatic check-in is held
+// off for the run without touching the operator's stored choice.
+TEST_F(NetWorkspaceTest, APostWithoutACallKeepsTheListAndHoldsTheOptionForThisRunOnly) {
+    load();
+    ASSERT_TRUE(ws.options().choose(Option::DisableAutoInsert, false).ok());
+    (void)ws.checkIn(QStringLiteral("K1ABC"));
+    EXPECT_FALSE(ws.handOverTheNet({{QStringLiteral("VACANT"), QStringLiteral("NONE")}, {}, false}));
+    EXPECT_EQ(ws.net().lineCount(), 1);
+    EXPECT_TRUE(ws.options().isOn(Option::DisableAutoInsert));
+    EXPECT_TRUE(ws.options().isLocked(Option::DisableAutoInsert));
+    EXPECT_TRUE(ws.options().choose(Option::DisableAutoInsert, false).ok()); // locked: no change
+    EXPECT_TRUE(ws.options().isOn(Option::DisableAutoInsert));
+    EXPECT_EQ(catalogue::read(settings, catalogue::kDisableAutoInsert), false);
+
+    EXPECT_TRUE(ws.handOverTheNet({{QStringLiteral("ANN"), QStringLiteral("W2XYZ")}, {}, true}));
+    EXPECT_FALSE(ws.options().isLocked(Option::DisableAutoInsert));
+    EXPECT_FALSE(ws.options().isOn(Option::DisableAutoInsert));
+    EXPECT_FALSE(ws.heading().alternate);
+}
+
+} // namespace
+} // namespace corvalen::app
