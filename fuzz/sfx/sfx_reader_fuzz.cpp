@@ -1,7 +1,9 @@
 // Fuzz target over the self-extractor's reader: the input is a whole bundle (stub, marker, header,
 // archive). It is opened and extracted into a scratch folder with answers that never loop; nothing
-// may be written outside the destination.
+// may be written outside the destination. A second run confines the same input as the picture update
+// does: only files of the allowed names may appear, and no folder entry is made.
 #include "sfx/engine/extractor.h"
+#include "sfx/engine/unasked_prompts.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -46,6 +48,15 @@ struct Scratch {
     fs::path path;
 };
 
+// What the picture update allows, into `folder`.
+ExtractionPolicy picturePolicy(const fs::path& folder) {
+    ExtractionPolicy policy;
+    policy.forcedDestination = folder;
+    policy.allowedNames = {"*.jpg", "*.png", "PixDate.txt"};
+    policy.runCommand = false;
+    return policy;
+}
+
 const fs::path& scratch() {
     static const Scratch folder;
     return folder.path;
@@ -73,6 +84,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             extractor.extractAll(dest);
         }
     }
+    // The same input confined: a forced folder, picture names only, nobody asked.
+    const fs::path confined = root / "dest" / "confined";
+    {
+        UnaskedPrompts prompts;
+        Extractor extractor(prompts, {root, root});
+        extractor.setWorkFolder(root / "work");
+        extractor.setPolicy(picturePolicy(confined));
+        if (extractor.open(bundle) == OpenResult::Opened)
+            extractor.runUnattended(confined, [](const fs::path&, const fs::path&) { std::abort(); });
+    }
+    std::error_code walk;
+    for (auto it = fs::recursive_directory_iterator(confined, walk);
+         !walk && it != fs::recursive_directory_iterator(); it.increment(walk)) {
+        // Folders are made only on the way to an allowed file (and stay when its data was bad).
+        if (it->is_symlink(walk) ||
+            (!it->is_directory(walk) && !picturePolicy(confined).admitsFile(it->path().filename().string())))
+            std::abort();
+    }
     // Everything written must be inside the destination.
     for (const auto& entry : fs::directory_iterator(root)) {
         const auto name = entry.path().filename();
@@ -80,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
     }
     for (const auto& entry : fs::directory_iterator(root / "dest"))
-        if (entry.path().filename() != "inner")
+        if (entry.path().filename() != "inner" && entry.path().filename() != "confined")
             std::abort();
     std::error_code ec;
     fs::permissions(dest, fs::perms::owner_all, fs::perm_options::add, ec);

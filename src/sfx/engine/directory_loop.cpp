@@ -116,6 +116,7 @@ ExtractResult extractFromDirectory(BinaryFile& archive, std::uint64_t offsetBias
             break;
         case EntryOutcome::Written:
         case EntryOutcome::NotReplaced:
+        case EntryOutcome::LeftOut:
         case EntryOutcome::Failed:
             break;
         }

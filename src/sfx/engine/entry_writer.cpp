@@ -19,6 +19,26 @@ bool namesAFolder(const EntryFacts& entry) {
     return (entry.attributes & kDosDirectory) != 0 || entry.name.back() == '/' || entry.name.back() == '\\';
 }
 
+// Whether every folder between `destination` and the entry's file is a real folder or not there yet:
+// a link (or a junction) on the way could take the file anywhere.
+bool noLinkOnTheWay(const std::filesystem::path& destination, const std::filesystem::path& relative) {
+    std::filesystem::path folder = destination;
+    const std::filesystem::path parent = relative.parent_path();
+    for (const auto& part : parent) {
+        folder /= part;
+        switch (disk::kindOf(folder)) {
+        case disk::Kind::Missing:
+            return true; // made by this run, below
+        case disk::Kind::Folder:
+            break;
+        case disk::Kind::File:
+        case disk::Kind::Other:
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 EntryOutcome EntryWriter::writeAsking(const EntryFacts& entry, const std::filesystem::path& destination,
@@ -47,8 +67,13 @@ EntryOutcome EntryWriter::write(const EntryFacts& entry, const std::filesystem::
     const auto relative = safeEntryPath(entry.name);
     if (!relative)
         return EntryOutcome::Failed;
+    const bool folder = namesAFolder(entry);
+    if (folder ? !m_policy.admitsFolders() : !m_policy.admitsFile(entry.name))
+        return EntryOutcome::LeftOut;
+    if (m_policy.forcedDestination && !noLinkOnTheWay(destination, *relative))
+        return EntryOutcome::Failed;
     const auto target = destination / *relative;
-    if (namesAFolder(entry))
+    if (folder)
         return makeDirectoryEntry(target) ? EntryOutcome::Written : EntryOutcome::Failed;
 
     EntryData data;

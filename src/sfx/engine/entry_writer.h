@@ -5,6 +5,7 @@
 // refusal of names that would land outside the destination lives here and nowhere else.
 
 #include "entry_decoder.h"
+#include "extraction_policy.h"
 #include "extraction_run.h"
 #include "zip_crypto.h"
 
@@ -20,6 +21,7 @@ enum class EntryOutcome {
     Written,
     NotReplaced, // the operator answered "No" to overwriting an existing file
     Skipped,     // given up after a failure: the operator chose to go on without it
+    LeftOut,     // the policy does not admit the entry: nothing was written, and that is no failure
     Failed,      // the file could not be written or the data could not be decoded
     Cancelled,
     Broken, // the entry's data lies outside the archive: the archive is damaged
@@ -66,8 +68,9 @@ public:
 class EntryWriter {
 public:
     // `zipPassword` is the password that passed last; it is tried first and kept for the next run.
-    EntryWriter(ExtractionRun& run, std::string& zipPassword, bool overwritePrompt)
-        : m_run(run), m_zipPassword(zipPassword), m_overwritePrompt(overwritePrompt) {}
+    EntryWriter(ExtractionRun& run, std::string& zipPassword, bool overwritePrompt,
+                const ExtractionPolicy& policy)
+        : m_run(run), m_zipPassword(zipPassword), m_overwritePrompt(overwritePrompt), m_policy(policy) {}
 
     // Writes the entry under `destination`. After a failure the operator is asked whether to try
     // again, go on without it (Skipped) or cancel.
@@ -84,6 +87,7 @@ private:
     ExtractionRun& m_run;
     std::string& m_zipPassword;
     bool m_overwritePrompt; // cleared by "Yes to All"
+    const ExtractionPolicy& m_policy;
 };
 
 } // namespace corvalen::sfx

@@ -18,4 +18,8 @@ enum class ExitStatus : int {
     Cancelled = 3,
 };
 
+// The command line is wrong (an unknown option, an option without its value): nothing was opened.
+// Kept apart from ExitStatus, which says how a bundle's run ended.
+inline constexpr int kCommandLineExitStatus = 4;
+
 } // namespace corvalen::sfx

@@ -19,6 +19,7 @@ struct Extractor::Impl {
     ExtractorPrompts& prompts;
     const HostPlaces places;
     ExtractorObserver* observer = nullptr;
+    ExtractionPolicy policy;
     WorkFolder work;
 
     std::filesystem::path executable;
@@ -73,7 +74,7 @@ struct Extractor::Impl {
         ExtractionRun run(prompts, observer, abortFlag, lastError, directory.totalSize);
         if (!archive.isOpen())
             return run.broken("The archive is not open.");
-        EntryWriter writer(run, zipPassword, header.overwritePrompt);
+        EntryWriter writer(run, zipPassword, header.overwritePrompt, policy);
         if (!header.spanned)
             return extractFromDirectory(archive, offsetBias, directory, destination, run, writer);
         SpannedArchive spanned;
@@ -96,6 +97,14 @@ Extractor::~Extractor() {
 
 void Extractor::setObserver(ExtractorObserver* observer) {
     m_impl->observer = observer;
+}
+
+void Extractor::setPolicy(ExtractionPolicy policy) {
+    m_impl->policy = std::move(policy);
+}
+
+const ExtractionPolicy& Extractor::policy() const {
+    return m_impl->policy;
 }
 
 void Extractor::setWorkFolder(const std::filesystem::path& folder) {
@@ -146,9 +155,14 @@ UnattendedResult Extractor::runUnattended(const std::filesystem::path& destinati
         return UnattendedResult::Cancelled;
     if (result == ExtractResult::Failed)
         return UnattendedResult::Failed;
-    if (!m_impl->header.command.empty() && openCommand)
-        openCommand(destination / hostPath(m_impl->header.command), destination);
+    this->openCommand(destination, openCommand);
     return result == ExtractResult::Incomplete ? UnattendedResult::Incomplete : UnattendedResult::Completed;
+}
+
+void Extractor::openCommand(const std::filesystem::path& destination, const OpenCommand& open) const {
+    if (m_impl->header.command.empty() || !m_impl->policy.runCommand || !open)
+        return;
+    open(destination / hostPath(m_impl->header.command), destination);
 }
 
 std::filesystem::path Extractor::hostPath(const std::string& windowsPath) const {

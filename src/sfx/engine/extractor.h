@@ -6,6 +6,8 @@
 // Every question to the operator goes through ExtractorPrompts, every progress report through
 // ExtractorObserver, so the wizard shows real dialogs and tests script the answers.
 
+#include "extraction_policy.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -95,7 +97,8 @@ enum class OpenResult {
 };
 
 enum class ExtractResult {
-    Completed,  // every entry written (or kept by the operator's "No" to overwriting); finished() was sent
+    Completed,  // every entry written (or kept by the operator's "No" to overwriting, or left out by the
+                // policy); finished() was sent
     Incomplete, // the loop ran to its end but an entry was given up after an error (or refused for its
                 // name), or the archive has no directory to name its entries; finished() was sent
     Cancelled,  // the operator cancelled or abort() was called
@@ -125,6 +128,10 @@ public:
     // Progress goes nowhere without an observer (the unattended run).
     void setObserver(ExtractorObserver* observer);
 
+    // What this run may do (the default: everything the header asks). Set before extracting.
+    void setPolicy(ExtractionPolicy policy);
+    const ExtractionPolicy& policy() const;
+
     // Where the temporary files of enciphered archives ("temp%d.zme") go. Default: a private folder
     // made under the system's temporary folder, removed by close().
     void setWorkFolder(const std::filesystem::path& folder);
@@ -150,11 +157,15 @@ public:
     bool aborted() const;
 
     // The run without a wizard: create `destination` with its parents (FolderNotCreated when that
-    // fails: the caller shows the folder error and opens the wizard), extract all, then hand the
-    // post-extraction command, if any, to `openCommand` with the destination as working folder.
+    // fails: the caller shows the folder error and opens the wizard), extract all, then open the
+    // post-extraction command as openCommand() does.
     using OpenCommand =
         std::function<void(const std::filesystem::path& file, const std::filesystem::path& workingFolder)>;
     UnattendedResult runUnattended(const std::filesystem::path& destination, const OpenCommand& openCommand);
+
+    // Hands the header's post-extraction command, if there is one and the policy lets it run, to
+    // `open` with the destination as working folder.
+    void openCommand(const std::filesystem::path& destination, const OpenCommand& open) const;
 
     // hostFolder() with this extractor's home.
     std::filesystem::path hostPath(const std::string& windowsPath) const;

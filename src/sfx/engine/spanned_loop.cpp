@@ -195,6 +195,7 @@ ExtractResult extractSpanned(SpannedArchive archive, WorkFolder& work,
             break;
         case EntryOutcome::Written:
         case EntryOutcome::NotReplaced:
+        case EntryOutcome::LeftOut:
         case EntryOutcome::Failed: // the stream failed: the loop ends below
         case EntryOutcome::Broken:
             break;

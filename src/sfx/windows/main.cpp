@@ -1,9 +1,9 @@
 // Snapcrate for Windows: the self-extractor with a plain Win32 window. It reads the archive appended to
 // its own file and extracts it, at once when the archive asks for that, otherwise through the wizard.
-// The exit status says how the run ended (sfx/engine/exit_status.h).
+// The exit status says how the run ended (sfx/engine/exit_status.h); --help lists the options.
 #include "sfx/engine/disk.h"
-#include "sfx/wizard/destination.h"
-#include "sfx/wizard/summary.h"
+#include "sfx/engine/prompt_texts.h"
+#include "sfx/wizard/snapcrate_start.h"
 #include "win_engine_side.h"
 #include "win_prompts.h"
 #include "win_text.h"
@@ -11,6 +11,7 @@
 
 #include <commctrl.h>
 #include <objbase.h>
+#include <shellapi.h>
 #include <windows.h>
 
 namespace {
@@ -33,30 +34,48 @@ std::optional<std::string> environmentFolder(const wchar_t* name) {
     return narrow(value);
 }
 
+// The arguments after the program's name, as UTF-8.
+std::vector<std::string> commandArguments() {
+    std::vector<std::string> arguments;
+    int count = 0;
+    wchar_t** list = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (!list)
+        return arguments;
+    for (int i = 1; i < count; ++i)
+        arguments.push_back(narrow(list[i]));
+    LocalFree(list);
+    return arguments;
+}
+
+// A windowed program has no console: the command line's texts come in a message box.
+void showCommandLineText(const std::string& text, bool isError) {
+    MessageBoxW(nullptr, widen(text).c_str(), widen(std::string(texts::kProgramTitle)).c_str(),
+                MB_OK | (isError ? MB_ICONERROR : MB_ICONINFORMATION));
+}
+
 int runSnapcrate() {
-    WinPrompts prompts;
+    // The program is the bundle: a bare argument names no other file.
+    const wizard::CommandLine line = wizard::readCommandLine(commandArguments(), false);
+    if (const auto status = wizard::answerCommandLine(line, false, showCommandLineText))
+        return *status;
+
+    WinPrompts operatorPrompts;
+    UnaskedPrompts unasked;
+    ExtractorPrompts& prompts = wizard::promptsFor(line.policy, operatorPrompts, unasked);
     HostPlaces places;
     places.partSearchFolder = disk::workingFolder();
     Extractor extractor(prompts, places);
-    if (const OpenResult opened = extractor.open(ownExecutable()); opened != OpenResult::Opened)
-        return int(exitStatusOf(opened));
-    const ArchiveHeader& header = extractor.header();
-    const std::string destination =
-        wizard::initialDestination(header.destination, header.unattended, environmentFolder(L"TEMP"));
-
-    if (header.unattended) {
-        const UnattendedResult result = extractor.runUnattended(pathFromUtf8(destination), openWithShell);
-        if (result != UnattendedResult::FolderNotCreated)
-            return int(exitStatusOf(result));
-        prompts.folderCreationError(destination);
-    }
+    extractor.setPolicy(line.policy);
+    const wizard::StartResult start = wizard::startSnapcrate(
+        extractor, ownExecutable(), environmentFolder(L"TEMP"), openWithShell, prompts);
+    if (start.exitStatus)
+        return *start.exitStatus;
 
     WinEngineSide side(extractor);
-    WizardWindow::Setup setup{
-        widen(header.title), widen(header.welcome),
-        widen(wizard::summaryLine(header.spanned, extractor.entryCount(), extractor.totalSize())),
-        !header.unattended};
-    WizardWindow window(std::move(setup), {destination, header.unattended, header.unattended}, side, prompts);
+    const wizard::WizardStart& wizard = start.wizard;
+    WizardWindow::Setup setup{widen(wizard.title), widen(wizard.welcome), widen(wizard.summary),
+                              wizard.topmost};
+    WizardWindow window(std::move(setup), wizard.flow, side, operatorPrompts);
     side.attach(window.handle());
     window.run();
     side.attach(nullptr);

@@ -1,6 +1,5 @@
 #include "win_engine_side.h"
 
-#include "sfx/engine/disk.h"
 #include "win_text.h"
 #include "win_window.h"
 
@@ -32,49 +31,7 @@ void openWithShell(const std::filesystem::path& file, const std::filesystem::pat
         SetCurrentDirectoryW(previous);
 }
 
-std::filesystem::path pathFromUtf8(const std::string& text) {
-    return std::filesystem::path(widen(text));
-}
-
-std::string pathToUtf8(const std::filesystem::path& path) {
-    return narrow(path.wstring());
-}
-
-bool WinEngineSide::folderExists(const std::string& folder) {
-    return !folder.empty() && disk::isFolder(pathFromUtf8(folder));
-}
-
-bool WinEngineSide::makeFolder(const std::string& folder) {
-    return !folder.empty() && sfx::makeFolder(pathFromUtf8(folder));
-}
-
-wizard::ExtractionEnd WinEngineSide::extract(const std::string& folder) {
-    m_extractor.setObserver(this);
-    const ExtractResult result = m_extractor.extractAll(pathFromUtf8(folder));
-    m_extractor.setObserver(nullptr);
-    m_status = exitStatusOf(result);
-    const bool ranToTheEnd = result == ExtractResult::Completed || result == ExtractResult::Incomplete;
-    return ranToTheEnd ? wizard::ExtractionEnd::Finished : wizard::ExtractionEnd::Aborted;
-}
-
-void WinEngineSide::requestAbort() {
-    m_extractor.abort();
-}
-
-void WinEngineSide::extractUnattended(const std::string& folder) {
-    m_extractor.setObserver(nullptr);
-    m_status = exitStatusOf(m_extractor.runUnattended(pathFromUtf8(folder), openWithShell));
-}
-
-void WinEngineSide::openPostCommand(const std::string& folder) {
-    const std::string& command = m_extractor.header().command;
-    if (command.empty())
-        return;
-    const std::filesystem::path destination = pathFromUtf8(folder);
-    openWithShell(destination / m_extractor.hostPath(command), destination);
-}
-
-void WinEngineSide::progress(int permille, const std::string& status) {
+void WinEngineSide::showProgress(int permille, const std::string& status) {
     if (!m_window)
         return;
     const std::wstring text = widen(status);
@@ -82,12 +39,12 @@ void WinEngineSide::progress(int permille, const std::string& status) {
                  status.empty() ? 0 : reinterpret_cast<LPARAM>(text.c_str()));
 }
 
-void WinEngineSide::finished() {
+void WinEngineSide::showFinished() {
     if (m_window)
         SendMessageW(m_window, kFinishedMessage, 1, 0);
 }
 
-void WinEngineSide::processEvents() {
+void WinEngineSide::runPendingEvents() {
     runPendingMessages();
 }
 

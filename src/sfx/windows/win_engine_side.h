@@ -1,9 +1,6 @@
 #pragma once
 
-#include "sfx/engine/exit_status.h"
-#include "sfx/engine/extractor.h"
-#include "sfx/engine/run_status.h"
-#include "sfx/wizard/wizard_flow.h"
+#include "sfx/wizard/wizard_engine.h"
 
 #include <windows.h>
 
@@ -22,32 +19,20 @@ void runPendingMessages();
 // call.
 void openWithShell(const std::filesystem::path& file, const std::filesystem::path& workingFolder);
 
-std::filesystem::path pathFromUtf8(const std::string& text);
-std::string pathToUtf8(const std::filesystem::path& path);
-
-// Runs the engine for the wizard and reports to its window through the two messages.
-class WinEngineSide final : public wizard::ExtractionSide, public ExtractorObserver {
+// The shared engine side with the Win32 window: progress and the end reach the window as its two
+// messages.
+class WinEngineSide final : public wizard::EngineWindow, public wizard::WizardEngine {
 public:
-    explicit WinEngineSide(Extractor& extractor) : m_extractor(extractor) {}
+    explicit WinEngineSide(Extractor& extractor) : WizardEngine(extractor, openWithShell, *this) {}
 
     void attach(HWND window) { m_window = window; }
-    ExitStatus exitStatus() const { return m_status; }
-
-    bool folderExists(const std::string& folder) override;
-    bool makeFolder(const std::string& folder) override;
-    wizard::ExtractionEnd extract(const std::string& folder) override;
-    void requestAbort() override;
-    void extractUnattended(const std::string& folder) override;
-    void openPostCommand(const std::string& folder) override;
-
-    void progress(int permille, const std::string& status) override;
-    void finished() override;
-    void processEvents() override;
 
 private:
-    Extractor& m_extractor;
+    void showProgress(int permille, const std::string& status) override;
+    void showFinished() override;
+    void runPendingEvents() override;
+
     HWND m_window = nullptr;
-    ExitStatus m_status = ExitStatus::Cancelled;
 };
 
 } // namespace corvalen::sfx::windows

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "sfx/engine/exit_status.h"
-#include "sfx/engine/extractor.h"
-#include "sfx/engine/run_status.h"
-#include "wizard_flow.h"
+#include "utf8_path.h"
+#include "wizard_engine.h"
 
 namespace corvalen::sfx::wizard {
 
@@ -12,38 +10,20 @@ class ProgressSink;
 // Opens a file with the shell, with `workingFolder` as the current folder for the call.
 using ShellOpen = Extractor::OpenCommand;
 
-// Runs the engine for the wizard on the window's thread. Before each entry and after every 10,000
-// bytes the engine hands control back here and the window's pending events run, so the page paints
-// and its Cancel button answers while files are written.
-class EngineSide final : public ExtractionSide, public ExtractorObserver {
+// The shared engine side with Qt's window: progress goes to the wizard window, and the window's
+// pending events run through Qt's event loop while the engine works on the window's thread.
+class EngineSide final : public EngineWindow, public WizardEngine {
 public:
-    EngineSide(Extractor& extractor, ShellOpen open);
+    EngineSide(Extractor& extractor, ShellOpen open) : WizardEngine(extractor, std::move(open), *this) {}
 
     void attach(ProgressSink* sink) { m_sink = sink; }
 
-    // How the wizard's run ended: Cancelled until an extraction has run.
-    ExitStatus exitStatus() const { return m_status; }
-
-    bool folderExists(const std::string& folder) override;
-    bool makeFolder(const std::string& folder) override;
-    ExtractionEnd extract(const std::string& folder) override;
-    void requestAbort() override;
-    void extractUnattended(const std::string& folder) override;
-    void openPostCommand(const std::string& folder) override;
-
-    void progress(int permille, const std::string& status) override;
-    void finished() override;
-    void processEvents() override;
-
 private:
-    Extractor& m_extractor;
-    ShellOpen m_open;
-    ProgressSink* m_sink = nullptr;
-    ExitStatus m_status = ExitStatus::Cancelled;
-};
+    void showProgress(int permille, const std::string& status) override;
+    void showFinished() override;
+    void runPendingEvents() override;
 
-// A UTF-8 path as the file system takes it, and back.
-std::filesystem::path pathFromUtf8(const std::string& text);
-std::string pathToUtf8(const std::filesystem::path& path);
+    ProgressSink* m_sink = nullptr;
+};
 
 } // namespace corvalen::sfx::wizard

@@ -1,30 +1,36 @@
 #include "program.h"
 
-#include "destination.h"
 #include "engine_side.h"
 #include "host.h"
 #include "qt_extractor_prompts.h"
-#include "summary.h"
+#include "snapcrate_start.h"
 #include "wizard_window.h"
+
+#include <cstdio>
 
 namespace corvalen::sfx::wizard {
 
-int runSnapcrate(const std::filesystem::path& archive, const ProcessPlaces& places,
-                 const std::function<QApplication&()>& windowSystem) {
-    QtExtractorPrompts prompts([&windowSystem] { windowSystem(); });
-    Extractor extractor(prompts, places.host);
-    if (const OpenResult opened = extractor.open(archive); opened != OpenResult::Opened)
-        return static_cast<int>(exitStatusOf(opened));
-    const ArchiveHeader& header = extractor.header();
-    const std::string destination = pathToUtf8(
-        extractor.hostPath(initialDestination(header.destination, header.unattended, places.tempFolder)));
+namespace {
 
-    if (header.unattended) {
-        const UnattendedResult result = extractor.runUnattended(pathFromUtf8(destination), openWithShell);
-        if (result != UnattendedResult::FolderNotCreated)
-            return static_cast<int>(exitStatusOf(result));
-        prompts.folderCreationError(destination);
-    }
+// A run that asked nobody says on stderr what went wrong, for the program that started it.
+void reportUnanswered(const UnaskedPrompts& unasked) {
+    for (const std::string& note : unasked.notes())
+        std::fprintf(stderr, "Snapcrate: %s\n", note.c_str());
+}
+
+} // namespace
+
+int runSnapcrate(const std::filesystem::path& archive, const ProcessPlaces& places,
+                 const std::function<QApplication&()>& windowSystem, const ExtractionPolicy& policy) {
+    QtExtractorPrompts operatorPrompts([&windowSystem] { windowSystem(); });
+    UnaskedPrompts unasked;
+    ExtractorPrompts& prompts = promptsFor(policy, operatorPrompts, unasked);
+    Extractor extractor(prompts, places.host);
+    extractor.setPolicy(policy);
+    const StartResult start = startSnapcrate(extractor, archive, places.tempFolder, openWithShell, prompts);
+    reportUnanswered(unasked);
+    if (start.exitStatus)
+        return *start.exitStatus;
 
     QApplication& app = windowSystem();
     // The wizard's own close ends the program, not the last message box that happens to close.
@@ -32,11 +38,10 @@ int runSnapcrate(const std::filesystem::path& archive, const ProcessPlaces& plac
     app.setQuitOnLastWindowClosed(false);
 
     EngineSide side(extractor, openWithShell);
-    WizardWindow::Setup setup{
-        QString::fromStdString(header.title), QString::fromStdString(header.welcome),
-        QString::fromStdString(summaryLine(header.spanned, extractor.entryCount(), extractor.totalSize())),
-        !header.unattended};
-    WizardWindow window(std::move(setup), {destination, header.unattended, header.unattended}, side, prompts);
+    const WizardStart& wizard = start.wizard;
+    WizardWindow::Setup setup{QString::fromStdString(wizard.title), QString::fromStdString(wizard.welcome),
+                              QString::fromStdString(wizard.summary), wizard.topmost};
+    WizardWindow window(std::move(setup), wizard.flow, side, operatorPrompts);
     side.attach(&window);
     QObject::connect(&window, &WizardWindow::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     window.show();

@@ -1,6 +1,7 @@
 // Snapcrate.exe run under Wine: the unattended picture bundle lands in the system folder with its
 // bytes, times and attributes, as does the sample distribution's bundle as the build made it, and
-// bundles made by snapcrate-pack and by Info-ZIP extract alike.
+// bundles made by snapcrate-pack and by Info-ZIP extract alike. With the picture update's options a
+// hostile bundle writes only its pictures and PixDate.txt into the System folder.
 #include "sfx/engine/file_system.h"
 #include "sfx/engine/marker.h"
 #include "sfx/pack/bundle_writer.h"
@@ -69,6 +70,42 @@ TEST(SnapcrateUnderWine, ThePictureBundleExtractsUnattendedIntoTheSystemFolder) 
         EXPECT_EQ(modificationTime(file), dosToTime(p.dosDate, p.dosTime)) << p.name;
         EXPECT_EQ(wine.attributes(std::string(kSystemFolder) + "\\" + p.name), p.letters) << p.name;
     }
+}
+
+TEST(SnapcrateUnderWine, TheOptionsConfineABundleAsThePictureUpdateRunsIt) {
+    WineSession wine;
+    SKIP_WITHOUT_WINE(wine);
+    // Aimed at the database folder, not unattended, asking before replacing, with a command, a
+    // program, data and a climbing name among the pictures.
+    pack::PackOptions options;
+    options.header.destination = "C:\\Corvalen Net\\Version 5";
+    options.header.overwritePrompt = true;
+    options.header.command = "setup.exe";
+    const std::vector<pack::PackEntry> entries = {fileEntry("K7MHL.jpg", sampleData(5'000, 1)),
+                                                  fileEntry("qtx.dat", bytesOf("not a station file")),
+                                                  fileEntry("setup.exe", bytesOf("MZ")),
+                                                  fileEntry("..\\evil.jpg", bytesOf("climbs out")),
+                                                  folderEntry("pics"),
+                                                  fileEntry("PixDate.txt", bytesOf("09/02/2024"))};
+    const auto bundle = wine.scratch() / "Snapcrate.exe";
+    pack::writeBundle(bundle, windowsStub(), entries, options);
+
+    const WineRun run =
+        wine.run(bundle, {QStringLiteral("--force-destination=") + QLatin1String(kSystemFolder),
+                          QStringLiteral("--allow=*.jpg"), QStringLiteral("--allow=*.jpeg"),
+                          QStringLiteral("--allow=*.png"), QStringLiteral("--allow=*.bmp"),
+                          QStringLiteral("--allow=*.gif"), QStringLiteral("--allow=PixDate.txt"),
+                          QStringLiteral("--no-command")});
+    ASSERT_TRUE(run.finished) << "a window was shown or the run hung: " << run.output;
+    EXPECT_EQ(run.exitCode, 2) << "the climbing name is refused: " << run.output;
+    std::vector<std::string> written;
+    const auto program = wine.driveC("C:\\Corvalen Net");
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(program))
+        written.push_back(std::filesystem::relative(entry.path(), program).generic_string());
+    std::sort(written.begin(), written.end());
+    EXPECT_THAT(written, ::testing::ElementsAre("System", "System/K7MHL.jpg", "System/PixDate.txt"));
+    EXPECT_EQ(readBytes(program / "System/K7MHL.jpg"), sampleData(5'000, 1));
+    EXPECT_FALSE(std::filesystem::exists(wine.driveC("C:\\Corvalen Net\\evil.jpg")));
 }
 
 TEST(SnapcrateUnderWine, TheSampleDistributionsPictureBundleExtractsIntoTheSystemFolder) {

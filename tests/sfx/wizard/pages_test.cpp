@@ -1,5 +1,6 @@
 // The wizard's pages and commands without a window: digit grouping, the summary line, the start-up
 // destination and the page flow driven through a scripted view.
+#include "sfx/wizard/command_line.h"
 #include "sfx/wizard/destination.h"
 #include "sfx/wizard/summary.h"
 #include "sfx/wizard/wizard_flow.h"
@@ -45,6 +46,51 @@ TEST(InitialDestination, HeaderThenDotWhenUnattendedThenTempThenDriveC) {
     EXPECT_EQ(initialDestination("", false, "/tmp/x"), "/tmp/x");
     EXPECT_EQ(initialDestination("", false, std::nullopt), "C:\\");
     EXPECT_EQ(initialDestination("", false, ""), "C:\\");
+}
+
+struct Line {
+    std::vector<std::string> arguments;
+    bool takesBundlePath;
+    const char* error; // a part of the reason, or "" when the line is read
+};
+
+class CommandLines : public ::testing::TestWithParam<Line> {};
+
+TEST_P(CommandLines, AWrongLineIsRefusedWithItsReason) {
+    const CommandLine line = readCommandLine(GetParam().arguments, GetParam().takesBundlePath);
+    EXPECT_THAT(line.error, ::testing::HasSubstr(GetParam().error));
+    EXPECT_EQ(line.error.empty(), *GetParam().error == '\0') << line.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, CommandLines,
+    ::testing::Values(Line{{}, true, ""}, Line{{"bundle.exe"}, true, ""},
+                      Line{{"--allow=*.jpg", "--no-command", "--help"}, false, ""},
+                      Line{{"--force-destination"}, true, "unknown option --force-destination"},
+                      Line{{"--force-destination="}, true, "needs a folder"},
+                      Line{{"--force-destination=/a", "--force-destination=/b"}, true, "given twice"},
+                      Line{{"--allow="}, true, "needs a file name pattern"},
+                      Line{{"--allow", "*.jpg"}, true, "unknown option --allow"},
+                      Line{{"-x"}, true, "unknown option -x"}, Line{{"a.exe", "b.exe"}, true, "one bundle"},
+                      Line{{"a.exe"}, false, "takes no file"}));
+
+TEST(CommandLine, ThePictureUpdatesLineConfinesTheBundle) {
+    const CommandLine line =
+        readCommandLine({"--force-destination=/home/op/Corvalen Net/System", "--allow=*.jpg", "--allow=*.png",
+                         "--allow=PixDate.txt", "--no-command", "/tmp/Snapcrate.exe"},
+                        true);
+    ASSERT_EQ(line.error, "");
+    EXPECT_EQ(line.policy.forcedDestination, std::filesystem::path("/home/op/Corvalen Net/System"));
+    EXPECT_THAT(line.policy.allowedNames, ElementsAre("*.jpg", "*.png", "PixDate.txt"));
+    EXPECT_FALSE(line.policy.runCommand);
+    EXPECT_EQ(line.bundle, "/tmp/Snapcrate.exe");
+    EXPECT_FALSE(line.helpWanted);
+
+    const CommandLine plain = readCommandLine({}, true);
+    EXPECT_FALSE(plain.policy.forcedDestination);
+    EXPECT_THAT(plain.policy.allowedNames, ::testing::IsEmpty());
+    EXPECT_TRUE(plain.policy.runCommand);
+    EXPECT_FALSE(plain.bundle);
 }
 
 // A view and an extraction side that record what the flow asks of them and answer from a script.
