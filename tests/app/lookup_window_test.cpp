@@ -179,7 +179,7 @@ TEST_F(LookupWindowTest, AServiceThatNeverAnswersHoldsNothingUp) {
     EXPECT_TRUE(panel()->isVisible()); // at once, before any answer
     EXPECT_EQ(box("txtCall")->text(), QStringLiteral("W0WAT"));
     ASSERT_TRUE(
-        testing::waitUntil([&] { return server.queries().join(' ').contains(QLatin1String("W0WAT")); }));
+        testing::waitUntil([&] { return !server.queries().filter(QStringLiteral("W0WAT")).isEmpty(); }));
     const qsizetype sent = server.queries().size();
     clickItem("lstNF", 0, Qt::RightButton); // ignored while the first is awaited
     EXPECT_EQ(box("txtCall")->text(), QStringLiteral("W0WAT"));
