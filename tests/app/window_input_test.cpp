@@ -92,7 +92,7 @@ TEST_F(WindowInputTest, ALongStatusTextNeitherWidensTheWindowNorMovesAControl) {
     const QMap<QString, QRect> before = placeOfEveryControl();
     const int width = window->width();
     enter(QStringLiteral("K").repeated(60));
-    QCoreApplication::processEvents(); // the layout requests the new text posted, as the next paint would
+    ASSERT_TRUE(testing::waitUntilIdle()); // the layout the new text asks for takes a few rounds of events
     EXPECT_TRUE(status().endsWith(QStringLiteral("  INVALID CALL")));
     EXPECT_EQ(window->width(), width);
     EXPECT_LE(window->minimumSizeHint().width(), 1280);

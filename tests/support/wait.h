@@ -35,6 +35,31 @@ inline bool waitUntil(const std::function<bool()>& done, std::chrono::millisecon
     return done();
 }
 
+// Runs the thread's events until a round of them delivers none: the work a change set off (a layout
+// that takes several rounds of posted events, the resize it asks for, queued signals) is done. For
+// checking that a change moved nothing, where there is no event to wait for. True when it came to
+// rest within `limit`.
+inline bool waitUntilIdle(std::chrono::milliseconds limit = kWaitLimit) {
+    struct Counter : QObject {
+        int events = 0;
+        bool eventFilter(QObject*, QEvent*) override {
+            ++events;
+            return false;
+        }
+    } counter;
+    QCoreApplication::instance()->installEventFilter(&counter);
+    const QDeadlineTimer deadline(limit);
+    bool idle = false;
+    while (!idle && !deadline.hasExpired()) {
+        counter.events = 0;
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        idle = counter.events == 0;
+    }
+    QCoreApplication::instance()->removeEventFilter(&counter);
+    return idle;
+}
+
 // Waits until `process` ended; true when it did within `limit` (a program that never started did
 // not end).
 inline bool waitForExit(QProcess& process, std::chrono::milliseconds limit = kWaitLimit) {
