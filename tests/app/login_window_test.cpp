@@ -26,15 +26,19 @@ protected:
     bool whileModal(const std::function<void(lookup::QrzLoginWindow&)>& inspect,
                     const std::function<void()>& open) {
         bool seen = false;
-        QTimer::singleShot(50, [&] {
-            if (auto* w = qobject_cast<lookup::QrzLoginWindow*>(QApplication::activeModalWidget())) {
-                seen = true;
-                inspect(*w);
-                w->cancel->click();
-            }
+        // Looks whenever the event loop runs: inside the window's own loop once it is up. The command
+        // returns when that window closed, or at once when it opened none.
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            auto* w = qobject_cast<lookup::QrzLoginWindow*>(QApplication::activeModalWidget());
+            if (!w || seen)
+                return;
+            seen = true;
+            inspect(*w);
+            w->cancel->click();
         });
+        look.start(0);
         open();
-        QTest::qWait(100);
         return seen;
     }
 };

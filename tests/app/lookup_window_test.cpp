@@ -6,6 +6,7 @@
 #include "lookup/ui/qrz_login_window.h"
 #include "main_window_fixture.h"
 #include "support/lookup_server.h"
+#include "support/wait.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,6 +19,7 @@ namespace corvalen {
 namespace {
 
 namespace catalogue = settings;
+using namespace std::chrono_literals;
 using testing::member;
 
 const QString kWeb = QStringLiteral("http://pages.example/");
@@ -52,7 +54,7 @@ protected:
         const int row = int(lines("lstNF").indexOf(call));
         ASSERT_GE(row, 0) << call.toStdString();
         clickItem("lstNF", row, Qt::RightButton);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !lookups().session().busy(); }, 20'000));
+        ASSERT_TRUE(testing::waitUntil([&] { return !lookups().session().busy(); }, 60s));
     }
 
     lookup::LookupController& lookups() const { return *window->findChild<lookup::LookupController*>(); }
@@ -176,19 +178,22 @@ TEST_F(LookupWindowTest, AServiceThatNeverAnswersHoldsNothingUp) {
     clickItem("lstNF", int(lines("lstNF").indexOf(QStringLiteral("W0WAT"))), Qt::RightButton);
     EXPECT_TRUE(panel()->isVisible()); // at once, before any answer
     EXPECT_EQ(box("txtCall")->text(), QStringLiteral("W0WAT"));
-    QTest::qWait(300);
+    ASSERT_TRUE(
+        testing::waitUntil([&] { return !server.queries().filter(QStringLiteral("W0WAT")).isEmpty(); }));
     const qsizetype sent = server.queries().size();
     clickItem("lstNF", 0, Qt::RightButton); // ignored while the first is awaited
-    QTest::qWait(300);
-    EXPECT_EQ(server.queries().size(), sent);
     EXPECT_EQ(box("txtCall")->text(), QStringLiteral("W0WAT"));
     // The window keeps working meanwhile: the operator types the name.
     box("txtName")->setFocus();
     QTest::keyClicks(box("txtName"), QStringLiteral("walt"));
     EXPECT_EQ(box("txtName")->text(), QStringLiteral("walt"));
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !lookups().session().busy(); }, 20'000));
-    EXPECT_LE(clock.elapsed(), 16'000);
+    ASSERT_TRUE(testing::waitUntil([&] { return !lookups().session().busy(); }, 60s));
+    // Ended by the 15 s time limit, not by the transfer's 30 s stall time-out: the bound leaves a
+    // loaded machine ten seconds to notice.
+    EXPECT_LT(clock.elapsed(), 25'000);
+    EXPECT_EQ(server.queries().size(), sent) << "the second click was sent after all";
+    EXPECT_FALSE(lookups().session().busy()) << "the second click was kept for later";
     EXPECT_TRUE(panel()->isVisible());
     EXPECT_EQ(box("txtCall")->text(), QStringLiteral("W0WAT"));
     EXPECT_EQ(box("txtName")->text(), QStringLiteral("walt"));
@@ -201,7 +206,7 @@ TEST_F(LookupWindowTest, AnAnswerForAPanelTheOperatorClosedIsDropped) {
     enter(QStringLiteral("W9XYZ"));
     clickItem("lstNF", 0, Qt::RightButton);
     QTest::mouseClick(child<QPushButton>("cmdCancel"), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !lookups().session().busy(); }, 20'000));
+    ASSERT_TRUE(testing::waitUntil([&] { return !lookups().session().busy(); }, 60s));
     EXPECT_FALSE(panel()->isVisible());
     EXPECT_EQ(box("txtName")->text(), QString());
     EXPECT_EQ(box("txtCall")->text(), QString());

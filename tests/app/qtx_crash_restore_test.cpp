@@ -3,6 +3,7 @@
 #include "session/session_journal.h"
 #include "support/station_files.h"
 #include "support/virtual_display.h"
+#include "support/wait.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -13,6 +14,7 @@
 namespace corvalen {
 namespace {
 
+using testing::waitForExit;
 using testing::waitUntil;
 
 class QtxCrashRestoreTest : public ::testing::Test {
@@ -138,7 +140,7 @@ TEST_F(QtxCrashRestoreTest, AKilledNetComesBackWithItsDuplicatesAndAnOrderlyEndL
     xdotool({QStringLiteral("key"), QStringLiteral("alt+n")});
     focusWindow(QStringLiteral("SAVE TO REPORT"));
     xdotool({QStringLiteral("key"), QStringLiteral("alt+n")});
-    ASSERT_TRUE(qtx.waitForFinished(15'000));
+    ASSERT_TRUE(waitForExit(qtx));
     EXPECT_EQ(qtx.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(qtx.exitCode(), 0) << qtx.readAllStandardError().toStdString();
     EXPECT_FALSE(QFile::exists(journal()));

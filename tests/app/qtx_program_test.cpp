@@ -3,6 +3,7 @@
 #include "app/program_values.h"
 #include "app/server_location.h"
 #include "platform/curl_transfers.h"
+#include "support/wait.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -31,7 +32,7 @@ ProgramRun runQtx(const QStringList& arguments) {
     qtx.setProcessEnvironment(env);
     qtx.start(QStringLiteral(QTX_PROGRAM), arguments);
     ProgramRun run;
-    if (!qtx.waitForFinished(20'000)) {
+    if (!testing::waitForExit(qtx)) {
         qtx.kill();
         qtx.waitForFinished();
         ADD_FAILURE() << "Qtx did not end: " << qtx.errorString().toStdString();

@@ -2,6 +2,7 @@
 #include "reminders/modal_watch.h"
 #include "reminders/ui/identification_reminder.h"
 #include "session/ui/status_line.h"
+#include "support/wait.h"
 
 #include <QApplication>
 #include <QMenuBar>
@@ -164,7 +165,7 @@ TEST(IdentificationReminder, SoundAndFifteenSecondsOfIdTimeInTheStatusLinesPlace
     EXPECT_EQ(id.label->text(), QStringLiteral("ID TIME"));
     id.f.window->grab().save(shotPath("id-time-flash.png"));
     QSignalSpy blink(id.reminder->blinkTimer(), &QTimer::timeout);
-    ASSERT_TRUE(blink.wait(1000));
+    ASSERT_TRUE(testing::waitUntil([&] { return !blink.isEmpty(); }));
     EXPECT_FALSE(id.label->isVisible());
 
     // A check-in during the flash leaves the status line hidden under it.

@@ -3,6 +3,7 @@
 #include "roster/ui/roster_window.h"
 #include "support/loopback_servers.h"
 #include "support/roster_files.h"
+#include "support/wait.h"
 
 #include <gmock/gmock.h>
 #include <QAction>
@@ -60,7 +61,7 @@ protected:
         QTest::mouseClick(child<QPushButton>("CmdChange"), Qt::LeftButton);
         roster::RosterWindow* w = window->rosterWindow();
         EXPECT_NE(w, nullptr);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return w->isLoaded(); }, 5000));
+        EXPECT_TRUE(testing::waitUntil([&] { return w->isLoaded(); }));
         return *w;
     }
 
@@ -104,7 +105,7 @@ TEST_F(RosterWindowTest, TodaysOwnPostTakesTheNetAsNetControlAndItsCallIsTheFirs
     roster::RosterWindow& w = openRoster();
     choose(w, "lst1", 2); // Tuesday, today
     QTest::mouseClick(in<QPushButton>(w, "cmdOK"), Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window->rosterWindow() == nullptr; }, 2000)); // closed
+    EXPECT_TRUE(testing::waitUntil([&] { return window->rosterWindow() == nullptr; })); // closed
     EXPECT_THAT(lines("lst1"), ElementsAre(QStringLiteral(" N7TGD TED  TUE ")));
     EXPECT_EQ(child<QLabel>("lblChkins")->text(), QStringLiteral("1"));
     EXPECT_EQ(child<QLabel>("lblNetCtl")->text(), QStringLiteral("TED   N7TGD"));
@@ -150,7 +151,7 @@ TEST_F(RosterWindowTest, TheIdentificationTimerRunsOnlyWhileTheUserIsNetControl)
         choose(w, list, row);
         QTest::mouseClick(in<QPushButton>(w, "cmdOK"), Qt::LeftButton);
         EXPECT_EQ(window->identificationTimer().isActive(), running) << list;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return window->rosterWindow() == nullptr; }, 2000));
+        ASSERT_TRUE(testing::waitUntil([&] { return window->rosterWindow() == nullptr; }));
     }
 }
 
@@ -184,7 +185,7 @@ TEST_F(RosterWindowTest, CloseNeedsAManagerAndLeavesTheRunningNetAsItWas) {
 
     in<QLineEdit>(w, "TxtMgrName")->setText(QStringLiteral("SALLY"));
     QTest::mouseClick(in<QPushButton>(w, "cmdClose"), Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window->rosterWindow() == nullptr; }, 2000));
+    EXPECT_TRUE(testing::waitUntil([&] { return window->rosterWindow() == nullptr; }));
     EXPECT_EQ(lines("lst1").size(), 1);
     EXPECT_EQ(window->net().traffic(), 1);
     enter(QStringLiteral("W1AW"));
@@ -221,7 +222,7 @@ TEST_F(RosterWindowTest, WithoutTheRosterFileTheStoredRosterIsShownOfflineAndNot
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), before);
         w.close();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return window->rosterWindow() == nullptr; }, 2000));
+        ASSERT_TRUE(testing::waitUntil([&] { return window->rosterWindow() == nullptr; }));
     }
 }
 
@@ -244,7 +245,7 @@ TEST_F(RosterOverTheWebTest, TheRosterComesFromTheWebServer) {
 
     // An error page where the roster should be is no roster.
     w.close();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->rosterWindow() == nullptr; }, 2000));
+    ASSERT_TRUE(testing::waitUntil([&] { return window->rosterWindow() == nullptr; }));
     ASSERT_TRUE(servers.publish(QStringLiteral("files/ncdb.txt"), QByteArray("<html>moved</html>")));
     EXPECT_TRUE(openRoster().isOffline());
 }

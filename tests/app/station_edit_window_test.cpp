@@ -1,6 +1,7 @@
 // Editing, deleting and renaming stations from the station list, and the menus that open the panel.
 #include "station_entry_fixture.h"
 #include "stations/entry_ui/member_panel.h"
+#include "support/wait.h"
 
 #include <gmock/gmock.h>
 #include <QContextMenuEvent>
@@ -149,7 +150,7 @@ TEST_F(StationEntryWindowTest, EditAndDeleteWaitForALineAndForThePanelToClose) {
     QContextMenuEvent menuKey(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
     QApplication::sendEvent(list->viewport(), &menuKey);
     auto* popup = child<QMenu>("mnuEdit");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return popup->isVisible(); }, 1000));
+    EXPECT_TRUE(testing::waitUntil([&] { return popup->isVisible(); }));
     EXPECT_FALSE(action("mnuEditAdd")->isEnabled());
     popup->close();
     clickItem("lst1", 0);

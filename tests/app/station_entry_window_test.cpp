@@ -1,6 +1,7 @@
 // Adding stations: the panel's boxes, their keys and the birthday rule, Save and the check-in.
 #include "station_entry_fixture.h"
 #include "stations/entry_ui/member_panel.h"
+#include "support/wait.h"
 
 #include <gmock/gmock.h>
 #include <QContextMenuEvent>
@@ -127,7 +128,7 @@ TEST_F(StationEntryWindowTest, ACallRefusedWhenItsBoxIsLeftIsClearedWithTheDing)
     EXPECT_EQ(status(), QStringLiteral("\r\nK12  INVALID CALL"));
     EXPECT_TRUE(box("txtCall")->text().isEmpty());
     EXPECT_THAT(sound.played, ElementsAre(home.folders.dingSound()));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == box("txtCall"); }, 1000));
+    EXPECT_TRUE(testing::waitUntil([&] { return QApplication::focusWidget() == box("txtCall"); }));
 }
 
 struct BirthdayEntry {

@@ -2,6 +2,7 @@
 // while a list has the focus, clicks during the search-results flash.
 #include "main_window_fixture.h"
 #include "session/ui/picture_box.h"
+#include "support/wait.h"
 
 #include <gmock/gmock.h>
 #include <QAction>
@@ -91,7 +92,7 @@ TEST_F(WindowInputTest, ALongStatusTextNeitherWidensTheWindowNorMovesAControl) {
     const QMap<QString, QRect> before = placeOfEveryControl();
     const int width = window->width();
     enter(QStringLiteral("K").repeated(60));
-    QTest::qWait(20);
+    ASSERT_TRUE(testing::waitUntilIdle()); // the layout the new text asks for takes a few rounds of events
     EXPECT_TRUE(status().endsWith(QStringLiteral("  INVALID CALL")));
     EXPECT_EQ(window->width(), width);
     EXPECT_LE(window->minimumSizeHint().width(), 1280);
@@ -121,12 +122,12 @@ TEST_F(WindowInputTest, TheSearchFlashMovesNothingAndLeavesTheSuggestionsClickab
     enter(QStringLiteral("N0CAB"));
     const int row = static_cast<int>(lines("lstSG").lastIndexOf(QStringLiteral("W6CAB")));
     ASSERT_GE(row, 0);
-    QTest::qWait(140);
-    ASSERT_TRUE(flash.isActive());
+    ASSERT_TRUE(testing::waitUntil([&] { return child<QGroupBox>("FraSearch")->autoFillBackground(); }));
+    ASSERT_TRUE(flash.isActive()) << "the click must land while the frame flashes";
     clickItem("lstSG", row);
     EXPECT_THAT(lines("lst1"), ElementsAre(QStringLiteral(" W6CAB CAL   FRESNO CA")));
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !flash.isActive(); }, 3000));
+    ASSERT_TRUE(testing::waitUntil([&] { return !flash.isActive(); }));
     window->optionAction(app::Option::DisableWindowFlash)->trigger();
     enter(QStringLiteral("K9ABD"));
     EXPECT_FALSE(flash.isActive());

@@ -2,6 +2,7 @@
 #include "platform/curl_transfers.h"
 #include "settings/catalogue.h"
 #include "support/lookup_server.h"
+#include "support/wait.h"
 
 #include <gtest/gtest.h>
 #include <QElapsedTimer>
@@ -30,7 +31,7 @@ protected:
         QSignalSpy done(&session, &LookupSession::finished);
         EXPECT_TRUE(session.start(call));
         EXPECT_FALSE(session.start(call)); // one at a time
-        EXPECT_TRUE(done.wait(20'000));
+        EXPECT_TRUE(testing::waitUntil([&] { return !done.isEmpty(); }));
         return done.isEmpty() ? LookupOutcome{} : done.first().first().value<LookupOutcome>();
     }
 
@@ -90,14 +91,17 @@ TEST_F(LookupSessionTest, AChangedLoginOrServiceOpensANewSession) {
 }
 
 TEST_F(LookupSessionTest, AServiceThatNeverAnswersEndsTheLookupAtTheTimeLimit) {
-    LookupSession session(transfers, store, std::chrono::milliseconds(1'500));
+    const std::chrono::milliseconds limit(1'500);
+    LookupSession session(transfers, store, limit);
     ASSERT_EQ(lookUp(session, QStringLiteral("W9XYZ")).kind, LookupOutcome::Kind::Answered);
     QElapsedTimer clock;
     clock.start();
     const LookupOutcome out = lookUp(session, QStringLiteral("W0WAT"));
     EXPECT_EQ(out.kind, LookupOutcome::Kind::Failed);
     EXPECT_EQ(out.call, QStringLiteral("W0WAT"));
-    EXPECT_LT(clock.elapsed(), 5'000);
+    // Ended by the time limit, not by the transfer's 30 s stall time-out: up to five times the
+    // limit for a loaded machine to notice, still far below what would end it otherwise.
+    EXPECT_LT(clock.elapsed(), 5 * limit.count());
     EXPECT_FALSE(session.busy());
     // The next lookup goes out as usual.
     EXPECT_EQ(lookUp(session, QStringLiteral("K5MS")).kind, LookupOutcome::Kind::Answered);

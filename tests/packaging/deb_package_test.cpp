@@ -2,6 +2,7 @@
 // with dpkg-deb, its files where the freedesktop conventions put them, its dependencies named, and
 // Qtx started from the unpacked tree, its default server the sample distribution installed with it.
 #include "support/virtual_display.h"
+#include "support/wait.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 
 namespace corvalen::testing {
 namespace {
@@ -50,12 +50,9 @@ public:
         return true;
     }
 
-    void keys(const QStringList& names) const {
-        for (const QString& name : names) {
-            (*this)({QStringLiteral("key"), name});
-            QThread::msleep(200);
-        }
-    }
+    // One key after the other, in order: the window system queues them and the program takes
+    // them as they come.
+    void keys(const QStringList& names) const { (*this)(QStringList{QStringLiteral("key")} + names); }
 
 private:
     QString m_display;

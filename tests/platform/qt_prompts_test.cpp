@@ -18,11 +18,17 @@ TEST(QtPromptsTest, CapsLockIsOffWhileAFileDialogIsOpenAndBackOnAfter) {
     QtPrompts prompts(nullptr, &keys);
     for (const bool save : {true, false}) {
         bool capsWhileOpen = true;
-        QTimer::singleShot(50, [&] {
+        // Looks whenever the event loop runs until the dialog is up, inside the dialog's own loop.
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (!dialog)
+                return;
+            look.stop();
             capsWhileOpen = keys.caps;
-            if (QWidget* dialog = QApplication::activeModalWidget())
-                static_cast<QDialog*>(dialog)->reject();
+            static_cast<QDialog*>(dialog)->reject();
         });
+        look.start(0);
         const FileDialog d{QStringLiteral("Save As"), dir.path() + QStringLiteral("/"),
                            QStringLiteral("x.txt"), QStringLiteral("Text files (*.txt)")};
         const QString chosen = save ? prompts.chooseSaveFile(d) : prompts.chooseOpenFile(d);

@@ -1,6 +1,7 @@
 // Gets against the loopback distribution server: what comes back whole, and what is a failure
 // however much of a body the server sends.
 #include "served_fixture.h"
+#include "support/wait.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -113,8 +114,7 @@ TEST_F(GetTest, WaitForAfterTheFinishGivesTheOutcome) {
     const auto transfer = transfers.get(servers->url(QStringLiteral("updates/build.txt")));
     bool finished = false;
     QObject::connect(transfer.get(), &platform::Transfer::finished, [&] { finished = true; });
-    while (!finished)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    ASSERT_TRUE(waitUntil([&] { return finished; }));
 
     EXPECT_EQ(platform::waitFor(*transfer).body, QByteArray("7.8.4")); // returns, does not wait for ever
 }

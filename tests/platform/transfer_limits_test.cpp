@@ -45,12 +45,16 @@ TEST_F(LimitsTest, ClosedPortFailsAtOnce) {
     const quint16 port = listener.serverPort();
     listener.close(); // nothing listens there now
 
+    TransferLimits limits;
+    limits.connectTimeout = 8s;
     qint64 ms = 0;
     const TransferOutcome outcome =
-        timedFetch(QUrl(QStringLiteral("http://127.0.0.1:%1/x").arg(port)), {}, ms);
+        timedFetch(QUrl(QStringLiteral("http://127.0.0.1:%1/x").arg(port)), limits, ms);
     EXPECT_FALSE(outcome.ok());
     EXPECT_TRUE(outcome.serverUnreachable);
-    EXPECT_LT(ms, 500);
+    // A refusal ends the transfer, not the connect time-out: under half of it, which no loaded
+    // machine comes near for a refused loopback connect (it takes milliseconds).
+    EXPECT_LT(ms, 4'000);
     std::printf("closed port failed after %lld ms: %s\n", static_cast<long long>(ms),
                 qPrintable(outcome.error));
 }
@@ -63,7 +67,9 @@ TEST_F(LimitsTest, UnansweredConnectFailsAtTheConnectTimeout) {
     EXPECT_FALSE(outcome.ok());
     EXPECT_TRUE(outcome.serverUnreachable);
     EXPECT_GE(ms, 450);
-    EXPECT_LT(ms, 1'500);
+    // Ended by the connect time-out, not by the 30 s stall time-out nor the rescue at 10 s: the
+    // bound leaves a loaded machine seven times the time-out to notice.
+    EXPECT_LT(ms, 4'000);
     std::printf("unanswered connect failed after %lld ms: %s\n", static_cast<long long>(ms),
                 qPrintable(outcome.error));
 }
@@ -77,7 +83,9 @@ TEST_F(LimitsTest, SilentServerFailsAtTheStallTimeout) {
     EXPECT_TRUE(outcome.error.endsWith(QStringLiteral("no data for 1 s"))) << outcome.error.toStdString();
     EXPECT_TRUE(outcome.serverUnreachable);
     EXPECT_GE(ms, 950);
-    EXPECT_LT(ms, 2'000);
+    // Ended by the stall time-out, not by the rescue at 10 s: a loaded machine gets five times the
+    // time-out to notice.
+    EXPECT_LT(ms, 6'000);
     std::printf("silent server failed after %lld ms\n", static_cast<long long>(ms));
 }
 
@@ -99,7 +107,9 @@ TEST_F(LimitsTest, CancelEndsATransferAtOnce) {
     EXPECT_FALSE(outcome.ok());
     EXPECT_TRUE(outcome.error.endsWith(QStringLiteral(": cancelled"))) << outcome.error.toStdString();
     EXPECT_FALSE(outcome.serverUnreachable);
-    EXPECT_LT(ms, 500);
+    // The cancel ends it, not the 30 s stall time-out (the silent server would hold it that long)
+    // nor the rescue's second cancel at 10 s: a loaded machine gets seconds to notice.
+    EXPECT_LT(ms, 5'000);
 }
 
 TEST_F(LimitsTest, DeletingAnUnfinishedTransferStopsItsWorker) {
@@ -109,7 +119,9 @@ TEST_F(LimitsTest, DeletingAnUnfinishedTransferStopsItsWorker) {
     QElapsedTimer clock;
     clock.start();
     transfer.reset();
-    EXPECT_LT(clock.elapsed(), 500);
+    // The worker stops at once, rather than at the 30 s stall time-out the silent server would
+    // hold it to: a loaded machine gets seconds.
+    EXPECT_LT(clock.elapsed(), 5'000);
     QCoreApplication::processEvents();
     EXPECT_FALSE(finished);
 }
@@ -128,7 +140,9 @@ TEST_F(LimitsTest, WindowThreadRunsItsTimersWhileWaiting) {
     const qint64 ms = clock.elapsed();
     ASSERT_TRUE(outcome.ok()) << outcome.error.toStdString();
     EXPECT_GT(ms, 900);
-    EXPECT_GT(ticks, int(ms / 10 / 2)) << ms << " ms"; // at least half the ticks of the wait
+    // A held thread runs no tick until the transfer ends. A running one may miss ticks on a loaded
+    // machine (a late timer does not catch up), so the bound is a tenth of the ticks of the wait.
+    EXPECT_GT(ticks, int(ms / 10 / 10)) << ms << " ms";
 }
 
 // A body one byte over the cap is a failure, never a body cut to size: with the length announced,

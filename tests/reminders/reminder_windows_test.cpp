@@ -7,6 +7,7 @@
 #include "reminders/ui/info_windows.h"
 #include "settings/catalogue.h"
 #include "support/temp_home.h"
+#include "support/wait.h"
 
 #include <gtest/gtest.h>
 #include <QLabel>
@@ -93,7 +94,7 @@ TEST(ChristmasWindow, FramesCycleFiveTimesASecondAndItsTimerClosesIt) {
     std::vector<int> frames{w.shownFrame()};
     for (int i = 0; i < 4; ++i) {
         QSignalSpy tick(animation, &QTimer::timeout);
-        ASSERT_TRUE(tick.wait(1000));
+        ASSERT_TRUE(testing::waitUntil([&] { return !tick.isEmpty(); }));
         frames.push_back(w.shownFrame());
     }
     EXPECT_EQ(frames, (std::vector<int>{0, 1, 2, 0, 1}));
@@ -104,7 +105,7 @@ TEST(ChristmasWindow, FramesCycleFiveTimesASecondAndItsTimerClosesIt) {
     ASSERT_TRUE(closing->isActive());
     EXPECT_FALSE(w.findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
     closing->start(1); // the same timer, made short so the test need not wait 15.5 s
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }, 2000));
+    EXPECT_TRUE(testing::waitUntil([&] { return !w.isVisible(); }));
 }
 
 TEST(ChristmasWindow, PicturesInTheDataFolderReplaceTheDrawnFrames) {
@@ -132,7 +133,7 @@ TEST(IdentificationReminder, EndsWhenTheChecksStopDuringIt) {
     reminder.check();
     ASSERT_TRUE(reminder.blinkTimer()->isActive());
     checks.stop(); // the net went to another station
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !reminder.blinkTimer()->isActive(); }, 2000));
+    ASSERT_TRUE(testing::waitUntil([&] { return !reminder.blinkTimer()->isActive(); }));
     EXPECT_EQ(blinking, (std::vector<bool>{true, false})); // the status line comes back
     EXPECT_FALSE(idLabel->isVisible());
 }

@@ -1,5 +1,7 @@
 #include "support/lookup_server.h"
 
+#include "support/wait.h"
+
 #include <QFile>
 
 namespace corvalen::testing {
@@ -25,10 +27,8 @@ LookupServer::LookupServer() {
         m_error = QStringLiteral("lookup_server.py: ") + m_server.errorString();
         return;
     }
-    while (!m_server.canReadLine() && m_server.waitForReadyRead(startMs)) {
-    }
     bool ok = false;
-    m_port = m_server.canReadLine() ? m_server.readLine().trimmed().toInt(&ok) : 0;
+    m_port = waitForLine(m_server) ? m_server.readLine().trimmed().toInt(&ok) : 0;
     if (!ok || m_port <= 0)
         m_error = QStringLiteral("lookup_server.py gave no port: ") +
                   QString::fromUtf8(m_server.readAllStandardError());

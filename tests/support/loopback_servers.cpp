@@ -1,5 +1,7 @@
 #include "support/loopback_servers.h"
 
+#include "support/wait.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -56,10 +58,8 @@ int LoopbackServers::start(QProcess& server, const QString& script, const QStrin
 }
 
 int LoopbackServers::readPort(QProcess& server, const QString& script) {
-    while (!server.canReadLine() && server.waitForReadyRead(startMs)) {
-    }
     bool ok = false;
-    const int port = server.canReadLine() ? server.readLine().trimmed().toInt(&ok) : 0;
+    const int port = waitForLine(server) ? server.readLine().trimmed().toInt(&ok) : 0;
     if (!ok || port <= 0) {
         m_error =
             script + QStringLiteral(" gave no port: ") + QString::fromUtf8(server.readAllStandardError());

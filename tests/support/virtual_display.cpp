@@ -1,7 +1,6 @@
 #include "virtual_display.h"
 
-#include <QElapsedTimer>
-#include <QThread>
+#include "support/wait.h"
 
 namespace corvalen::testing {
 
@@ -14,16 +13,9 @@ VirtualDisplay::VirtualDisplay(const QString& screen) {
         m_error = QStringLiteral("Xvfb did not start: ") + m_server.errorString();
         return;
     }
-    QByteArray number;
-    QElapsedTimer waited;
-    waited.start();
-    while (m_server.state() == QProcess::Running && !number.contains('\n') && waited.elapsed() < 15'000) {
-        m_server.waitForReadyRead(200);
-        number += m_server.readAllStandardOutput();
-    }
     bool ok = false;
-    const int n = number.trimmed().toInt(&ok);
-    if (!number.contains('\n') || !ok) {
+    const int n = waitForLine(m_server) ? m_server.readLine().trimmed().toInt(&ok) : 0;
+    if (!ok) {
         m_error =
             QStringLiteral("Xvfb did not start: ") + QString::fromLocal8Bit(m_server.readAllStandardError());
         return;
@@ -38,17 +30,6 @@ VirtualDisplay::~VirtualDisplay() {
     if (!m_server.waitForFinished(5'000))
         m_server.kill();
     m_server.waitForFinished();
-}
-
-bool waitUntil(const std::function<bool()>& done, int ms) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
 }
 
 } // namespace corvalen::testing

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <QProcess>
 #include <QString>
 
@@ -25,9 +24,5 @@ private:
     QString m_name;
     QString m_error;
 };
-
-// Polls `done` every 50 ms until it holds or `ms` have passed; true when it held. For waiting on
-// another process (a window appearing, a file written) while this thread has nothing to run.
-bool waitUntil(const std::function<bool()>& done, int ms = 20'000);
 
 } // namespace corvalen::testing

@@ -3,17 +3,17 @@
 // the operator must answer, on Qt's VNC platform with keys pressed through it. Each run's exit
 // status says how it ended.
 #include "sfx/engine/exit_status.h"
+#include "support/wait.h"
 #include "vnc_keyboard.h"
 
 #include <gmock/gmock.h>
 #include <QDateTime>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
+#include <QTimer>
 
 #ifndef SNAPCRATE_PATH
 #error "SNAPCRATE_PATH must name the Snapcrate program"
@@ -23,6 +23,9 @@ namespace {
 
 using corvalen::sfx::ExitStatus;
 using corvalen::sfx::testing::VncKeyboard;
+using corvalen::testing::waitForExit;
+using corvalen::testing::waitUntil;
+using namespace std::chrono_literals;
 
 const QString kSnapcrate = QStringLiteral(SNAPCRATE_PATH);
 const QString kPacker = QStringLiteral(SNAPCRATE_PACK_PATH);
@@ -86,7 +89,7 @@ protected:
              << path("pictures/PixDate.txt");
         QProcess packer;
         packer.start(kPacker, args);
-        ASSERT_TRUE(packer.waitForFinished(30000));
+        ASSERT_TRUE(waitForExit(packer));
         ASSERT_EQ(packer.exitCode(), 0) << packer.readAllStandardError().toStdString();
     }
 
@@ -99,7 +102,7 @@ protected:
                                                    env.value(QStringLiteral("PATH")));
         QProcess process;
         start(process, env, program, args);
-        return finish(process, process.waitForFinished(60000));
+        return finish(process, waitForExit(process, 60s));
     }
 
     // Runs Snapcrate over `bundle` on the VNC platform and presses `key` on whatever window has the
@@ -118,15 +121,16 @@ protected:
         start(process, env, kSnapcrate, {bundle});
         VncKeyboard keyboard;
         bool connected = false;
-        const QDeadlineTimer deadline(60000);
-        while (process.state() != QProcess::NotRunning && !process.waitForFinished(100) &&
-               !deadline.hasExpired()) {
+        // The operator's hand: the key ten times a second, or until the screen is up, a try to reach it.
+        QTimer hand;
+        QObject::connect(&hand, &QTimer::timeout, [&] {
             if (connected)
                 keyboard.press(key);
             else
                 connected = keyboard.connect(port);
-        }
-        return finish(process, process.state() == QProcess::NotRunning);
+        });
+        hand.start(100ms);
+        return finish(process, waitForExit(process, 60s));
     }
 
     QProcessEnvironment environment() const {
@@ -204,8 +208,7 @@ TEST_F(SnapcrateProgram, ABundleMadeOnSnapcrateRunsAsItsOwnExtractorAndOpensItsC
     EXPECT_EQ(read(destination + QStringLiteral("/K2XY.jpg")), jpeg(2));
 
     QByteArray opened;
-    for (int i = 0; i < 200 && (opened = read(path("home/opened"))) == "<missing>"; ++i)
-        QThread::msleep(25);
+    EXPECT_TRUE(waitUntil([&] { return (opened = read(path("home/opened"))) != "<missing>"; }));
     EXPECT_EQ(opened,
               (destination + QLatin1Char('\n') + destination + QStringLiteral("/PixDate.txt\n")).toUtf8());
 }

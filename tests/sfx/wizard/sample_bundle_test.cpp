@@ -2,6 +2,7 @@
 // way the start-up's picture update starts it: its path the only argument, in the operator's home.
 // The window system cannot start, so a bundle that is not unattended fails the run.
 #include "sfx/engine/exit_status.h"
+#include "support/wait.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -28,7 +29,8 @@ TEST(SamplePictureBundle, TheLinuxSnapcrateInstallsItsPicturesAndDateFileInTheSy
     snapcrate.setProcessEnvironment(env);
     snapcrate.setWorkingDirectory(home.path());
     snapcrate.start(QStringLiteral(SNAPCRATE_PATH), {QStringLiteral(SAMPLE_PICTURE_BUNDLE)});
-    ASSERT_TRUE(snapcrate.waitForFinished(60'000)) << "a window was asked for, or the run hung";
+    ASSERT_TRUE(corvalen::testing::waitForExit(snapcrate, std::chrono::seconds(60)))
+        << "a window was asked for, or the run hung";
     EXPECT_EQ(snapcrate.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(snapcrate.exitCode(), static_cast<int>(corvalen::sfx::ExitStatus::Extracted))
         << snapcrate.readAllStandardError().toStdString();
