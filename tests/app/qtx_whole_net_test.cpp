@@ -34,6 +34,8 @@ constexpr int kWindowDeadlineMs = 60'000;
 // machine are given ample room.
 constexpr int kEffectDeadlineMs = 20'000;
 constexpr int kExitDeadlineMs = 30'000;
+// The call box's block caret is 5 pixels wide; its blinking is the only change of a window at rest.
+constexpr int kCaretWidthPx = 8;
 const QString kTypingDelayMs = QStringLiteral("15");
 const QString kMainWindow = QStringLiteral("Corvalen Net Version");
 const QByteArray kToday = "<TODAY>";
@@ -102,11 +104,9 @@ QByteArray shortDate(const QDate& d) {
            QByteArray::number(d.year());
 }
 
-// A fixture with today's date in place of its placeholder. In the station file the placeholder
-// fills the whole 10-byte date field, so the date is padded to it.
+// A fixture with today's date in place of its placeholder.
 QByteArray expectedBytes(const QString& fixture, const QByteArray& placeholder, const QByteArray& today) {
-    QByteArray bytes = readAll(QStringLiteral(WHOLE_NET_FIXTURES) + fixture);
-    return bytes.replace(placeholder, today.leftJustified(placeholder.size(), ' '));
+    return readAll(QStringLiteral(WHOLE_NET_FIXTURES) + fixture).replace(placeholder, today);
 }
 
 // Screenshots of the window, compared to find where the program drew what it was just asked for.
@@ -329,12 +329,54 @@ protected:
         return focused ? id : QString();
     }
 
+    // Waits for the main window. The windows of certain days (a holiday's eve, the eve of a clock
+    // change, Christmas week) come before it and wait for the operator; they are closed as an
+    // operator closes them, so the net runs the same on any day.
+    QString waitForMainWindow() {
+        const QStringList daysWindows{QStringLiteral("HOLIDAY NOTICE"),
+                                      QStringLiteral("DAYLIGHT SAVINGS TIME CHANGE"),
+                                      QStringLiteral("MERRY CHRISTMAS")};
+        const auto visible = [&](const QString& title) {
+            return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                            QStringLiteral("--name"), title})
+                .section(QLatin1Char('\n'), 0, 0);
+        };
+        waitUntil(
+            [&] {
+                if (!visible(kMainWindow).isEmpty())
+                    return true;
+                for (const QString& title : daysWindows)
+                    if (const QString id = visible(title); !id.isEmpty()) {
+                        xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id});
+                        xdotool({QStringLiteral("key"), QStringLiteral("--window"), id,
+                                 QStringLiteral("Escape")});
+                    }
+                return false;
+            },
+            kWindowDeadlineMs);
+        return focusWindow(kMainWindow);
+    }
+
     Shot shot() {
         Shot s;
         s.image = QImage::fromData(run(QStringLiteral("import"),
                                        {QStringLiteral("-window"), mainWindow, QStringLiteral("png:-")}),
                                    "PNG")
                       .convertToFormat(QImage::Format_RGB32);
+        return s;
+    }
+    // A screenshot of the window once it is drawn: two in a row differ at most by the call box's
+    // blinking caret.
+    Shot drawnShot() {
+        Shot s;
+        const bool drawn = waitUntil(
+            [&] {
+                s = shot();
+                const std::vector<QPoint> changed = changedPixels(s, shot());
+                return !s.image.isNull() && (changed.empty() || boundsOf(changed).width() <= kCaretWidthPx);
+            },
+            kEffectDeadlineMs);
+        EXPECT_TRUE(drawn) << "the window kept changing" << programState();
         return s;
     }
     void saveShot(const QString& name) {
@@ -381,13 +423,13 @@ protected:
 
 TEST_F(QtxWholeNetTest, ANetTypedAndClickedThroughTheWindowLeavesTheSameSessionFileAndStationRecords) {
     start();
-    mainWindow = focusWindow(kMainWindow, kWindowDeadlineMs);
+    mainWindow = waitForMainWindow();
     ASSERT_FALSE(mainWindow.isEmpty());
     // Today's net control was checked in at the start.
     ASSERT_TRUE(waitUntil([&] { return journalSize() > 0; }, kEffectDeadlineMs)) << programState();
 
     // The first typed check-in shows where the check-in count is, and so the traffic count beside it.
-    const Shot beforeFirst = shot();
+    const Shot beforeFirst = drawnShot();
     ASSERT_NO_FATAL_FAILURE(typeLoggedCall(kTypedCalls[0]));
     const std::optional<QRect> digits =
         settled<QRect>([&] { return checkInCountDigits(beforeFirst, shot()); });
@@ -443,7 +485,10 @@ TEST_F(QtxWholeNetTest, ANetTypedAndClickedThroughTheWindowLeavesTheSameSessionF
     }
     EXPECT_EQ(session, expectedBytes(QStringLiteral("session.txt"), kToday, date))
         << sessionFile.toStdString();
-    EXPECT_EQ(stations, expectedBytes(QStringLiteral("qtx.dat"), kToday + "   ", date));
+    // In the station file the placeholder fills the whole 10-byte date field; the date is padded to it.
+    const QByteArray field = kToday + "   ";
+    EXPECT_EQ(stations,
+              expectedBytes(QStringLiteral("qtx.dat"), field, date.leftJustified(field.size(), ' ')));
     EXPECT_FALSE(QFile::exists(journal())) << "an orderly end leaves no journal";
 
     QSettings ini(home.path() + QStringLiteral("/config/Velnix/Velnix.ini"), QSettings::IniFormat);
