@@ -85,7 +85,8 @@ QList<stations::StationRecord> membersWithBirthdays() {
     return all;
 }
 
-// The twenty calls typed, in lower case as an operator types them with Caps Lock off.
+// The twenty calls typed, in lower case: the program takes them in capitals either way (it turns
+// Caps Lock on at the start).
 const char* const kTypedCalls[] = {"k7abe",  "n7bkr", "kd7cat", "w7dan",  "aa7ed",  "k7fay", "n7gus",
                                    "kb7hal", "w7ivy", "k7jon",  "ab7kim", "n7len",  "w7mae", "k7ned",
                                    "kc7ola", "w7pam", "n7ron",  "k7sal",  "ae7ted", "w7uma"};
