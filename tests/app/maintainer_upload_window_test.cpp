@@ -3,6 +3,7 @@
 #include "settings/catalogue.h"
 #include "support/loopback_servers.h"
 #include "support/station_files.h"
+#include "support/wait.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
@@ -52,8 +53,7 @@ protected:
     // The window closes once its orderly end (the upload among it) has finished.
     void closeAndWait() {
         window->close();
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return !window->orderlyEndRunning() && !window->isVisible(); }, 30'000));
+        ASSERT_TRUE(waitUntil([&] { return !window->orderlyEndRunning() && !window->isVisible(); }));
     }
 
     QString uploaded(const char* name) const {
