@@ -5,6 +5,7 @@
 // today's date is put in where the fixtures hold "<TODAY>".
 #include "support/station_files.h"
 #include "support/virtual_display.h"
+#include "support/wait.h"
 
 #include <algorithm>
 #include <functional>
@@ -29,11 +30,11 @@ using testing::waitUntil;
 
 // The splash alone stands for 5 s; a loaded 2-core machine may take several times that to get the
 // main window up.
-constexpr int kWindowDeadlineMs = 60'000;
+constexpr std::chrono::milliseconds kWindowDeadline{60'000};
 // One check-in or click: a record write with its sync and a repaint; slow disks and a loaded
 // machine are given ample room.
-constexpr int kEffectDeadlineMs = 20'000;
-constexpr int kExitDeadlineMs = 30'000;
+constexpr std::chrono::milliseconds kEffectDeadline{20'000};
+constexpr std::chrono::milliseconds kExitDeadline{30'000};
 // The call box's block caret is 5 pixels wide; its blinking is the only change of a window at rest.
 constexpr int kCaretWidthPx = 8;
 const QString kTypingDelayMs = QStringLiteral("15");
@@ -213,7 +214,7 @@ template <typename T> std::optional<T> settled(const std::function<std::optional
             now = find();
             return now && now == previous;
         },
-        kEffectDeadlineMs);
+        kEffectDeadline);
     return now && now == previous ? now : std::nullopt;
 }
 
@@ -308,7 +309,7 @@ protected:
 
     // Waits for a visible window whose title holds `title`, gives it the keyboard and waits until
     // it has it.
-    QString focusWindow(const QString& title, int deadlineMs = kEffectDeadlineMs) {
+    QString focusWindow(const QString& title, std::chrono::milliseconds deadline = kEffectDeadline) {
         QString id;
         const bool shown = waitUntil(
             [&] {
@@ -317,7 +318,7 @@ protected:
                          .section(QLatin1Char('\n'), 0, 0);
                 return !id.isEmpty();
             },
-            deadlineMs);
+            deadline);
         EXPECT_TRUE(shown) << "no window " << title.toStdString() << programState();
         if (!shown)
             return {};
@@ -354,7 +355,7 @@ protected:
                     }
                 return false;
             },
-            kWindowDeadlineMs);
+            kWindowDeadline);
         return focusWindow(kMainWindow);
     }
 
@@ -376,7 +377,7 @@ protected:
                 const std::vector<QPoint> changed = changedPixels(s, shot());
                 return !s.image.isNull() && (changed.empty() || boundsOf(changed).width() <= kCaretWidthPx);
             },
-            kEffectDeadlineMs);
+            kEffectDeadline);
         EXPECT_TRUE(drawn) << "the window kept changing" << programState();
         return s;
     }
@@ -394,7 +395,7 @@ protected:
     void typeLoggedCall(const char* call) {
         const qint64 before = journalSize();
         type(call);
-        ASSERT_TRUE(waitUntil([&] { return journalSize() > before; }, kEffectDeadlineMs))
+        ASSERT_TRUE(waitUntil([&] { return journalSize() > before; }, kEffectDeadline))
             << call << " was not logged" << programState();
     }
     void click(const QPoint& at) {
@@ -404,7 +405,7 @@ protected:
     void clickAndWaitForJournal(const QPoint& at, const char* what) {
         const qint64 before = journalSize();
         click(at);
-        ASSERT_TRUE(waitUntil([&] { return journalSize() > before; }, kEffectDeadlineMs))
+        ASSERT_TRUE(waitUntil([&] { return journalSize() > before; }, kEffectDeadline))
             << "the click on " << what << " at " << at.x() << "," << at.y() << " changed nothing"
             << programState();
     }
@@ -427,7 +428,7 @@ TEST_F(QtxWholeNetTest, ANetTypedAndClickedThroughTheWindowLeavesTheSameSessionF
     mainWindow = waitForMainWindow();
     ASSERT_FALSE(mainWindow.isEmpty());
     // Today's net control was checked in at the start.
-    ASSERT_TRUE(waitUntil([&] { return journalSize() > 0; }, kEffectDeadlineMs)) << programState();
+    ASSERT_TRUE(waitUntil([&] { return journalSize() > 0; }, kEffectDeadline)) << programState();
 
     // The first typed check-in shows where the check-in count is, and so the traffic count beside it.
     const Shot beforeFirst = drawnShot();
@@ -465,7 +466,7 @@ TEST_F(QtxWholeNetTest, ANetTypedAndClickedThroughTheWindowLeavesTheSameSessionF
     ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("SAVE TO SESSIONS FOLDER"), "alt+y"));
     ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("^Save As$"), "Return"));
     ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("SAVE TO REPORT"), "alt+y"));
-    ASSERT_TRUE(qtx.waitForFinished(kExitDeadlineMs)) << "Qtx did not end after 73" << programState();
+    ASSERT_TRUE(testing::waitForExit(qtx, kExitDeadline)) << "Qtx did not end after 73" << programState();
     EXPECT_EQ(qtx.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(qtx.exitCode(), 0) << qtx.readAllStandardError().toStdString();
     mainWindow.clear();
