@@ -3,6 +3,7 @@
 #include "main_window.h"
 #include "online/check_updates.h"
 #include "platform/curl_transfers.h"
+#include "platform/event_log.h"
 #include "platform/programs.h"
 #include "platform/qt_printer.h"
 #include "platform/qt_prompts.h"
@@ -74,6 +75,8 @@ int main(int argc, char** argv) {
     // and then every download fails as if the server could not be reached.
     const QUrl serverBaseUrl = server.url;
     platform::SystemClock clock;
+    // From here on, what goes wrong where nobody sees it is kept in a file the operator can send.
+    const platform::EventLog log(platform::eventLogFile(folders.dataFolder), clock);
     platform::QtSoundPlayer sound;
     platform::X11KeyboardLocks keyboard;
     const QSize screen =
@@ -147,8 +150,7 @@ int main(int argc, char** argv) {
     // No message box for a failed step: each only adds to the splash, and what matters to the
     // net (the settings file, the roster) is reported again by the main window's own load.
     for (const QString& failure : outcome.failures)
-        std::fputs((QStringLiteral("Qtx start-up: ") + failure + QLatin1Char('\n')).toLocal8Bit().constData(),
-                   stderr);
+        qCWarning(lcStartup).noquote() << "start-up step failed:" << failure;
 
     std::unique_ptr<app::MainWindow> window;
     QObject::connect(&splash, &app::SplashWindow::handOver, [&] {
