@@ -130,7 +130,7 @@ platform::Result writeDefaultRosterIfMissing(platform::SettingsStore& store) {
             result.keepFirstFailure(write(store, kRosterCalls, weekdayKey(d), post.call));
         }
     }
-    const RosterPost& manager = roster.netControls[6];
+    const RosterPost manager = defaultManager();
     if (result && read(store, kNetManagerName).isEmpty()) {
         result.keepFirstFailure(write(store, kNetManagerName, manager.name));
         result.keepFirstFailure(write(store, kNetManagerCall, manager.call));
@@ -140,6 +140,10 @@ platform::Result writeDefaultRosterIfMissing(platform::SettingsStore& store) {
 
 RosterPost maintainer() {
     return defaultRoster().netControls[0];
+}
+
+RosterPost defaultManager() {
+    return defaultRoster().netControls[6];
 }
 
 } // namespace corvalen::roster

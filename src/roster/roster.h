@@ -72,4 +72,7 @@ Roster defaultRoster();
 // The maintainer of the station database: the built-in Sunday post.
 RosterPost maintainer();
 
+// The built-in net manager: the built-in Saturday post.
+RosterPost defaultManager();
+
 } // namespace corvalen::roster

@@ -72,7 +72,7 @@ Result removeLegacyNewMembers(platform::SettingsStore& store) {
 }
 
 Result repairNetManager(platform::SettingsStore& store) {
-    const roster::RosterPost manager = roster::defaultRoster().netControls[6];
+    const roster::RosterPost manager = roster::defaultManager();
     const QString stored = settings::read(store, settings::kNetManagerName);
     if (manager.call.isEmpty() || stored.compare(manager.call, Qt::CaseInsensitive) != 0)
         return Result::success();
