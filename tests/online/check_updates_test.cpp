@@ -1,5 +1,5 @@
 #include "app/program_values.h"
-#include "online/check_updates.h"
+#include "run_stages.h"
 #include "platform/curl_transfers.h"
 #include "settings/catalogue.h"
 #include "support/loopback_servers.h"
@@ -35,7 +35,7 @@ protected:
     UpdateReport runAgainst(const QUrl& base) {
         UpdateServices services{settings,     prompts,   programs,  clock,
                                 home.folders, QString(), QString(), QLatin1String(app::kProgramVersion)};
-        UpdateFetcher fetcher(transfers, base, progress);
+        UpdateFetcher fetcher(transfers, base);
         return checkForUpdates(services, fetcher, progress);
     }
 

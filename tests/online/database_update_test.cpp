@@ -1,6 +1,6 @@
 // The database stage against the loopback web server: when the operator is asked, and what a
 // download may and may not do to the station database in use.
-#include "online/database_update.h"
+#include "run_stages.h"
 #include "roster/roster.h"
 #include "settings/catalogue.h"
 #include "stage_fixture.h"
@@ -81,7 +81,7 @@ protected:
     }
 
     QString run() {
-        UpdateFetcher fetcher(profile.transfers, servers.baseUrl(), profile.progress);
+        UpdateFetcher fetcher(profile.transfers, servers.baseUrl());
         return runDatabaseUpdate(profile.services, fetcher, profile.progress);
     }
 

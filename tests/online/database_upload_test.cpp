@@ -1,6 +1,6 @@
 // The maintainer's upload through the real loopback FTP server, and what another installation
 // then downloads from the web side.
-#include "online/database_update.h"
+#include "run_stages.h"
 #include "online/database_upload.h"
 #include "platform/short_date.h"
 #include "settings/catalogue.h"
@@ -53,7 +53,7 @@ TEST_F(DatabaseUploadTest, TheServerGetsTheDatabaseWithItsStampsAndAnotherProfil
     Profile member;
     writeDated(member.home.folders.stationFile(), QByteArray(20 * 72, 'o'), 5);
     member.prompts.answers = {platform::Answer::Yes};
-    UpdateFetcher fetcher(member.transfers, servers.baseUrl(), member.progress);
+    UpdateFetcher fetcher(member.transfers, servers.baseUrl());
     EXPECT_EQ(runDatabaseUpdate(member.services, fetcher, member.progress),
               maintainer.clock.today().toString(QStringLiteral("MM/dd/yy")));
     EXPECT_EQ(readFile(member.home.folders.stationFile()), kDatabase);

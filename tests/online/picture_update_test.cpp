@@ -1,6 +1,6 @@
 // The picture stage end to end: a bundle made by the real packer, served by the loopback web
 // server, unpacked by the real self-extractor into the profile's own system folder.
-#include "online/picture_update.h"
+#include "run_stages.h"
 #include "settings/catalogue.h"
 #include "stage_fixture.h"
 
@@ -48,7 +48,7 @@ protected:
     }
 
     void run() {
-        UpdateFetcher fetcher(profile.transfers, servers.baseUrl(), profile.progress);
+        UpdateFetcher fetcher(profile.transfers, servers.baseUrl());
         runPictureUpdate(profile.services, fetcher, profile.progress);
     }
 

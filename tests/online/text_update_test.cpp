@@ -1,5 +1,5 @@
 #include "online/net_texts.h"
-#include "online/text_update.h"
+#include "run_stages.h"
 #include "platform/short_date.h"
 #include "settings/catalogue.h"
 #include "update_fixture.h"

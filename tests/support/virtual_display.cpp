@@ -1,5 +1,6 @@
 #include "virtual_display.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
 
@@ -46,7 +47,11 @@ bool waitUntil(const std::function<bool()>& done, int ms) {
     while (!done()) {
         if (timer.elapsed() > ms)
             return false;
-        QThread::msleep(50);
+        if (QCoreApplication::instance())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        else
+            QThread::msleep(50);
+        QThread::msleep(5); // processEvents returns at once when nothing is due
     }
     return true;
 }

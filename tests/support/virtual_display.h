@@ -26,8 +26,9 @@ private:
     QString m_error;
 };
 
-// Polls `done` every 50 ms until it holds or `ms` have passed; true when it held. For waiting on
-// another process (a window appearing, a file written) while this thread has nothing to run.
+// Runs this thread's events (timers, transfers, processes) and checks `done` every 50 ms or sooner,
+// until it holds or `ms` have passed; true when it held. The one way tests wait, whether on another
+// process (a window appearing, a file written) or on a task of this thread.
 bool waitUntil(const std::function<bool()>& done, int ms = 20'000);
 
 } // namespace corvalen::testing
