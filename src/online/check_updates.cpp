@@ -31,8 +31,16 @@ std::unique_ptr<UpdateStage> makeStage(int index, UpdateServices& services, Upda
 
 } // namespace
 
+void UpdateTask::finish(const UpdateReport& report) {
+    if (m_done)
+        return;
+    m_done = true;
+    m_report = report;
+    emit finished(m_report);
+}
+
 UpdateRun::UpdateRun(UpdateServices& services, UpdateFetcher& fetcher, UpdateProgress& progress, QObject* parent)
-    : QObject(parent), m_services(services), m_fetcher(fetcher), m_progress(progress) {}
+    : UpdateTask(parent), m_services(services), m_fetcher(fetcher), m_progress(progress) {}
 
 UpdateRun::~UpdateRun() = default;
 
@@ -78,7 +86,7 @@ void UpdateRun::stageEnded(int index, const platform::Result& result) {
 }
 
 void UpdateRun::skip() {
-    if (m_done || m_report.skipped)
+    if (isDone() || m_report.skipped)
         return;
     m_report.skipped = true;
     qCWarning(lcOnline) << "the operator skipped the updates";
@@ -87,11 +95,10 @@ void UpdateRun::skip() {
 }
 
 void UpdateRun::end() {
-    if (m_done)
+    if (isDone())
         return;
-    m_done = true;
     m_progress.showTransfer(0, 0);
-    emit finished(m_report);
+    finish(m_report);
 }
 
 } // namespace corvalen::online

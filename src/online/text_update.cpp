@@ -14,7 +14,9 @@ namespace corvalen::online {
 
 namespace {
 
-const NetText* const kTexts[2] = {&kInstructions, &kPreamble};
+// The dates are asked in this order, and the texts of later starts fetched in it; the first start
+// takes the instructions first.
+const NetText* const kTexts[2] = {&kPreamble, &kInstructions};
 
 // Dates the text like the server's copy, at noon so that no shift of the clock or time zone moves
 // it to another day, and the next start finds both on the same day.
@@ -72,7 +74,8 @@ void TextUpdateStage::fetchDates(std::size_t next) {
 }
 
 void TextUpdateStage::decide() {
-    for (std::size_t i = 0; i < 2; ++i) {
+    const std::size_t order[2] = {m_firstStart ? 1u : 0u, m_firstStart ? 0u : 1u};
+    for (std::size_t i : order) {
         const NetText& text = *kTexts[i];
         const std::optional<QDate>& server = m_serverDays[i];
         const std::optional<QDate> local = fileDate(m_services.folders.dataFolder + text.plainFile);
@@ -116,6 +119,11 @@ void TextUpdateStage::fetchTexts(std::size_t next) {
 
 void TextUpdateStage::writeAll() {
     const QString& dataFolder = m_services.folders.dataFolder;
+    // The first start takes both or neither, so a failure leaves no half-done set behind.
+    if (m_firstStart && m_wanted.size() < 2) {
+        finish(platform::Result::failure(QStringLiteral("the first start needs both texts")));
+        return;
+    }
     platform::Result result = platform::Result::success();
     int written = 0;
     for (const Wanted& w : m_wanted) {

@@ -64,11 +64,12 @@ TEST_F(CheckUpdatesTest, AFirstStartAsksForEachStagesFilesInOrder) {
         const UpdateReport report = runAgainst(servers.baseUrl());
         EXPECT_FALSE(report.installerStarted);
         EXPECT_EQ(report.dbDate, QStringLiteral("12/10/26"));
-        QStringList expected{QStringLiteral("updates/build.txt"), QStringLiteral("files/QtxInst.txt"),
+        QStringList expected{QStringLiteral("updates/build.txt"), QStringLiteral("updates/PreambleDate.txt"),
+                             QStringLiteral("updates/InstDate.txt"), QStringLiteral("files/QtxInst.txt"),
                              QStringLiteral("files/Preamble.txt")};
         if (pictures)
             expected << QStringLiteral("updates/PictureUpdate.txt") << QStringLiteral("files/Snapcrate.exe");
-        expected << QStringLiteral("updates/dBupdate.txt");
+        expected << QStringLiteral("updates/dBupdate.txt") << QStringLiteral("updates/qtx.dat");
         EXPECT_EQ(servers.requestLog(), expected);
     }
 }

@@ -13,7 +13,7 @@
 namespace corvalen::online {
 namespace {
 
-const QByteArray kDatabase(30 * 72, 'm');
+const QByteArray kDatabase = stationFileOf(30, 'M');
 
 class DatabaseUploadTest : public ::testing::Test {
 protected:
@@ -51,7 +51,7 @@ TEST_F(DatabaseUploadTest, TheServerGetsTheDatabaseWithItsStampsAndAnotherProfil
     EXPECT_FALSE(pending());
 
     Profile member;
-    writeDated(member.home.folders.stationFile(), QByteArray(20 * 72, 'o'), 5);
+    writeDated(member.home.folders.stationFile(), stationFileOf(20, 'O'), 5);
     member.prompts.answers = {platform::Answer::Yes};
     UpdateFetcher fetcher(member.transfers, servers.baseUrl());
     EXPECT_EQ(runDatabaseUpdate(member.services, fetcher, member.progress),

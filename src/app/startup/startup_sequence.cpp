@@ -89,11 +89,11 @@ void StartupSequence::start() {
     guarded(failed, QStringLiteral("user name"), [&] { return askForNameAndCall(s, out); });
     guarded(failed, QStringLiteral("user call"), [&] { return askForCall(s); });
     guarded(failed, QStringLiteral("updates"), [&] {
+        s.updateWindow.setShown(true);
         m_updates = s.runUpdates(s.updateWindow);
         if (!m_updates)
             return Result::failure(QStringLiteral("no updates to run"));
-        connect(m_updates.get(), &online::UpdateRun::finished, this, &StartupSequence::afterUpdates);
-        s.updateWindow.setShown(true);
+        connect(m_updates.get(), &online::UpdateTask::finished, this, &StartupSequence::afterUpdates);
         m_updates->start();
         return Result::success();
     });

@@ -32,7 +32,7 @@ public:
 };
 
 // The start-up downloads, a task run behind the progress window; the start-up starts it.
-using RunUpdates = std::function<std::unique_ptr<online::UpdateRun>(online::UpdateProgress&)>;
+using RunUpdates = std::function<std::unique_ptr<online::UpdateTask>(online::UpdateProgress&)>;
 // A whole number from low to high, both included.
 using RandomNumber = std::function<int(int low, int high)>;
 
@@ -86,7 +86,7 @@ private:
 
     StartupServices& m_s;
     StartupOutcome m_outcome;
-    std::unique_ptr<online::UpdateRun> m_updates;
+    std::unique_ptr<online::UpdateTask> m_updates;
     bool m_done = false;
 };
 
