@@ -1,6 +1,7 @@
 #pragma once
 
 #include "online/update_fetch.h"
+#include "online/update_progress.h"
 #include "online/update_services.h"
 #include "platform/curl_transfers.h"
 #include "platform/settings_store.h"
