@@ -29,7 +29,7 @@ QLabel* centredLabel(QWidget* parent, const char* name, const QString& text, int
 } // namespace
 
 QString receivedText(qint64 bytes, qint64 elapsedMs) {
-    const QLocale c = QLocale::c();
+    const QLocale c(QLocale::English, QLocale::UnitedStates); // "123,456": the net's own form
     QString text = c.toString(bytes) + QStringLiteral(" BYTES RECEIVED");
     if (elapsedMs >= 500) {
         const double kbPerSecond = double(bytes) / 1024.0 / (double(elapsedMs) / 1000.0);
