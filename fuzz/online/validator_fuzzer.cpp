@@ -42,10 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         check(date->isValid());
     for (const auto format : {online::ExecutableFormat::Elf, online::ExecutableFormat::Pe}) {
         if (online::checkExecutable(bytes, format))
-            check(bytes.size() >= online::kSmallestProgram &&
-                  (bytes.startsWith("\x7F"
-                                    "ELF") ||
-                   bytes.startsWith("MZ")));
+            check(bytes.size() >= online::kSmallestProgram && (bytes.startsWith("\x7F"
+                                                                                "ELF") ||
+                                                               bytes.startsWith("MZ")));
     }
     // The station file's check over the same bytes padded to whole records with an end marker.
     QByteArray padded = bytes.left(stations::kRecordSize * 8);

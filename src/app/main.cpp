@@ -157,8 +157,9 @@ int main(int argc, char** argv) {
         // No message box for a failed step: each only adds to the splash, and what matters to the
         // net (the settings file, the roster) is reported again by the main window's own load.
         for (const QString& failure : outcome.failures)
-            std::fputs((QStringLiteral("Qtx start-up: ") + failure + QLatin1Char('\n')).toLocal8Bit().constData(),
-                       stderr);
+            std::fputs(
+                (QStringLiteral("Qtx start-up: ") + failure + QLatin1Char('\n')).toLocal8Bit().constData(),
+                stderr);
         splash.present(outcome);
         splash.show();
     });

@@ -39,7 +39,8 @@ void UpdateTask::finish(const UpdateReport& report) {
     emit finished(m_report);
 }
 
-UpdateRun::UpdateRun(UpdateServices& services, UpdateFetcher& fetcher, UpdateProgress& progress, QObject* parent)
+UpdateRun::UpdateRun(UpdateServices& services, UpdateFetcher& fetcher, UpdateProgress& progress,
+                     QObject* parent)
     : UpdateTask(parent), m_services(services), m_fetcher(fetcher), m_progress(progress) {}
 
 UpdateRun::~UpdateRun() = default;
@@ -56,9 +57,8 @@ void UpdateRun::startStage(int index) {
     }
     m_stage = makeStage(index, m_services, m_fetcher);
     UpdateStage* stage = m_stage.get();
-    connect(stage, &UpdateStage::transfer, this, [this](qint64 done, qint64 total) {
-        m_progress.showTransfer(done, total);
-    });
+    connect(stage, &UpdateStage::transfer, this,
+            [this](qint64 done, qint64 total) { m_progress.showTransfer(done, total); });
     connect(stage, &UpdateStage::refused, this, [this](const QString& notice) {
         m_report.refusals.append(notice);
         m_progress.showCaption(kCheckingCaption.toString(), notice);

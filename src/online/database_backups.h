@@ -16,7 +16,7 @@ inline constexpr int kKeptDatabaseBackups = 5;
 
 struct DatabaseBackup {
     QString path;
-    QDateTime madeAt;    // when the copy was made (from its name)
+    QDateTime madeAt;     // when the copy was made (from its name)
     int memberCount = -1; // -1 when the copy does not read as a station file
 };
 

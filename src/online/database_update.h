@@ -27,6 +27,7 @@ private:
     std::optional<QDate> m_localDay;
 };
 
-inline const QString kDamagedDatabaseText = QStringLiteral("THE DATABASE ON THE SERVER IS DAMAGED - NOT INSTALLED");
+inline const QString kDamagedDatabaseText =
+    QStringLiteral("THE DATABASE ON THE SERVER IS DAMAGED - NOT INSTALLED");
 
 } // namespace corvalen::online

@@ -57,38 +57,43 @@ void PictureUpdateStage::run() {
         finish(platform::Result::success());
         return;
     }
-    fetch(kDateFilePath, m_services.budgets.smallFile, [](const QByteArray&) { return platform::Result::success(); },
-          [this](platform::Expected<QByteArray> body) {
-              // A date the server cannot give, or one that is no date, skips the stage without a
-              // message: the pictures are a nicety and the start must go on.
-              const std::optional<QDate> serverDay =
-                  body ? checkServerDate(*body, m_services.clock.today()) : std::nullopt;
-              if (!serverDay) {
-                  qCWarning(lcOnline).noquote() << "no picture update:"
-                                                << (body ? QStringLiteral("the picture date is not a date")
-                                                         : body.error());
-                  finish(body ? platform::Result::failure(QStringLiteral("no picture date")) : body.result());
-                  return;
-              }
-              // Without a marker the pictures were never installed here, so any bundle is news.
-              const QString marker = m_services.folders.systemFolder + kMarkerName;
-              if (const std::optional<QDate> installedDay = fileDate(marker);
-                  installedDay && installedDay->daysTo(*serverDay) < 1) {
-                  finish(platform::Result::success());
-                  return;
-              }
-              m_serverDateFile = body->trimmed();
-              fetch(kBundlePath, m_services.budgets.bundle, [](const QByteArray&) {
-                  return platform::Result::success(); // read as an archive by the self-extractor
-              }, [this](platform::Expected<QByteArray> bundle) {
-                  if (!bundle) {
-                      qCWarning(lcOnline).noquote() << "no picture update:" << bundle.error();
-                      finish(bundle.result());
-                      return;
-                  }
-                  install(*bundle);
-              });
-          });
+    fetch(
+        kDateFilePath, m_services.budgets.smallFile,
+        [](const QByteArray&) { return platform::Result::success(); },
+        [this](platform::Expected<QByteArray> body) {
+            // A date the server cannot give, or one that is no date, skips the stage without a
+            // message: the pictures are a nicety and the start must go on.
+            const std::optional<QDate> serverDay =
+                body ? checkServerDate(*body, m_services.clock.today()) : std::nullopt;
+            if (!serverDay) {
+                qCWarning(lcOnline).noquote()
+                    << "no picture update:"
+                    << (body ? QStringLiteral("the picture date is not a date") : body.error());
+                finish(body ? platform::Result::failure(QStringLiteral("no picture date")) : body.result());
+                return;
+            }
+            // Without a marker the pictures were never installed here, so any bundle is news.
+            const QString marker = m_services.folders.systemFolder + kMarkerName;
+            if (const std::optional<QDate> installedDay = fileDate(marker);
+                installedDay && installedDay->daysTo(*serverDay) < 1) {
+                finish(platform::Result::success());
+                return;
+            }
+            m_serverDateFile = body->trimmed();
+            fetch(
+                kBundlePath, m_services.budgets.bundle,
+                [](const QByteArray&) {
+                    return platform::Result::success(); // read as an archive by the self-extractor
+                },
+                [this](platform::Expected<QByteArray> bundle) {
+                    if (!bundle) {
+                        qCWarning(lcOnline).noquote() << "no picture update:" << bundle.error();
+                        finish(bundle.result());
+                        return;
+                    }
+                    install(*bundle);
+                });
+        });
 }
 
 // The download is only ever read as an archive, never run, so a forged bundle cannot run code
@@ -104,7 +109,8 @@ void PictureUpdateStage::install(const QByteArray& bundle) {
         finish(saved);
         return;
     }
-    runProgram(m_services.snapcrateProgram, confinedBundleArguments(m_services.folders.systemFolder, bundleFile),
+    runProgram(m_services.snapcrateProgram,
+               confinedBundleArguments(m_services.folders.systemFolder, bundleFile),
                m_services.budgets.bundleRun, [this](platform::Expected<int> status) { installed(status); });
 }
 
@@ -122,7 +128,8 @@ void PictureUpdateStage::installed(const platform::Expected<int>& status) {
                                                          m_serverDateFile + QByteArrayLiteral("\r\n"));
         if (renewed) {
             (void)ask({kTitle,
-                       QStringLiteral("YOUR SYSTEM FOLDER HAS BEEN UPDATED WITH NEW PICTURES. CLICK OK TO CONTINUE "),
+                       QStringLiteral(
+                           "YOUR SYSTEM FOLDER HAS BEEN UPDATED WITH NEW PICTURES. CLICK OK TO CONTINUE "),
                        platform::Buttons::Ok, platform::Answer::Ok, platform::Icon::None});
             finish(platform::Result::success());
             return;

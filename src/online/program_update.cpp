@@ -72,31 +72,33 @@ std::chrono::milliseconds ProgramUpdateStage::deadline() const {
 void ProgramUpdateStage::run() {
     // Failures before the installer is in hand pass without a message: the operator can do nothing
     // about a server that is down, and the net goes on with the build that runs.
-    fetch(kBuildFile, m_services.budgets.smallFile,
-          [](const QByteArray& body) { return checkBuildNumber(body).result(); },
-          [this](platform::Expected<QByteArray> build) {
-              if (!build) {
-                  qCWarning(lcOnline).noquote() << "no update of the program:" << build.error();
-                  finish(build.result());
-                  return;
-              }
-              const QString number = *checkBuildNumber(*build);
-              if (!isNewerBuild(number, m_services.programVersion)) {
-                  finish(platform::Result::success());
-                  return;
-              }
-              fetch(kInstallerFile, m_services.budgets.program, [](const QByteArray& body) {
-                  return checkExecutable(body);
-              }, [this](platform::Expected<QByteArray> installer) {
-                  if (!installer) {
-                      refuse(QStringLiteral("THE NEW BUILD ON THE SERVER IS NOT A PROGRAM - NOT INSTALLED"),
-                             installer.error());
-                      finish(installer.result());
-                      return;
-                  }
-                  install(*installer);
-              });
-          });
+    fetch(
+        kBuildFile, m_services.budgets.smallFile,
+        [](const QByteArray& body) { return checkBuildNumber(body).result(); },
+        [this](platform::Expected<QByteArray> build) {
+            if (!build) {
+                qCWarning(lcOnline).noquote() << "no update of the program:" << build.error();
+                finish(build.result());
+                return;
+            }
+            const QString number = *checkBuildNumber(*build);
+            if (!isNewerBuild(number, m_services.programVersion)) {
+                finish(platform::Result::success());
+                return;
+            }
+            fetch(
+                kInstallerFile, m_services.budgets.program,
+                [](const QByteArray& body) { return checkExecutable(body); },
+                [this](platform::Expected<QByteArray> installer) {
+                    if (!installer) {
+                        refuse(QStringLiteral("THE NEW BUILD ON THE SERVER IS NOT A PROGRAM - NOT INSTALLED"),
+                               installer.error());
+                        finish(installer.result());
+                        return;
+                    }
+                    install(*installer);
+                });
+        });
 }
 
 void ProgramUpdateStage::install(const QByteArray& body) {
@@ -104,7 +106,8 @@ void ProgramUpdateStage::install(const QByteArray& body) {
     if (platform::Result backedUp =
             backUpRunningProgram(m_services.runningProgram, m_services.folders.fileBackupFolder);
         !backedUp) {
-        qCWarning(lcOnline).noquote() << "new build not installed, no backup of this one:" << backedUp.error();
+        qCWarning(lcOnline).noquote()
+            << "new build not installed, no backup of this one:" << backedUp.error();
         finish(backedUp);
         return;
     }

@@ -31,8 +31,9 @@ platform::Result dateLikeServer(const QString& path, const QDate& serverDay) {
 }
 
 QString noticeFor(const NetText& text) {
-    return &text == &kPreamble ? QStringLiteral("THE PREAMBLE ON THE SERVER IS NOT TEXT - NOT INSTALLED")
-                               : QStringLiteral("THE INSTRUCTIONS ON THE SERVER ARE NOT TEXT - NOT INSTALLED");
+    return &text == &kPreamble
+               ? QStringLiteral("THE PREAMBLE ON THE SERVER IS NOT TEXT - NOT INSTALLED")
+               : QStringLiteral("THE INSTRUCTIONS ON THE SERVER ARE NOT TEXT - NOT INSTALLED");
 }
 
 } // namespace
@@ -57,20 +58,21 @@ void TextUpdateStage::fetchDates(std::size_t next) {
         decide();
         return;
     }
-    fetch(kTexts[next]->serverDateFile, m_services.budgets.smallFile,
-          [](const QByteArray&) { return platform::Result::success(); },
-          [this, next](platform::Expected<QByteArray> body) {
-              if (body)
-                  m_serverDays[next] = checkServerDate(*body, m_services.clock.today());
-              if (!m_serverDays[next])
-                  qCWarning(lcOnline).noquote() << "no date for" << kTexts[next]->serverFile << "-"
-                                                << (body ? QStringLiteral("not a date") : body.error());
-              if (m_fetcher.serverGone()) {
-                  finish(platform::Result::failure(m_fetcher.goneReason()));
-                  return;
-              }
-              fetchDates(next + 1);
-          });
+    fetch(
+        kTexts[next]->serverDateFile, m_services.budgets.smallFile,
+        [](const QByteArray&) { return platform::Result::success(); },
+        [this, next](platform::Expected<QByteArray> body) {
+            if (body)
+                m_serverDays[next] = checkServerDate(*body, m_services.clock.today());
+            if (!m_serverDays[next])
+                qCWarning(lcOnline).noquote() << "no date for" << kTexts[next]->serverFile << "-"
+                                              << (body ? QStringLiteral("not a date") : body.error());
+            if (m_fetcher.serverGone()) {
+                finish(platform::Result::failure(m_fetcher.goneReason()));
+                return;
+            }
+            fetchDates(next + 1);
+        });
 }
 
 void TextUpdateStage::decide() {

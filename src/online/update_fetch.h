@@ -19,12 +19,12 @@ struct FetchBudget {
 // The downloads' budgets by what is fetched. The figures let a good server on a slow line (about
 // 1 Mbit/s, 100 KB a second) finish with room to spare; the README lists them.
 struct UpdateBudgets {
-    FetchBudget smallFile{4 * 1024, std::chrono::seconds(20)};           // build number, dates
-    FetchBudget text{1024 * 1024 + 1, std::chrono::seconds(60)};         // preamble, instructions
-    FetchBudget database{1024 * 1024, std::chrono::seconds(60)};         // qtx.dat
-    FetchBudget bundle{qint64(64) << 20, std::chrono::seconds(300)};     // the picture bundle
-    FetchBudget program{qint64(128) << 20, std::chrono::seconds(600)};   // a new build
-    std::chrono::milliseconds bundleRun = std::chrono::seconds(120);     // the self-extractor
+    FetchBudget smallFile{4 * 1024, std::chrono::seconds(20)};         // build number, dates
+    FetchBudget text{1024 * 1024 + 1, std::chrono::seconds(60)};       // preamble, instructions
+    FetchBudget database{1024 * 1024, std::chrono::seconds(60)};       // qtx.dat
+    FetchBudget bundle{qint64(64) << 20, std::chrono::seconds(300)};   // the picture bundle
+    FetchBudget program{qint64(128) << 20, std::chrono::seconds(600)}; // a new build
+    std::chrono::milliseconds bundleRun = std::chrono::seconds(120);   // the self-extractor
 };
 
 // Starts the downloads of the start-up updates from the distribution server. Once the server could

@@ -19,9 +19,9 @@ struct UpdateServices {
     platform::Programs& programs;
     const platform::Clock& clock;
     platform::Folders folders;
-    QString runningProgram;   // this run's executable: backed up before a new build is installed
-    QString snapcrateProgram; // the installed self-extractor that unpacks a picture bundle
-    QString programVersion;   // this build's number ("7.8.4"), weighed against the server's
+    QString runningProgram;     // this run's executable: backed up before a new build is installed
+    QString snapcrateProgram;   // the installed self-extractor that unpacks a picture bundle
+    QString programVersion;     // this build's number ("7.8.4"), weighed against the server's
     UpdateBudgets budgets = {}; // the downloads' sizes and deadlines
 };
 

@@ -95,25 +95,25 @@ void UpdateStage::fetch(const QString& path, const FetchBudget& budget, Check ch
                                                      inSeconds(budget.deadline) + QStringLiteral(" s")));
     });
     m_workClock.start(budget.deadline);
-    connect(m_transfer.get(), &platform::Transfer::finished, this,
-            [this, path, check = std::move(check), then = std::move(then)](
-                const platform::TransferOutcome& outcome) {
-                m_workClock.stop();
-                m_workClock.disconnect(this);
-                m_transfer.release()->deleteLater();
-                emit transfer(0, 0);
-                m_fetcher.note(outcome);
-                if (!outcome.ok()) {
-                    then(platform::Expected<QByteArray>::failure(path + QStringLiteral(": ") + outcome.error));
-                    return;
-                }
-                if (platform::Result checked = check(outcome.body); !checked) {
-                    then(platform::Expected<QByteArray>::failure(path + QStringLiteral(": ") +
-                                                                 checked.error()));
-                    return;
-                }
-                then(outcome.body);
-            });
+    connect(
+        m_transfer.get(), &platform::Transfer::finished, this,
+        [this, path, check = std::move(check),
+         then = std::move(then)](const platform::TransferOutcome& outcome) {
+            m_workClock.stop();
+            m_workClock.disconnect(this);
+            m_transfer.release()->deleteLater();
+            emit transfer(0, 0);
+            m_fetcher.note(outcome);
+            if (!outcome.ok()) {
+                then(platform::Expected<QByteArray>::failure(path + QStringLiteral(": ") + outcome.error));
+                return;
+            }
+            if (platform::Result checked = check(outcome.body); !checked) {
+                then(platform::Expected<QByteArray>::failure(path + QStringLiteral(": ") + checked.error()));
+                return;
+            }
+            then(outcome.body);
+        });
 }
 
 void UpdateStage::runProgram(const QString& program, const QStringList& arguments,
@@ -131,8 +131,8 @@ void UpdateStage::runProgram(const QString& program, const QStringList& argument
             return;
         const QString why = m_process->errorString();
         stopWork();
-        then(platform::Expected<int>::failure(QStringLiteral("cannot start ") + program + QStringLiteral(": ") +
-                                              why));
+        then(platform::Expected<int>::failure(QStringLiteral("cannot start ") + program +
+                                              QStringLiteral(": ") + why));
     });
     connect(process, &QProcess::finished, this,
             [this, program, then](int exitCode, QProcess::ExitStatus status) {

@@ -36,12 +36,12 @@ bool isControlByte(char c) {
 platform::Expected<QString> checkBuildNumber(const QByteArray& body) {
     static const QRegularExpression dotted(QStringLiteral("^[0-9]{1,9}(\\.[0-9]{1,9}){0,5}$"));
     if (body.size() > 64)
-        return platform::Expected<QString>::failure(QStringLiteral("the build number is %1 bytes long")
-                                                        .arg(body.size()));
+        return platform::Expected<QString>::failure(
+            QStringLiteral("the build number is %1 bytes long").arg(body.size()));
     const QString text = platform::fromWindows1252(body).trimmed();
     if (!dotted.match(text).hasMatch())
-        return platform::Expected<QString>::failure(QStringLiteral("\"%1\" is not a build number")
-                                                        .arg(text.left(40)));
+        return platform::Expected<QString>::failure(
+            QStringLiteral("\"%1\" is not a build number").arg(text.left(40)));
     return text;
 }
 
@@ -89,13 +89,14 @@ platform::Result checkNetText(const QByteArray& body) {
 platform::Expected<StationFileSummary> checkStationFile(const QByteArray& body, const QDate& today) {
     using Failure = platform::Expected<StationFileSummary>;
     if (body.isEmpty() || body.size() % stations::kRecordSize != 0)
-        return Failure::failure(QStringLiteral("%1 bytes are not whole 72-byte station records").arg(body.size()));
+        return Failure::failure(
+            QStringLiteral("%1 bytes are not whole 72-byte station records").arg(body.size()));
     StationFileSummary summary;
     summary.records = int(body.size() / stations::kRecordSize);
     int dated = 0;
     for (int n = 1; n <= std::min(summary.records, stations::kMaxRecords); ++n) {
-        const QByteArrayView bytes = QByteArrayView(body).sliced(qsizetype(n - 1) * stations::kRecordSize,
-                                                                 stations::kRecordSize);
+        const QByteArrayView bytes =
+            QByteArrayView(body).sliced(qsizetype(n - 1) * stations::kRecordSize, stations::kRecordSize);
         if (std::any_of(bytes.begin(), bytes.end(), isControlByte))
             return Failure::failure(QStringLiteral("record %1 holds control bytes").arg(n));
         const stations::StationRecord record = stations::decodeRecord(bytes);
@@ -110,7 +111,8 @@ platform::Expected<StationFileSummary> checkStationFile(const QByteArray& body, 
             ++dated;
     }
     if (summary.endRecord == 0)
-        return Failure::failure(QStringLiteral("no end marker among the first %1 records").arg(stations::kMaxRecords));
+        return Failure::failure(
+            QStringLiteral("no end marker among the first %1 records").arg(stations::kMaxRecords));
     if (dated * 2 <= summary.memberCount && summary.memberCount > 0)
         return Failure::failure(QStringLiteral("%1 of %2 stations have a last check-in that is not a date")
                                     .arg(summary.memberCount - dated)

@@ -1,10 +1,10 @@
 #include "event_log.h"
 
+#include <cstdio>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
-#include <cstdio>
 
 Q_LOGGING_CATEGORY(lcStartup, "qtx.startup")
 Q_LOGGING_CATEGORY(lcOnline, "qtx.online")

@@ -2,9 +2,9 @@
 
 #include "result.h"
 
-#include <QString>
 #include <cassert>
 #include <optional>
+#include <QString>
 #include <utility>
 
 namespace corvalen::platform {
@@ -12,8 +12,7 @@ namespace corvalen::platform {
 // A value, or the reason there is none in words the operator can read: the shape of every
 // operation that gives something back and can fail (std::expected is C++23; this is its small
 // C++20 stand-in). The caller shows the reason, or says in a comment why not.
-template <typename T>
-class [[nodiscard]] Expected {
+template <typename T> class [[nodiscard]] Expected {
 public:
     Expected(T value) : m_value(std::move(value)) {} // NOLINT(google-explicit-constructor)
     static Expected failure(QString reason) { return Expected(std::move(reason), FailureTag{}); }
@@ -40,8 +39,7 @@ public:
     T& operator*() & { return value(); }
     const T* operator->() const { return &value(); }
     T* operator->() { return &value(); }
-    template <typename U>
-    T value_or(U&& fallback) const& {
+    template <typename U> T value_or(U&& fallback) const& {
         return ok() ? *m_value : static_cast<T>(std::forward<U>(fallback));
     }
 

@@ -1,6 +1,6 @@
 #include "app/program_values.h"
-#include "run_stages.h"
 #include "platform/curl_transfers.h"
+#include "run_stages.h"
 #include "settings/catalogue.h"
 #include "support/loopback_servers.h"
 #include "support/temp_home.h"

@@ -1,8 +1,8 @@
 // The database stage against the loopback web server: when the operator is asked, and what a
 // download may and may not do to the station database in use.
 #include "online/database_backups.h"
-#include "run_stages.h"
 #include "roster/roster.h"
+#include "run_stages.h"
 #include "settings/catalogue.h"
 #include "stage_fixture.h"
 
@@ -139,7 +139,8 @@ TEST_P(DatabaseDates, TheOperatorIsAskedOnlyWhenTheServersCopyIsNewer) {
     EXPECT_EQ(profile.messages(),
               GetParam().asked ? std::vector<QString>({kQuestion}) : std::vector<QString>());
     // The database is fetched and checked before the operator is asked.
-    EXPECT_EQ(servers.requestLog(), GetParam().asked ? QStringList({kDateFile, kDatabase}) : QStringList({kDateFile}));
+    EXPECT_EQ(servers.requestLog(),
+              GetParam().asked ? QStringList({kDateFile, kDatabase}) : QStringList({kDateFile}));
     EXPECT_EQ(readFile(stationFile()), GetParam().localAge ? kOldDatabase : QByteArray("<missing>"));
 }
 
@@ -159,7 +160,8 @@ TEST_F(DatabaseUpdateTest, WhatIsNoWholeStationFileIsRefusedBeforeTheQuestionAnd
     controlBytes[80] = '\n';
     QByteArray mostNotDates;
     for (int i = 0; i < 10; ++i)
-        mostNotDates += stations::encodeRecord({QStringLiteral("K1Z%1").arg(i), {}, {}, {}, {}, QStringLiteral("SOON")});
+        mostNotDates +=
+            stations::encodeRecord({QStringLiteral("K1Z%1").arg(i), {}, {}, {}, {}, QStringLiteral("SOON")});
     mostNotDates += kNewDatabase.right(72);
     QByteArray markerTooLate;
     for (int i = 0; i < 1000; ++i)
@@ -199,7 +201,8 @@ TEST_F(DatabaseUpdateTest, SixUpdatesKeepFiveDistinctBackupsAndAnyComesBack) {
     QList<QByteArray> installed{stationFileOf(1, 'A')};
     for (int update = 1; update <= 6; ++update) {
         SCOPED_TRACE(update);
-        const QByteArray served = update == 4 ? QByteArray("<html>maintenance</html>") : stationFileOf(update + 1, 'A');
+        const QByteArray served =
+            update == 4 ? QByteArray("<html>maintenance</html>") : stationFileOf(update + 1, 'A');
         ASSERT_TRUE(servers.publish(kDatabase, served));
         writeDated(stationFile(), installed.last(), 2); // older than the server's date again
         profile.prompts.answers = {platform::Answer::Yes};
@@ -210,7 +213,8 @@ TEST_F(DatabaseUpdateTest, SixUpdatesKeepFiveDistinctBackupsAndAnyComesBack) {
     }
     // Installed: 1 (the first), 2, 3, 4, 6, 7 members; each install backed up the one before it,
     // and last month's backup was dropped for the fifth.
-    const std::vector<DatabaseBackup> backups = listDatabaseBackups(profile.home.folders, QDate::currentDate());
+    const std::vector<DatabaseBackup> backups =
+        listDatabaseBackups(profile.home.folders, QDate::currentDate());
     ASSERT_EQ(backups.size(), 5u);
     std::vector<int> members;
     for (const DatabaseBackup& b : backups)

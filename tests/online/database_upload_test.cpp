@@ -1,8 +1,8 @@
 // The maintainer's upload through the real loopback FTP server, and what another installation
 // then downloads from the web side.
-#include "run_stages.h"
 #include "online/database_upload.h"
 #include "platform/short_date.h"
+#include "run_stages.h"
 #include "settings/catalogue.h"
 #include "stage_fixture.h"
 

@@ -47,9 +47,10 @@ protected:
         const QString out = work.path() + QStringLiteral("/Snapcrate.exe");
         QProcess packer;
         packer.start(QStringLiteral(SNAPCRATE_PACK_PATH),
-                     QStringList{QStringLiteral("--stub"), QStringLiteral(SNAPCRATE_PATH), QStringLiteral("--out"),
-                                 out, QStringLiteral("--store"), QStringLiteral("--unattended"),
-                                 QStringLiteral("--destination"), destination} +
+                     QStringList{QStringLiteral("--stub"), QStringLiteral(SNAPCRATE_PATH),
+                                 QStringLiteral("--out"), out, QStringLiteral("--store"),
+                                 QStringLiteral("--unattended"), QStringLiteral("--destination"),
+                                 destination} +
                          options + QStringList{QStringLiteral("--base"), pictures} + files);
         EXPECT_TRUE(packer.waitForFinished(30000));
         EXPECT_EQ(packer.exitCode(), 0) << packer.readAllStandardError().toStdString();
@@ -119,14 +120,17 @@ TEST_F(PictureUpdateTest, AHostileBundleWritesOnlyPicturesIntoTheSystemFolder) {
     const platform::Folders& folders = profile.home.folders;
     const QByteArray database = stationFileOf(3, 'D');
     ASSERT_TRUE(platform::saveWholeFile(folders.stationFile(), database));
-    const std::vector<std::pair<QString, QByteArray>> extra{{QStringLiteral("qtx.dat"), "56 bytes of text"},
-                                                            {QStringLiteral("Update.exe"), "MZ not a picture"},
-                                                            {QStringLiteral("run.sh"), "#!/bin/sh\ntouch ran\n"}};
+    const std::vector<std::pair<QString, QByteArray>> extra{
+        {QStringLiteral("qtx.dat"), "56 bytes of text"},
+        {QStringLiteral("Update.exe"), "MZ not a picture"},
+        {QStringLiteral("run.sh"), "#!/bin/sh\ntouch ran\n"}};
     const QStringList hostile[] = {{}, {QStringLiteral("--command"), QStringLiteral("run.sh")}};
-    for (const QString& destination : {QStringLiteral("C:\\Corvalen Net\\Version 5"), QStringLiteral("C:\\")}) {
+    for (const QString& destination :
+         {QStringLiteral("C:\\Corvalen Net\\Version 5"), QStringLiteral("C:\\")}) {
         for (const QStringList& options : hostile) {
             SCOPED_TRACE(destination.toStdString() + " " + options.join(QLatin1Char(' ')).toStdString());
-            ASSERT_TRUE(QDir(folders.systemFolder).removeRecursively() && QDir().mkpath(folders.systemFolder));
+            ASSERT_TRUE(QDir(folders.systemFolder).removeRecursively() &&
+                        QDir().mkpath(folders.systemFolder));
             ASSERT_TRUE(servers.publish(kBundle, makeBundle(destination, extra, options)));
             profile.prompts.asked.clear();
             run();
@@ -135,19 +139,21 @@ TEST_F(PictureUpdateTest, AHostileBundleWritesOnlyPicturesIntoTheSystemFolder) {
             EXPECT_EQ(written, QStringList({QStringLiteral("K2XY.jpg"), QStringLiteral("PixDate.txt"),
                                             QStringLiteral("W1AW.jpg")}));
             EXPECT_EQ(readFile(folders.stationFile()), database);
-            EXPECT_EQ(QDir(folders.versionFolder).entryList(QDir::Files), QStringList{QStringLiteral("qtx.dat")});
+            EXPECT_EQ(QDir(folders.versionFolder).entryList(QDir::Files),
+                      QStringList{QStringLiteral("qtx.dat")});
             EXPECT_FALSE(QFileInfo::exists(folders.programFolder + QStringLiteral("ran")));
         }
     }
 }
 
 TEST_F(PictureUpdateTest, TheSelfExtractorIsToldToStayInTheSystemFolderAndRunNothing) {
-    EXPECT_EQ(confinedBundleArguments(QStringLiteral("/home/ann/Corvalen Net/System/"), QStringLiteral("/t/S.exe")),
-              QStringList({QStringLiteral("--force-destination=/home/ann/Corvalen Net/System/"),
-                           QStringLiteral("--allow=*.jpg"), QStringLiteral("--allow=*.jpeg"),
-                           QStringLiteral("--allow=*.png"), QStringLiteral("--allow=*.bmp"),
-                           QStringLiteral("--allow=*.gif"), QStringLiteral("--allow=PixDate.txt"),
-                           QStringLiteral("--no-command"), QStringLiteral("/t/S.exe")}));
+    EXPECT_EQ(
+        confinedBundleArguments(QStringLiteral("/home/ann/Corvalen Net/System/"), QStringLiteral("/t/S.exe")),
+        QStringList({QStringLiteral("--force-destination=/home/ann/Corvalen Net/System/"),
+                     QStringLiteral("--allow=*.jpg"), QStringLiteral("--allow=*.jpeg"),
+                     QStringLiteral("--allow=*.png"), QStringLiteral("--allow=*.bmp"),
+                     QStringLiteral("--allow=*.gif"), QStringLiteral("--allow=PixDate.txt"),
+                     QStringLiteral("--no-command"), QStringLiteral("/t/S.exe")}));
 }
 
 TEST_F(PictureUpdateTest, WithTheOptionOffOrMissingTheServerIsNotAsked) {

@@ -124,7 +124,9 @@ TEST_F(ProgramUpdateTest, AnInstallerThatCannotBeWrittenOrStartedIsReportedNever
 
     // Saved, but it will not start: an ELF header over nothing this system can run.
     ASSERT_TRUE(QFile::remove(home.folders.programFolder + QStringLiteral("Temp")));
-    ASSERT_TRUE(publish(QStringLiteral("files/QtxBldUpdate.zip"), "\x7F" "ELF" + QByteArray(16 * 1024, '\xFF')));
+    ASSERT_TRUE(publish(QStringLiteral("files/QtxBldUpdate.zip"), "\x7F"
+                                                                  "ELF" +
+                                                                      QByteArray(16 * 1024, '\xFF')));
     prompts.asked.clear();
     UpdateFetcher unstartableFetch = fetcher();
     EXPECT_FALSE(runProgramUpdate(services, unstartableFetch));

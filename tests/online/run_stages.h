@@ -46,7 +46,8 @@ inline QString runDatabaseUpdate(UpdateServices& services, UpdateFetcher& fetche
     return stage.dbDate();
 }
 
-inline UpdateReport checkForUpdates(UpdateServices& services, UpdateFetcher& fetcher, UpdateProgress& progress) {
+inline UpdateReport checkForUpdates(UpdateServices& services, UpdateFetcher& fetcher,
+                                    UpdateProgress& progress) {
     UpdateRun run(services, fetcher, progress);
     run.start();
     EXPECT_TRUE(testing::waitUntil([&] { return run.isDone(); }, kStageWaitMs));

@@ -1,6 +1,6 @@
 #include "online/net_texts.h"
-#include "run_stages.h"
 #include "platform/short_date.h"
+#include "run_stages.h"
 #include "settings/catalogue.h"
 #include "update_fixture.h"
 
@@ -161,8 +161,8 @@ TEST_F(TextUpdateTest, AfterTheFirstStartTheSecondFetchesNoTextAndKeepsTheFormat
     const qsizetype asked = servers.requestLog().size();
 
     runStage();
-    EXPECT_EQ(servers.requestLog().mid(asked),
-              QStringList({QStringLiteral("updates/PreambleDate.txt"), QStringLiteral("updates/InstDate.txt")}));
+    EXPECT_EQ(servers.requestLog().mid(asked), QStringList({QStringLiteral("updates/PreambleDate.txt"),
+                                                            QStringLiteral("updates/InstDate.txt")}));
     EXPECT_TRUE(QFileInfo::exists(local(kPreamble.richFile)));
 }
 

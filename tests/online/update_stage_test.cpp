@@ -15,9 +15,11 @@ using namespace std::chrono_literals;
 // A stage that downloads one file with the given budget and check, and keeps what arrived.
 class OneFileStage final : public UpdateStage {
 public:
-    OneFileStage(UpdateServices& services, UpdateFetcher& fetcher, QString path, FetchBudget budget,
-                 Check check = [](const QByteArray&) { return platform::Result::success(); })
-        : UpdateStage(services, fetcher), m_path(std::move(path)), m_budget(budget), m_check(std::move(check)) {
+    OneFileStage(
+        UpdateServices& services, UpdateFetcher& fetcher, QString path, FetchBudget budget,
+        Check check = [](const QByteArray&) { return platform::Result::success(); })
+        : UpdateStage(services, fetcher), m_path(std::move(path)), m_budget(budget),
+          m_check(std::move(check)) {
         connect(this, &UpdateStage::transfer, this,
                 [this](qint64 done, qint64 total) { transfers.emplace_back(done, total); });
     }

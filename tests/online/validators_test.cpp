@@ -23,14 +23,14 @@ class BuildNumbers : public ::testing::TestWithParam<BodyCase> {};
 TEST_P(BuildNumbers, OnlyADottedNumberIsABuild) {
     EXPECT_EQ(checkBuildNumber(GetParam().body).ok(), GetParam().taken);
 }
-INSTANTIATE_TEST_SUITE_P(, BuildNumbers,
-                         ::testing::Values(BodyCase{"Plain", "7.8.5", true}, BodyCase{"WithLineEnd", "7.10.0\r\n", true},
-                                           BodyCase{"OnePart", "8", true}, BodyCase{"Empty", "", false},
-                                           BodyCase{"Page", "<html>7.9</html>", false},
-                                           BodyCase{"DoubleDot", "7..9", false}, BodyCase{"Word", "latest", false},
-                                           BodyCase{"Trailing", "7.9-beta", false},
-                                           BodyCase{"Long", QByteArray(100, '7'), false}),
-                         nameOf);
+INSTANTIATE_TEST_SUITE_P(
+    , BuildNumbers,
+    ::testing::Values(BodyCase{"Plain", "7.8.5", true}, BodyCase{"WithLineEnd", "7.10.0\r\n", true},
+                      BodyCase{"OnePart", "8", true}, BodyCase{"Empty", "", false},
+                      BodyCase{"Page", "<html>7.9</html>", false}, BodyCase{"DoubleDot", "7..9", false},
+                      BodyCase{"Word", "latest", false}, BodyCase{"Trailing", "7.9-beta", false},
+                      BodyCase{"Long", QByteArray(100, '7'), false}),
+    nameOf);
 
 class NetTexts : public ::testing::TestWithParam<BodyCase> {};
 TEST_P(NetTexts, OnlyPlainTextOfAtMostOneMegabyteIsAText) {
@@ -65,9 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BodyCase{"NoMarker", kGood.left(kGood.size() - 72), false},
                       BodyCase{"TabInARecord", withRecord(kGood, 2, QByteArray(71, 'A') + '\t'), false},
                       BodyCase{"OneNonDateOfFour",
-                               withRecord(kGood, 1,
-                                          kGood.left(62) + QByteArray("SOMETIME  ")),
-                               true},
+                               withRecord(kGood, 1, kGood.left(62) + QByteArray("SOMETIME  ")), true},
                       BodyCase{"Page", "<!DOCTYPE html><html>" + QByteArray(51, ' ') + "</html>", false},
                       BodyCase{"Empty", QByteArray(), false}),
     nameOf);
@@ -92,7 +90,7 @@ TEST(Executables, OnlyThisSystemsHeaderAndAPlausibleSizeMakeAProgram) {
     EXPECT_TRUE(checkExecutable(pe, ExecutableFormat::Pe));
     EXPECT_FALSE(checkExecutable(elf, ExecutableFormat::Pe));
     EXPECT_FALSE(checkExecutable("MZ" + QByteArray(20'000, '\0'), ExecutableFormat::Pe)); // no PE signature
-    EXPECT_FALSE(checkExecutable(elf.left(4000), ExecutableFormat::Elf));                  // a stump
+    EXPECT_FALSE(checkExecutable(elf.left(4000), ExecutableFormat::Elf));                 // a stump
     EXPECT_FALSE(checkExecutable("<html>" + QByteArray(20'000, ' '), ExecutableFormat::Elf));
 }
 

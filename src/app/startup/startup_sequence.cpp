@@ -76,7 +76,8 @@ Result repairNetManager(platform::SettingsStore& store) {
     return repaired;
 }
 
-StartupSequence::StartupSequence(StartupServices& services, QObject* parent) : QObject(parent), m_s(services) {}
+StartupSequence::StartupSequence(StartupServices& services, QObject* parent)
+    : QObject(parent), m_s(services) {}
 
 StartupSequence::~StartupSequence() = default;
 

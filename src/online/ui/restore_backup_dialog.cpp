@@ -54,7 +54,8 @@ RestoreBackupDialog::RestoreBackupDialog(const platform::Folders& folders, const
 
     connect(m_restore, &QPushButton::clicked, this, &RestoreBackupDialog::restoreChosen);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) { m_restore->setEnabled(row >= 0); });
+    connect(m_list, &QListWidget::currentRowChanged, this,
+            [this](int row) { m_restore->setEnabled(row >= 0); });
     refresh();
 }
 

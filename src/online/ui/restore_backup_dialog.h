@@ -33,8 +33,8 @@ private:
     platform::Folders m_folders;
     const platform::Clock& m_clock;
     platform::Prompts& m_prompts;
-    QListWidget* m_list = nullptr;       // lstBackups
-    QPushButton* m_restore = nullptr;    // cmdRestore
+    QListWidget* m_list = nullptr;    // lstBackups
+    QPushButton* m_restore = nullptr; // cmdRestore
 };
 
 // File > Restore Database Backup: opens the dialog over `parent` (deleted when closed) and gives

@@ -17,13 +17,13 @@
 #include "support/virtual_display.h"
 
 #include <gtest/gtest.h>
+#include <map>
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-#include <map>
 
 namespace corvalen::app {
 namespace {
@@ -67,8 +67,8 @@ protected:
     StartupRunTest() {
         // Short deadlines, so that a test of every mode takes seconds; the figures of the program
         // are the same shape, only longer.
-        for (online::FetchBudget* budget : {&budgets.smallFile, &budgets.text, &budgets.database, &budgets.bundle,
-                                            &budgets.program})
+        for (online::FetchBudget* budget :
+             {&budgets.smallFile, &budgets.text, &budgets.database, &budgets.bundle, &budgets.program})
             budget->deadline = 2s;
         budgets.bundleRun = 2s;
         limits.connectTimeout = 2s;
@@ -92,7 +92,8 @@ protected:
                  {f.dataFolder + QStringLiteral("Preamble.rtf"), "{\\rtf1 Good morning}"},
                  {f.dataFolder + QStringLiteral("QtxInst.txt"), "Instructions\r\n"},
                  {f.stationFile(), stationFile()},
-                 {f.versionFolder + QStringLiteral("Qtx"), "\x7F" "ELF the build that runs"},
+                 {f.versionFolder + QStringLiteral("Qtx"), "\x7F"
+                                                           "ELF the build that runs"},
                  {f.systemFolder + QStringLiteral("K1ABC.jpg"), "a picture"},
                  {f.systemFolder + QStringLiteral("PixDate.txt"), "3/1/2026\r\n"}})
             ASSERT_TRUE(platform::saveWholeFile(path, bytes));
@@ -102,7 +103,10 @@ protected:
     online::UpdateReport start(const QString& mode, qint64* elapsed) {
         EXPECT_TRUE(servers.setMode(mode));
         online::UpdateFetcher fetcher(transfers, servers.baseUrl(), limits);
-        StartupServices startup{settings, clock, identity, window,
+        StartupServices startup{settings,
+                                clock,
+                                identity,
+                                window,
                                 [&](online::UpdateProgress& progress) {
                                     return std::make_unique<online::UpdateRun>(services, fetcher, progress);
                                 },
@@ -132,7 +136,8 @@ protected:
     UpdateWindow window{QSize(1280, 1024)};
     online::UpdateBudgets budgets;
     platform::TransferLimits limits = online::UpdateFetcher::startupLimits();
-    online::UpdateServices services{settings,     prompts,   programs,  clock,
+    online::UpdateServices services{settings,     prompts,
+                                    programs,     clock,
                                     home.folders, home.folders.versionFolder + QStringLiteral("Qtx"),
                                     QString(),    QStringLiteral("7.8.4")};
 };
@@ -158,8 +163,8 @@ TEST_P(ServerModes, TheStartEndsInTimeAndChangesNothingButTheLog) {
 
     qint64 elapsed = 0;
     const online::UpdateReport report = start(QLatin1String(c.mode), &elapsed);
-    std::printf("mode %s, %s profile: the start took %lld ms\n", c.mode, c.existingProfile ? "existing" : "fresh",
-                static_cast<long long>(elapsed));
+    std::printf("mode %s, %s profile: the start took %lld ms\n", c.mode,
+                c.existingProfile ? "existing" : "fresh", static_cast<long long>(elapsed));
 
     EXPECT_FALSE(report.installerStarted);
     EXPECT_TRUE(report.dbDate.isEmpty());
@@ -175,10 +180,10 @@ TEST_P(ServerModes, TheStartEndsInTimeAndChangesNothingButTheLog) {
     if (!report.refusals.isEmpty()) {
         EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("lblUpdate1"))->text(), report.refusals.last());
     }
-    if (!c.existingProfile &&
-        (QLatin1String(c.mode) == QLatin1String("html200") || QLatin1String(c.mode) == QLatin1String("random"))) {
-        EXPECT_TRUE(
-            report.refusals.contains(QStringLiteral("THE INSTRUCTIONS ON THE SERVER ARE NOT TEXT - NOT INSTALLED")));
+    if (!c.existingProfile && (QLatin1String(c.mode) == QLatin1String("html200") ||
+                               QLatin1String(c.mode) == QLatin1String("random"))) {
+        EXPECT_TRUE(report.refusals.contains(
+            QStringLiteral("THE INSTRUCTIONS ON THE SERVER ARE NOT TEXT - NOT INSTALLED")));
     }
 }
 
@@ -203,7 +208,10 @@ TEST_F(StartupRunTest, SkipOrEscapeDuringADripEndsTheStartAtOnce) {
         SCOPED_TRACE(escape ? "Escape" : "SKIP");
         ASSERT_TRUE(servers.setMode(QStringLiteral("drip")));
         online::UpdateFetcher fetcher(transfers, servers.baseUrl(), limits);
-        StartupServices startup{settings, clock, identity, window,
+        StartupServices startup{settings,
+                                clock,
+                                identity,
+                                window,
                                 [&](online::UpdateProgress& progress) {
                                     return std::make_unique<online::UpdateRun>(services, fetcher, progress);
                                 },
@@ -212,8 +220,9 @@ TEST_F(StartupRunTest, SkipOrEscapeDuringADripEndsTheStartAtOnce) {
         window.setSkipAction([&sequence] { sequence.skipUpdates(); });
         sequence.start();
         auto* received = window.findChild<QLabel*>(QStringLiteral("lblTransfer"));
-        ASSERT_TRUE(testing::waitUntil([&] { return received->text().startsWith(QStringLiteral("2 BYTES")); }))
-            << received->text().toStdString();
+        ASSERT_TRUE(testing::waitUntil([&] {
+            return received->text().startsWith(QStringLiteral("2 BYTES"));
+        })) << received->text().toStdString();
         EXPECT_TRUE(window.findChild<QPushButton*>(QStringLiteral("cmdSkip"))->isVisible());
         QElapsedTimer clock;
         clock.start();

@@ -6,8 +6,8 @@
 #include "support/virtual_display.h"
 
 #include <deque>
-#include <QTimer>
 #include <gtest/gtest.h>
+#include <QTimer>
 #include <stdexcept>
 
 namespace corvalen::app {
