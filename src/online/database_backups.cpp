@@ -59,9 +59,9 @@ std::vector<DatabaseBackup> listDatabaseBackups(const platform::Folders& folders
     std::vector<DatabaseBackup> list;
     for (const NamedBackup& backup : backupsOldestFirst(folders.dbBackupFolder)) {
         DatabaseBackup entry{backup.path, backup.name.madeAt, -1};
-        const FileBytes bytes = readWholeFile(backup.path);
-        if (bytes.ok()) {
-            if (const auto summary = checkStationFile(bytes.bytes, today))
+        const platform::Expected<QByteArray> bytes = readWholeFile(backup.path);
+        if (bytes) {
+            if (const auto summary = checkStationFile(*bytes, today))
                 entry.memberCount = summary->memberCount;
         }
         list.push_back(entry);
@@ -73,9 +73,9 @@ std::vector<DatabaseBackup> listDatabaseBackups(const platform::Folders& folders
 platform::Expected<QString> backUpStationFile(const platform::Folders& folders, const QDateTime& now) {
     if (!QFile::exists(folders.stationFile()))
         return QString();
-    const FileBytes current = readWholeFile(folders.stationFile());
-    if (!current.ok())
-        return platform::Expected<QString>::failure(current.error);
+    const platform::Expected<QByteArray> current = readWholeFile(folders.stationFile());
+    if (!current)
+        return platform::Expected<QString>::failure(current.error());
     if (platform::Result made = makeFolder(folders.dbBackupFolder); !made)
         return platform::Expected<QString>::failure(made);
     const QString stamp = now.toString(kStampForm);
@@ -85,7 +85,7 @@ platform::Expected<QString> backUpStationFile(const platform::Folders& folders, 
         if (!QFile::exists(path))
             break;
     }
-    if (platform::Result saved = saveCheckedCopy(path, current.bytes); !saved)
+    if (platform::Result saved = saveCheckedCopy(path, *current); !saved)
         return platform::Expected<QString>::failure(saved);
     std::vector<NamedBackup> all = backupsOldestFirst(folders.dbBackupFolder);
     for (std::size_t i = 0; i + kKeptDatabaseBackups < all.size(); ++i) {
@@ -106,12 +106,12 @@ platform::Result replaceStationFile(const platform::Folders& folders, const QByt
 
 platform::Result restoreDatabaseBackup(const platform::Folders& folders, const QString& backupPath,
                                        const QDateTime& now) {
-    const FileBytes chosen = readWholeFile(backupPath);
-    if (!chosen.ok())
-        return platform::Result::failure(chosen.error);
-    if (const auto checked = checkStationFile(chosen.bytes, now.date()); !checked)
+    const platform::Expected<QByteArray> chosen = readWholeFile(backupPath);
+    if (!chosen)
+        return chosen.result();
+    if (const auto checked = checkStationFile(*chosen, now.date()); !checked)
         return platform::Result::failure(backupPath + QStringLiteral(": ") + checked.error());
-    return replaceStationFile(folders, chosen.bytes, now);
+    return replaceStationFile(folders, *chosen, now);
 }
 
 } // namespace corvalen::online

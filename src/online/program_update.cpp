@@ -26,14 +26,14 @@ const QLatin1StringView kBlockedText("ERROR! YOUR ANTIVIRUS PROGRAM MAY BE BLOCK
 
 // A copy of the program as it runs now, so the operator can go back should the new build fail.
 platform::Result backUpRunningProgram(const QString& program, const QString& backupFolder) {
-    const FileBytes running = readWholeFile(program);
-    if (!running.ok())
-        return platform::Result::failure(running.error);
+    const platform::Expected<QByteArray> running = readWholeFile(program);
+    if (!running)
+        return running.result();
     platform::Result folder = makeFolder(backupFolder);
     if (!folder)
         return folder;
     const QFileInfo info(program);
-    return platform::saveWholeFile(backupFolder + info.fileName(), running.bytes, info.permissions());
+    return platform::saveWholeFile(backupFolder + info.fileName(), *running, info.permissions());
 }
 
 // Saves the download, then copies it under the name it is started by, the way the classic program
@@ -44,16 +44,17 @@ platform::Result saveInstaller(const QString& tempFolder, const QByteArray& body
     const QString download = tempFolder + kDownloadName;
     if (result)
         result = platform::saveWholeFile(download, body);
-    FileBytes saved;
+    QByteArray saved;
     if (result) {
-        saved = readWholeFile(download);
-        if (!saved.ok())
-            result = platform::Result::failure(saved.error);
+        const platform::Expected<QByteArray> read = readWholeFile(download);
+        result = read.result();
+        if (read)
+            saved = *read;
     }
     installer = tempFolder + platform::executableFileName(kInstallerBaseName);
     if (result)
         result = platform::saveWholeFile(
-            installer, saved.bytes, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            installer, saved, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (result && !QFileInfo::exists(installer))
         result = platform::Result::failure(installer + QStringLiteral(" vanished after it was written"));
     return result;
