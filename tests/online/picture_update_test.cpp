@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -154,6 +155,25 @@ TEST_F(PictureUpdateTest, TheSelfExtractorIsToldToStayInTheSystemFolderAndRunNot
                      QStringLiteral("--allow=*.png"), QStringLiteral("--allow=*.bmp"),
                      QStringLiteral("--allow=*.gif"), QStringLiteral("--allow=PixDate.txt"),
                      QStringLiteral("--no-command"), QStringLiteral("/t/S.exe")}));
+}
+
+// A self-extractor that never ends is stopped at its deadline: the start goes on, the marker stays.
+TEST_F(PictureUpdateTest, ASelfExtractorThatHangsIsStoppedAtItsDeadline) {
+    const QString hanging = work.path() + QStringLiteral("/hanging-extractor");
+    ASSERT_TRUE(
+        platform::saveWholeFile(hanging, "#!/bin/sh\nexec sleep 600\n",
+                                QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    profile.services.snapcrateProgram = hanging;
+    profile.services.budgets.bundleRun = std::chrono::milliseconds(1500);
+    ASSERT_TRUE(servers.publish(kBundle, QByteArray(5000, 'b')));
+    QElapsedTimer clock;
+    clock.start();
+    run();
+    EXPECT_GE(clock.elapsed(), 1'400);
+    EXPECT_FALSE(QFileInfo::exists(marker()));
+    ASSERT_EQ(profile.prompts.asked.size(), 1u);
+    EXPECT_TRUE(profile.prompts.asked[0].text.contains(QStringLiteral("did not end within")))
+        << profile.prompts.asked[0].text.toStdString();
 }
 
 TEST_F(PictureUpdateTest, WithTheOptionOffOrMissingTheServerIsNotAsked) {
