@@ -198,14 +198,15 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.mode) + (info.param.existingProfile ? "Existing" : "Fresh");
     });
 
-// SKIP and Escape while a download drips: the start ends at once, nothing changed.
+// SKIP, Escape or closing the window while a download drips: the start ends at once, nothing changed.
 TEST_F(StartupRunTest, SkipOrEscapeDuringADripEndsTheStartAtOnce) {
     makeExistingProfile();
     budgets.smallFile.deadline = 60s; // only the operator ends this one
     services.budgets = budgets;
     const auto before = snapshot(home.folders.programFolder, log());
-    for (const bool escape : {false, true}) {
-        SCOPED_TRACE(escape ? "Escape" : "SKIP");
+    enum class WayOut { Skip, Escape, Close };
+    for (const WayOut way : {WayOut::Skip, WayOut::Escape, WayOut::Close}) {
+        SCOPED_TRACE(static_cast<int>(way));
         ASSERT_TRUE(servers.setMode(QStringLiteral("drip")));
         online::UpdateFetcher fetcher(transfers, servers.baseUrl(), limits);
         StartupServices startup{settings,
@@ -226,8 +227,10 @@ TEST_F(StartupRunTest, SkipOrEscapeDuringADripEndsTheStartAtOnce) {
         EXPECT_TRUE(window.findChild<QPushButton*>(QStringLiteral("cmdSkip"))->isVisible());
         QElapsedTimer clock;
         clock.start();
-        if (escape)
+        if (way == WayOut::Escape)
             QTest::keyClick(&window, Qt::Key_Escape);
+        else if (way == WayOut::Close)
+            window.close();
         else
             QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("cmdSkip")), Qt::LeftButton);
         // The skip waits for nothing: two turns of the event loop. A second leaves room for a

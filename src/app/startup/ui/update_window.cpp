@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -124,6 +125,11 @@ void UpdateWindow::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void UpdateWindow::closeEvent(QCloseEvent* event) {
+    skip();
+    QWidget::closeEvent(event);
 }
 
 platform::Answer PromptsOverUpdateWindow::ask(const platform::Message& message) {

@@ -31,6 +31,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Closing the window while something can be skipped is the operator's way out too.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void skip();
