@@ -105,8 +105,10 @@ void UpdateWindow::showTransfer(qint64 done, qint64 total) {
 
 void UpdateWindow::setShown(bool shown) {
     setVisible(shown);
-    if (shown)
+    if (shown) {
         raise();
+        activateWindow(); // so that Escape reaches it
+    }
 }
 
 void UpdateWindow::setSkipAction(std::function<void()> skip) {
