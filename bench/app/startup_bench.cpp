@@ -180,18 +180,23 @@ void showStartThenMainWindow(const platform::Folders& folders) {
                                        programs,  clock,
                                        folders,   QCoreApplication::applicationFilePath(),
                                        QString(), QLatin1String(app::kProgramVersion)};
-        app::StartupServices startup{
-            store,
-            clock,
-            identity,
-            updateWindow,
-            [&](online::UpdateProgress& progress) {
-                online::UpdateFetcher fetcher(
-                    transfers, QUrl::fromLocalFile(QStringLiteral(CORVALEN_DISTRIBUTION_DIR "/")), progress);
-                return online::checkForUpdates(updates, fetcher, progress);
-            },
-            [](int low, int) { return low; }};
-        const app::StartupOutcome outcome = app::runStartupSequence(startup);
+        online::UpdateFetcher fetcher(transfers,
+                                      QUrl::fromLocalFile(QStringLiteral(CORVALEN_DISTRIBUTION_DIR "/")));
+        app::StartupServices startup{store,
+                                     clock,
+                                     identity,
+                                     updateWindow,
+                                     [&](online::UpdateProgress& progress) {
+                                         return std::make_unique<online::UpdateRun>(updates, fetcher,
+                                                                                    progress);
+                                     },
+                                     [](int low, int) { return low; }};
+        app::StartupSequence sequence(startup);
+        sequence.start();
+        // The bench drives the event loop itself, as the program's own loop would.
+        while (!sequence.isDone())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        const app::StartupOutcome& outcome = sequence.outcome();
         if (!prompts.asked.empty())
             qFatal("the start asked: %s", qPrintable(prompts.asked.front().text));
         splash.present(outcome);

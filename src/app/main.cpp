@@ -134,25 +134,36 @@ int main(int argc, char** argv) {
                                               QStringLiteral("/Snapcrate"),
                                           QLatin1String(app::kProgramVersion)};
     app::DialogIdentityPrompts identity(screen);
+    online::UpdateFetcher fetcher(transfers, serverBaseUrl);
     app::StartupServices startup{
         settings,
         clock,
         identity,
         updateWindow,
         [&](online::UpdateProgress& progress) {
-            online::UpdateFetcher fetcher(transfers, serverBaseUrl, progress);
-            return online::checkForUpdates(updateServices, fetcher, progress);
+            return std::make_unique<online::UpdateRun>(updateServices, fetcher, progress);
         },
         [](int low, int high) { return QRandomGenerator::global()->bounded(low, high + 1); }};
-    const app::StartupOutcome outcome = app::runStartupSequence(startup);
-    if (outcome.updates.installerStarted)
-        return 0; // the new build's installer replaces this program; it must not be running
-    // No message box for a failed step: each only adds to the splash, and what matters to the
-    // net (the settings file, the roster) is reported again by the main window's own load.
-    for (const QString& failure : outcome.failures)
-        qCWarning(lcStartup).noquote() << "start-up step failed:" << failure;
-
+    app::StartupSequence sequence(startup);
+    updateWindow.setSkipAction([&sequence] { sequence.skipUpdates(); });
     std::unique_ptr<app::MainWindow> window;
+    app::StartupOutcome outcome;
+    // The splash is presented once the start-up's steps and updates are done; the updates run
+    // from the event loop, with their window painting and its SKIP answering meanwhile.
+    QObject::connect(&sequence, &app::StartupSequence::finished, [&](const app::StartupOutcome& done) {
+        outcome = done;
+        updateWindow.setSkipAction({});
+        if (outcome.updates.installerStarted) {
+            QCoreApplication::exit(0); // the new build's installer replaces this program
+            return;
+        }
+        // No message box for a failed step: each only adds to the splash, and what matters to the
+        // net (the settings file, the roster) is reported again by the main window's own load.
+        for (const QString& failure : outcome.failures)
+            qCWarning(lcStartup).noquote() << "start-up step failed:" << failure;
+        splash.present(outcome);
+        splash.show();
+    });
     QObject::connect(&splash, &app::SplashWindow::handOver, [&] {
         // The splash steps aside for the Christmas window; the program must not take that for
         // its last window closing.
@@ -186,7 +197,9 @@ int main(int argc, char** argv) {
         splash.close();
         QApplication::setQuitOnLastWindowClosed(true);
     });
-    splash.present(outcome);
-    splash.show();
-    return app.exec();
+    // Only the updates' window shows until the start-up is done; it must not end the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+    sequence.start();
+    const int status = app.exec();
+    return status;
 }

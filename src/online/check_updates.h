@@ -3,13 +3,61 @@
 #include "update_fetch.h"
 #include "update_progress.h"
 #include "update_services.h"
+#include "update_stage.h"
+
+#include <memory>
+#include <QObject>
 
 namespace corvalen::online {
 
-// The start-up updates, in their order: the program, the preamble and instructions, the pictures,
-// the station database. Each stage gives up on its own failure and the next one runs; a server
-// that could not be reached is asked nothing more in this start, so a dead server costs one
-// time-out in all. Ends at once when a new build's installer was started.
-UpdateReport checkForUpdates(UpdateServices& services, UpdateFetcher& fetcher, UpdateProgress& progress);
+// The start-up updates as one task: started once, `finished` exactly once with what the start-up
+// learns, and `skip()` as the operator's way out (the running stage ends at once, changing
+// nothing, and so do the stages after it; `finished` follows from the event loop).
+class UpdateTask : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    virtual void start() = 0;
+    virtual void skip() = 0;
+    bool isDone() const { return m_done; }
+    const UpdateReport& report() const { return m_report; }
+
+signals:
+    void finished(const corvalen::online::UpdateReport& report);
+
+protected:
+    // Keeps the report and emits `finished`, once.
+    void finish(const UpdateReport& report);
+
+private:
+    UpdateReport m_report;
+    bool m_done = false;
+};
+
+// The start-up updates as a chain of stages driven by the event loop, in their order: the
+// program, the preamble and instructions, the pictures, the station database. Each stage gives up
+// on its own failure and the next one runs; a server that could not be reached or ran out of time
+// is asked nothing more in this start. Ends at once when a new build's installer was started.
+class UpdateRun final : public UpdateTask {
+    Q_OBJECT
+public:
+    UpdateRun(UpdateServices& services, UpdateFetcher& fetcher, UpdateProgress& progress,
+              QObject* parent = nullptr);
+    ~UpdateRun() override;
+
+    void start() override;
+    void skip() override;
+
+private:
+    void startStage(int index);
+    void stageEnded(int index, const platform::Result& result);
+    void end();
+
+    UpdateServices& m_services;
+    UpdateFetcher& m_fetcher;
+    UpdateProgress& m_progress;
+    std::unique_ptr<UpdateStage> m_stage;
+    UpdateReport m_report;
+};
 
 } // namespace corvalen::online

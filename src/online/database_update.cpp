@@ -1,9 +1,11 @@
 #include "database_update.h"
 
+#include "database_backups.h"
+#include "platform/event_log.h"
 #include "roster/roster.h"
-#include "server_date.h"
 #include "settings/catalogue.h"
 #include "stage_files.h"
+#include "validators.h"
 
 namespace corvalen::online {
 
@@ -11,9 +13,7 @@ namespace {
 
 const QString kDateFilePath = QStringLiteral("updates/dBupdate.txt");
 const QString kDatabasePath = QStringLiteral("updates/qtx.dat");
-const QString kDatabaseName = QStringLiteral("qtx.dat");
-// An error page or a stump that slipped through is never taken for a station database.
-constexpr qsizetype kSmallestDatabase = 1000;
+const QString kTitle = QStringLiteral("DATABASE UPDATE");
 
 QString comparedForm(const QDate& date) {
     return date.toString(QStringLiteral("MM/dd/yy"));
@@ -38,76 +38,82 @@ bool offered(const platform::SettingsStore& settings, const std::optional<QDate>
     return true;
 }
 
-bool operatorWantsIt(platform::Prompts& prompts, UpdateProgress& progress) {
-    progress.setShown(false);
-    const platform::Answer answer =
-        prompts.ask({QStringLiteral("DATABASE UPDATE"),
-                     QStringLiteral("THE PROGRAM HAS DETERMINED THAT YOUR DATABASE IS  \r\nOUTDATED. "
-                                    "WOULD YOU LIKE THE PROGRAM TO UPDATE YOUR DATABASE?"),
-                     platform::Buttons::YesNo, platform::Answer::No, platform::Icon::Exclamation});
-    if (answer != platform::Answer::Yes)
-        return false;
-    progress.setShown(true); // the download that follows shows how far it is
-    return true;
-}
-
-// Puts the downloaded database in place of the local one: a size-checked transfer copy first, then
-// a backup of the old file, then one atomic rename, so whatever fails leaves a whole database.
-platform::Result replaceDatabase(const platform::Folders& folders, const QByteArray& body) {
-    const QString transferCopy = folders.transferFolder + kDatabaseName;
-    platform::Result done = makeFolder(folders.transferFolder);
-    if (done)
-        done = saveCheckedCopy(transferCopy, body);
-    if (!done)
-        return done;
-
-    const FileBytes old = readWholeFile(folders.stationFile());
-    if (old.ok()) {
-        done = makeFolder(folders.dbBackupFolder);
-        if (done)
-            done = saveCheckedCopy(folders.dbBackupFolder + kDatabaseName, old.bytes);
-        if (!done)
-            return done;
-    }
-    // A database that cannot be read has nothing worth backing up; the new one replaces it.
-    return saveCheckedCopy(folders.stationFile(), body);
+platform::Message tell(const QString& text) {
+    return {kTitle, text, platform::Buttons::Ok, platform::Answer::Ok, platform::Icon::None};
 }
 
 } // namespace
 
-QString runDatabaseUpdate(UpdateServices& services, UpdateFetcher& fetcher, UpdateProgress& progress) {
-    // Without the server's date the stage has nothing to compare, and the caption says so.
-    const Fetched dateFile = fetcher.get(kDateFilePath);
-    if (!dateFile.ok())
-        return {};
-    const std::optional<QDate> serverDate = online::serverDate(dateFile.body, services.clock.today());
-    if (!serverDate)
-        return {};
-    const QString dbDate = comparedForm(*serverDate);
+std::chrono::milliseconds DatabaseUpdateStage::deadline() const {
+    return m_services.budgets.smallFile.deadline + m_services.budgets.database.deadline;
+}
 
-    const std::optional<QDate> localDate = fileDate(services.folders.stationFile());
-    if (!offered(services.settings, localDate, *serverDate) || !operatorWantsIt(services.prompts, progress))
-        return dbDate;
+void DatabaseUpdateStage::run() {
+    fetch(
+        kDateFilePath, m_services.budgets.smallFile,
+        [](const QByteArray&) { return platform::Result::success(); },
+        [this](platform::Expected<QByteArray> body) {
+            // Without the server's date the stage has nothing to compare, and the caption says so.
+            const std::optional<QDate> serverDay =
+                body ? checkServerDate(*body, m_services.clock.today()) : std::nullopt;
+            if (!serverDay) {
+                qCWarning(lcOnline).noquote()
+                    << "no database date:"
+                    << (body ? QStringLiteral("the server's date is not a date") : body.error());
+                finish(body ? platform::Result::failure(QStringLiteral("no database date")) : body.result());
+                return;
+            }
+            m_dbDate = comparedForm(*serverDay);
+            m_localDay = fileDate(m_services.folders.stationFile());
+            if (!offered(m_services.settings, m_localDay, *serverDay)) {
+                finish(platform::Result::success());
+                return;
+            }
+            // Checked whole before the operator is asked: a damaged file is never offered.
+            fetch(
+                kDatabasePath, m_services.budgets.database,
+                [this](const QByteArray& file) {
+                    return checkStationFile(file, m_services.clock.today()).result();
+                },
+                [this](platform::Expected<QByteArray> database) {
+                    if (database) {
+                        offer(*database);
+                        return;
+                    }
+                    if (m_fetcher.serverGone()) {
+                        qCWarning(lcOnline).noquote() << "no database update:" << database.error();
+                    } else {
+                        refuse(kDamagedDatabaseText, database.error());
+                        (void)ask(tell(kDamagedDatabaseText));
+                    }
+                    finish(database.result());
+                });
+        });
+}
 
-    // No database, an error page or a stump: the local database stays, and the operator is not
-    // troubled, since there is nothing he could do about it.
-    const Fetched database = fetcher.get(kDatabasePath);
-    if (!database.ok() || database.body.size() < kSmallestDatabase)
-        return dbDate;
-
-    const platform::Result replaced = replaceDatabase(services.folders, database.body);
-    if (replaced) {
-        (void)services.prompts.ask({QStringLiteral("DATABASE UPDATE"),
-                                    QStringLiteral("THE DATABASE UPDATED SUCCESSFULY"), platform::Buttons::Ok,
-                                    platform::Answer::Ok, platform::Icon::None});
-        return dbDate;
+void DatabaseUpdateStage::offer(const QByteArray& database) {
+    const platform::Answer answer =
+        ask({kTitle,
+             QStringLiteral("THE PROGRAM HAS DETERMINED THAT YOUR DATABASE IS  \r\nOUTDATED. "
+                            "WOULD YOU LIKE THE PROGRAM TO UPDATE YOUR DATABASE?"),
+             platform::Buttons::YesNo, platform::Answer::No, platform::Icon::Exclamation});
+    if (answer != platform::Answer::Yes) {
+        finish(platform::Result::success());
+        return;
     }
-    // The net's words for this stay as they are, without the reason: the operator's part is to tell
-    // the maintainer, who finds the old database whole and the new one in the transfer folder.
-    (void)services.prompts.ask({QStringLiteral("DATABASE UPDATE"),
-                                QStringLiteral("THE DATABASE UPDATE WAS UNSUCCESSFUL NOTIFY OREN K0OXN"),
-                                platform::Buttons::Ok, platform::Answer::Ok, platform::Icon::None});
-    return localDate ? comparedForm(*localDate) : QString();
+    const platform::Result replaced =
+        replaceStationFile(m_services.folders, database, m_services.clock.now());
+    if (replaced) {
+        (void)ask(tell(QStringLiteral("THE DATABASE UPDATED SUCCESSFULY")));
+        finish(replaced);
+        return;
+    }
+    // The net's words for this stay as they are; the reason goes to the log. The old database is
+    // whole: the replace is atomic.
+    qCWarning(lcOnline).noquote() << "database not replaced:" << replaced.error();
+    (void)ask(tell(QStringLiteral("THE DATABASE UPDATE WAS UNSUCCESSFUL NOTIFY OREN K0OXN")));
+    m_dbDate = m_localDay ? comparedForm(*m_localDay) : QString();
+    finish(replaced);
 }
 
 } // namespace corvalen::online

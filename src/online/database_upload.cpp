@@ -23,9 +23,9 @@ platform::Result prepareUploadFiles(const UploadServices& services, std::vector<
     platform::Result done = makeFolder(folders.transferFolder);
     if (!done)
         return done;
-    const FileBytes database = readWholeFile(folders.stationFile());
-    if (!database.ok())
-        return platform::Result::failure(database.error);
+    const platform::Expected<QByteArray> database = readWholeFile(folders.stationFile());
+    if (!database)
+        return database.result();
 
     const QDateTime now = services.clock.now();
     const QByteArray lineEnd = QByteArrayLiteral("\r\n");
@@ -33,7 +33,7 @@ platform::Result prepareUploadFiles(const UploadServices& services, std::vector<
     const QByteArray time =
         QLocale::c().toString(now.time(), QStringLiteral("h:mm:ss AP")).toLatin1() + lineEnd;
     const std::pair<QString, QByteArray> files[] = {
-        {kDatabaseName, database.bytes}, {kDateStampName, date}, {kTimeStampName, time}};
+        {kDatabaseName, *database}, {kDateStampName, date}, {kTimeStampName, time}};
     for (const auto& [name, bytes] : files) {
         const QString local = folders.transferFolder + name;
         if (done = saveCheckedCopy(local, bytes); !done)

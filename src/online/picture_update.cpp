@@ -1,9 +1,10 @@
 #include "picture_update.h"
 
-#include "server_date.h"
+#include "platform/event_log.h"
 #include "settings/catalogue.h"
 #include "sfx/engine/exit_status.h"
 #include "stage_files.h"
+#include "validators.h"
 
 #include <QDir>
 
@@ -15,6 +16,7 @@ const QString kBundlePath = QStringLiteral("files/Snapcrate.exe");
 const QString kDateFilePath = QStringLiteral("updates/PictureUpdate.txt");
 const QString kMarkerName = QStringLiteral("PixDate.txt");
 const QString kTitle = QStringLiteral("PICTURE UPDATE");
+const char* const kAllowedNames[] = {"*.jpg", "*.jpeg", "*.png", "*.bmp", "*.gif", "PixDate.txt"};
 
 QString exitStatusInWords(int status) {
     switch (static_cast<sfx::ExitStatus>(status)) {
@@ -30,75 +32,115 @@ QString exitStatusInWords(int status) {
     return QStringLiteral("the self-extractor ended with exit status %1").arg(status);
 }
 
-void tell(platform::Prompts& prompts, const QString& text) {
-    (void)prompts.ask({kTitle, text, platform::Buttons::Ok, platform::Answer::Ok, platform::Icon::None});
-}
-
-void tellFailure(platform::Prompts& prompts, const QString& reason) {
-    tell(prompts, QStringLiteral("THE PICTURE UPDATE FAILED.\r\n") + reason);
-}
-
-// Unpacks the downloaded bundle with the self-extractor installed with this program: the download
-// is only ever read as an archive, never run, so a forged bundle cannot run code here.
-// Returns "" when every picture was written, otherwise why not.
-QString installBundle(UpdateServices& services, UpdateProgress& progress, const QByteArray& bundle) {
-    const QString tempFolder = services.folders.tempFolder;
-    if (platform::Result made = makeFolder(tempFolder); !made)
-        return made.error();
-    const QString bundleFile = tempFolder + QStringLiteral("Snapcrate.exe");
-    if (platform::Result saved = saveCheckedCopy(bundleFile, bundle); !saved)
-        return saved.error();
-
-    progress.showCaption(QStringLiteral("INSTALLING NEW PICTURES"), QString());
-    const platform::ProgramEnd end = services.programs.runAndWait(services.snapcrateProgram, {bundleFile});
-    progress.showCaption(kCheckingCaption.toString(), kCheckingDetail.toString());
-    if (!end.ok())
-        return end.error;
-    if (end.exitStatus != static_cast<int>(sfx::ExitStatus::Extracted))
-        return exitStatusInWords(end.exitStatus);
-    return {};
-}
-
 } // namespace
 
-void runPictureUpdate(UpdateServices& services, UpdateFetcher& fetcher, UpdateProgress& progress) {
-    if (!settings::read(services.settings, settings::kEnablePictureUpdate))
-        return;
-    // A date the server cannot give, or one that is no date, skips the stage without a message:
-    // the pictures are a nicety and the start must go on.
-    const Fetched dateFile = fetcher.get(kDateFilePath);
-    if (!dateFile.ok())
-        return;
-    const std::optional<QDate> serverDate = online::serverDate(dateFile.body, services.clock.today());
-    if (!serverDate)
-        return;
-    const QString marker = services.folders.systemFolder + kMarkerName;
-    // Without a marker the pictures were never installed here, so any bundle is news.
-    if (const std::optional<QDate> installed = fileDate(marker);
-        installed && installed->daysTo(*serverDate) < 1)
-        return;
+QStringList confinedBundleArguments(const QString& systemFolder, const QString& bundle) {
+    QStringList arguments{QStringLiteral("--force-destination=") + QDir::toNativeSeparators(systemFolder)};
+    for (const char* pattern : kAllowedNames)
+        arguments.append(QStringLiteral("--allow=") + QLatin1String(pattern));
+    arguments.append(QStringLiteral("--no-command"));
+    arguments.append(bundle);
+    return arguments;
+}
 
-    const Fetched bundle = fetcher.get(kBundlePath);
-    if (!bundle.ok())
+QString PictureUpdateStage::caption() const {
+    return kCheckingCaption.toString();
+}
+
+std::chrono::milliseconds PictureUpdateStage::deadline() const {
+    return m_services.budgets.smallFile.deadline + m_services.budgets.bundle.deadline +
+           m_services.budgets.bundleRun;
+}
+
+void PictureUpdateStage::run() {
+    if (!settings::read(m_services.settings, settings::kEnablePictureUpdate)) {
+        finish(platform::Result::success());
         return;
-    const QString failure = installBundle(services, progress, bundle.body);
+    }
+    fetch(
+        kDateFilePath, m_services.budgets.smallFile,
+        [](const QByteArray&) { return platform::Result::success(); },
+        [this](platform::Expected<QByteArray> body) {
+            // A date the server cannot give, or one that is no date, skips the stage without a
+            // message: the pictures are a nicety and the start must go on.
+            const std::optional<QDate> serverDay =
+                body ? checkServerDate(*body, m_services.clock.today()) : std::nullopt;
+            if (!serverDay) {
+                qCWarning(lcOnline).noquote()
+                    << "no picture update:"
+                    << (body ? QStringLiteral("the picture date is not a date") : body.error());
+                finish(body ? platform::Result::failure(QStringLiteral("no picture date")) : body.result());
+                return;
+            }
+            // Without a marker the pictures were never installed here, so any bundle is news.
+            const QString marker = m_services.folders.systemFolder + kMarkerName;
+            if (const std::optional<QDate> installedDay = fileDate(marker);
+                installedDay && installedDay->daysTo(*serverDay) < 1) {
+                finish(platform::Result::success());
+                return;
+            }
+            m_serverDateFile = body->trimmed();
+            fetch(
+                kBundlePath, m_services.budgets.bundle,
+                [](const QByteArray&) {
+                    return platform::Result::success(); // read as an archive by the self-extractor
+                },
+                [this](platform::Expected<QByteArray> bundle) {
+                    if (!bundle) {
+                        qCWarning(lcOnline).noquote() << "no picture update:" << bundle.error();
+                        finish(bundle.result());
+                        return;
+                    }
+                    install(*bundle);
+                });
+        });
+}
+
+// The download is only ever read as an archive, never run, so a forged bundle cannot run code
+// here; the self-extractor writes only pictures and the picture date, and only to the system folder.
+void PictureUpdateStage::install(const QByteArray& bundle) {
+    const QString tempFolder = m_services.folders.tempFolder;
+    platform::Result saved = makeFolder(tempFolder);
+    const QString bundleFile = tempFolder + QStringLiteral("Snapcrate.exe");
+    if (saved)
+        saved = saveCheckedCopy(bundleFile, bundle);
+    if (!saved) {
+        qCWarning(lcOnline).noquote() << "no picture update:" << saved.error();
+        finish(saved);
+        return;
+    }
+    runProgram(m_services.snapcrateProgram,
+               confinedBundleArguments(m_services.folders.systemFolder, bundleFile),
+               m_services.budgets.bundleRun, [this](platform::Expected<int> status) { installed(status); });
+}
+
+void PictureUpdateStage::installed(const platform::Expected<int>& status) {
+    // A bundle still open elsewhere keeps its folder; the orderly exit removes it then.
+    (void)QDir(m_services.folders.tempFolder).removeRecursively();
+    QString failure;
+    if (!status)
+        failure = status.error();
+    else if (*status != static_cast<int>(sfx::ExitStatus::Extracted))
+        failure = exitStatusInWords(*status);
     if (failure.isEmpty()) {
         // Rewritten rather than touched: its time, now, is what the next start compares.
-        const platform::Result renewed =
-            saveCheckedCopy(marker, dateFile.body.trimmed() + QByteArrayLiteral("\r\n"));
-        if (renewed)
-            tell(services.prompts,
-                 QStringLiteral(
-                     "YOUR SYSTEM FOLDER HAS BEEN UPDATED WITH NEW PICTURES. CLICK OK TO CONTINUE "));
-        else
-            tellFailure(services.prompts, QStringLiteral("The new pictures are in place, but ") +
-                                              renewed.error() +
-                                              QStringLiteral(", so they will be installed again."));
-    } else {
-        tellFailure(services.prompts, failure);
+        const platform::Result renewed = saveCheckedCopy(m_services.folders.systemFolder + kMarkerName,
+                                                         m_serverDateFile + QByteArrayLiteral("\r\n"));
+        if (renewed) {
+            (void)ask({kTitle,
+                       QStringLiteral(
+                           "YOUR SYSTEM FOLDER HAS BEEN UPDATED WITH NEW PICTURES. CLICK OK TO CONTINUE "),
+                       platform::Buttons::Ok, platform::Answer::Ok, platform::Icon::None});
+            finish(platform::Result::success());
+            return;
+        }
+        failure = QStringLiteral("The new pictures are in place, but ") + renewed.error() +
+                  QStringLiteral(", so they will be installed again.");
     }
-    // A bundle still open elsewhere keeps its folder; the orderly exit removes it then.
-    (void)QDir(services.folders.tempFolder).removeRecursively();
+    refuse(QStringLiteral("THE PICTURE UPDATE FAILED"), failure);
+    (void)ask({kTitle, QStringLiteral("THE PICTURE UPDATE FAILED.\r\n") + failure, platform::Buttons::Ok,
+               platform::Answer::Ok, platform::Icon::None});
+    finish(platform::Result::failure(failure));
 }
 
 } // namespace corvalen::online

@@ -2,10 +2,10 @@
 
 #include "build_number.h"
 #include "platform/durable_file.h"
-#include "platform/text_codec.h"
+#include "platform/event_log.h"
 #include "stage_files.h"
+#include "validators.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace corvalen::online {
@@ -26,14 +26,14 @@ const QLatin1StringView kBlockedText("ERROR! YOUR ANTIVIRUS PROGRAM MAY BE BLOCK
 
 // A copy of the program as it runs now, so the operator can go back should the new build fail.
 platform::Result backUpRunningProgram(const QString& program, const QString& backupFolder) {
-    const FileBytes running = readWholeFile(program);
-    if (!running.ok())
-        return platform::Result::failure(running.error);
+    const platform::Expected<QByteArray> running = readWholeFile(program);
+    if (!running)
+        return running.result();
     platform::Result folder = makeFolder(backupFolder);
     if (!folder)
         return folder;
     const QFileInfo info(program);
-    return platform::saveWholeFile(backupFolder + info.fileName(), running.bytes, info.permissions());
+    return platform::saveWholeFile(backupFolder + info.fileName(), *running, info.permissions());
 }
 
 // Saves the download, then copies it under the name it is started by, the way the classic program
@@ -44,53 +44,92 @@ platform::Result saveInstaller(const QString& tempFolder, const QByteArray& body
     const QString download = tempFolder + kDownloadName;
     if (result)
         result = platform::saveWholeFile(download, body);
-    FileBytes saved;
+    QByteArray saved;
     if (result) {
-        saved = readWholeFile(download);
-        if (!saved.ok())
-            result = platform::Result::failure(saved.error);
+        const platform::Expected<QByteArray> read = readWholeFile(download);
+        result = read.result();
+        if (read)
+            saved = *read;
     }
     installer = tempFolder + platform::executableFileName(kInstallerBaseName);
     if (result)
         result = platform::saveWholeFile(
-            installer, saved.bytes, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            installer, saved, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (result && !QFileInfo::exists(installer))
         result = platform::Result::failure(installer + QStringLiteral(" vanished after it was written"));
     return result;
 }
 
-void tell(platform::Prompts& prompts, const QLatin1StringView text) {
-    prompts.ask({kTitle, text, platform::Buttons::Ok, platform::Answer::Ok, platform::Icon::None});
+platform::Message message(QLatin1StringView text) {
+    return {kTitle, text, platform::Buttons::Ok, platform::Answer::Ok, platform::Icon::None};
 }
 
 } // namespace
 
-bool runProgramUpdate(UpdateServices& services, UpdateFetcher& fetcher) {
-    // Failures before the installer is in hand pass without a message: the operator can do nothing
-    // about a server that is down or a build that cannot be backed up, and the net goes on with the
-    // build that runs.
-    const Fetched build = fetcher.get(kBuildFile);
-    if (!build.ok() || !isNewerBuild(platform::fromWindows1252(build.body), services.programVersion))
-        return false;
-    if (!backUpRunningProgram(services.runningProgram, services.folders.fileBackupFolder))
-        return false;
-    const Fetched download = fetcher.get(kInstallerFile);
-    if (!download.ok())
-        return false;
+std::chrono::milliseconds ProgramUpdateStage::deadline() const {
+    return m_services.budgets.smallFile.deadline + m_services.budgets.program.deadline;
+}
 
+void ProgramUpdateStage::run() {
+    // Failures before the installer is in hand pass without a message: the operator can do nothing
+    // about a server that is down, and the net goes on with the build that runs.
+    fetch(
+        kBuildFile, m_services.budgets.smallFile,
+        [](const QByteArray& body) { return checkBuildNumber(body).result(); },
+        [this](platform::Expected<QByteArray> build) {
+            if (!build) {
+                qCWarning(lcOnline).noquote() << "no update of the program:" << build.error();
+                finish(build.result());
+                return;
+            }
+            const QString number = *checkBuildNumber(*build);
+            if (!isNewerBuild(number, m_services.programVersion)) {
+                finish(platform::Result::success());
+                return;
+            }
+            fetch(
+                kInstallerFile, m_services.budgets.program,
+                [](const QByteArray& body) { return checkExecutable(body); },
+                [this](platform::Expected<QByteArray> installer) {
+                    if (!installer) {
+                        refuse(QStringLiteral("THE NEW BUILD ON THE SERVER IS NOT A PROGRAM - NOT INSTALLED"),
+                               installer.error());
+                        finish(installer.result());
+                        return;
+                    }
+                    install(*installer);
+                });
+        });
+}
+
+void ProgramUpdateStage::install(const QByteArray& body) {
+    // The running program is backed up only for a new build in hand that passed its check.
+    if (platform::Result backedUp =
+            backUpRunningProgram(m_services.runningProgram, m_services.folders.fileBackupFolder);
+        !backedUp) {
+        qCWarning(lcOnline).noquote()
+            << "new build not installed, no backup of this one:" << backedUp.error();
+        finish(backedUp);
+        return;
+    }
     // From here a failure is reported, in the message that names its usual cause; the technical
-    // reason would not help the operator any further.
+    // reason goes to the log.
     QString installer;
-    if (!saveInstaller(services.folders.tempFolder, download.body, installer)) {
-        tell(services.prompts, kBlockedText);
-        return false;
+    if (platform::Result saved = saveInstaller(m_services.folders.tempFolder, body, installer); !saved) {
+        qCWarning(lcOnline).noquote() << "new build not installed:" << saved.error();
+        (void)ask(message(kBlockedText));
+        finish(saved);
+        return;
     }
-    tell(services.prompts, kReadyText);
-    if (!services.programs.startDetached(installer, {})) {
-        tell(services.prompts, kBlockedText);
-        return false;
+    (void)ask(message(kReadyText));
+    if (platform::Result started = m_services.programs.startDetached(installer, {}); !started) {
+        qCWarning(lcOnline).noquote() << "new build not installed:" << started.error();
+        (void)ask(message(kBlockedText));
+        finish(started);
+        return;
     }
-    return true;
+    m_installerStarted = true;
+    finish(platform::Result::success());
 }
 
 } // namespace corvalen::online

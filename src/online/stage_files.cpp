@@ -23,27 +23,29 @@ platform::Result makeFolder(const QString& folder) {
     return platform::Result::failure(QStringLiteral("cannot make the folder ") + folder);
 }
 
-FileBytes readWholeFile(const QString& path) {
+platform::Expected<QByteArray> readWholeFile(const QString& path) {
     QFile file(path);
+    const auto failed = [&] {
+        return platform::Expected<QByteArray>::failure(QStringLiteral("cannot read ") + path +
+                                                       QStringLiteral(": ") + file.errorString());
+    };
     if (!file.open(QIODevice::ReadOnly))
-        return {{}, QStringLiteral("cannot read ") + path + QStringLiteral(": ") + file.errorString()};
+        return failed();
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return {{}, QStringLiteral("cannot read ") + path + QStringLiteral(": ") + file.errorString()};
-    return {std::move(bytes), {}};
+        return failed();
+    return bytes;
 }
 
 platform::Result saveCheckedCopy(const QString& path, const QByteArray& bytes) {
     if (platform::Result saved = platform::saveWholeFile(path, bytes); !saved)
         return saved;
-    const FileBytes back = readWholeFile(path);
-    if (!back.ok())
-        return platform::Result::failure(back.error);
-    if (back.bytes.size() != bytes.size())
-        return platform::Result::failure(QStringLiteral("%1 holds %2 bytes instead of %3")
-                                             .arg(path)
-                                             .arg(back.bytes.size())
-                                             .arg(bytes.size()));
+    const platform::Expected<QByteArray> back = readWholeFile(path);
+    if (!back)
+        return back.result();
+    if (back->size() != bytes.size())
+        return platform::Result::failure(
+            QStringLiteral("%1 holds %2 bytes instead of %3").arg(path).arg(back->size()).arg(bytes.size()));
     return platform::Result::success();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/expected.h"
 #include "platform/result.h"
 
 #include <optional>
@@ -17,12 +18,7 @@ std::optional<QDate> fileDate(const QString& path);
 platform::Result makeFolder(const QString& folder);
 
 // The whole file, or why it cannot be read.
-struct FileBytes {
-    QByteArray bytes;
-    QString error; // "" when read
-    bool ok() const { return error.isEmpty(); }
-};
-FileBytes readWholeFile(const QString& path);
+platform::Expected<QByteArray> readWholeFile(const QString& path);
 
 // Saves `bytes` and reads them back, so a copy that did not arrive whole (a full disk, a file
 // system that cut it) is a failure and never passes for the original.

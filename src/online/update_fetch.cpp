@@ -1,14 +1,11 @@
 #include "update_fetch.h"
 
-#include <QObject>
-
 namespace corvalen::online {
 
 using namespace std::chrono_literals;
 
-UpdateFetcher::UpdateFetcher(platform::Transfers& transfers, QUrl baseUrl, UpdateProgress& progress,
-                             platform::TransferLimits limits)
-    : m_transfers(transfers), m_baseUrl(std::move(baseUrl)), m_progress(progress), m_limits(limits) {}
+UpdateFetcher::UpdateFetcher(platform::Transfers& transfers, QUrl baseUrl, platform::TransferLimits limits)
+    : m_transfers(transfers), m_baseUrl(std::move(baseUrl)), m_limits(limits) {}
 
 platform::TransferLimits UpdateFetcher::startupLimits() {
     platform::TransferLimits limits;
@@ -17,26 +14,23 @@ platform::TransferLimits UpdateFetcher::startupLimits() {
     return limits;
 }
 
-Fetched UpdateFetcher::get(const QString& path) {
-    if (m_serverGone)
-        return {{}, m_goneReason};
-    const QUrl url = m_baseUrl.resolved(QUrl(path));
-    std::unique_ptr<platform::Transfer> transfer = m_transfers.get(url, m_limits);
-    m_progress.showTransfer(0, -1);
-    QObject::connect(transfer.get(), &platform::Transfer::progress, transfer.get(),
-                     [this](qint64 done, qint64 total) { m_progress.showTransfer(done, total); });
-    const platform::TransferOutcome outcome = platform::waitFor(*transfer);
-    m_progress.showTransfer(0, 0);
-    if (!outcome.ok()) {
-        if (outcome.serverUnreachable) {
-            m_serverGone = true;
-            m_goneReason = outcome.error;
-        }
-        return {{}, outcome.error};
-    }
-    if (outcome.body.isEmpty())
-        return {{}, QStringLiteral("the server sent an empty ") + path};
-    return {outcome.body, {}};
+std::unique_ptr<platform::Transfer> UpdateFetcher::start(const QString& path, const FetchBudget& budget) {
+    if (serverGone())
+        return nullptr;
+    platform::TransferLimits limits = m_limits;
+    if (budget.maxBytes > 0)
+        limits.maxBodyBytes = budget.maxBytes;
+    return m_transfers.get(m_baseUrl.resolved(QUrl(path)), limits);
+}
+
+void UpdateFetcher::note(const platform::TransferOutcome& outcome) {
+    if (!outcome.ok() && outcome.serverUnreachable)
+        noteGone(outcome.error);
+}
+
+void UpdateFetcher::noteGone(const QString& reason) {
+    if (m_goneReason.isEmpty())
+        m_goneReason = reason.isEmpty() ? QStringLiteral("the server is gone") : reason;
 }
 
 } // namespace corvalen::online

@@ -2,6 +2,8 @@
 
 #include "result.h"
 
+#include <memory>
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -36,6 +38,9 @@ public:
     virtual Result startDetached(const QString& program, const QStringList& arguments) = 0;
     // Starts the program and waits for its end while the calling thread's events keep running.
     virtual ProgramEnd runAndWait(const QString& program, const QStringList& arguments) = 0;
+    // A process set up to run the program (not yet started), for a caller that follows it through
+    // its signals rather than waiting.
+    virtual std::unique_ptr<QProcess> prepare(const QString& program, const QStringList& arguments) = 0;
 };
 
 // The real one, through QProcess. Every program it starts gets `environment`, so a test can give
@@ -47,6 +52,7 @@ public:
 
     Result startDetached(const QString& program, const QStringList& arguments) override;
     ProgramEnd runAndWait(const QString& program, const QStringList& arguments) override;
+    std::unique_ptr<QProcess> prepare(const QString& program, const QStringList& arguments) override;
 
 private:
     QProcessEnvironment m_environment;

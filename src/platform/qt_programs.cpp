@@ -40,4 +40,13 @@ ProgramEnd QtPrograms::runAndWait(const QString& program, const QStringList& arg
     return end;
 }
 
+std::unique_ptr<QProcess> QtPrograms::prepare(const QString& program, const QStringList& arguments) {
+    auto process = std::make_unique<QProcess>();
+    process->setProgram(program);
+    process->setArguments(arguments);
+    process->setProcessEnvironment(m_environment);
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    return process;
+}
+
 } // namespace corvalen::platform

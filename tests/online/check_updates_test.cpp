@@ -1,6 +1,6 @@
 #include "app/program_values.h"
-#include "online/check_updates.h"
 #include "platform/curl_transfers.h"
+#include "run_stages.h"
 #include "settings/catalogue.h"
 #include "support/loopback_servers.h"
 #include "support/temp_home.h"
@@ -35,7 +35,7 @@ protected:
     UpdateReport runAgainst(const QUrl& base) {
         UpdateServices services{settings,     prompts,   programs,  clock,
                                 home.folders, QString(), QString(), QLatin1String(app::kProgramVersion)};
-        UpdateFetcher fetcher(transfers, base, progress);
+        UpdateFetcher fetcher(transfers, base);
         return checkForUpdates(services, fetcher, progress);
     }
 
@@ -64,11 +64,12 @@ TEST_F(CheckUpdatesTest, AFirstStartAsksForEachStagesFilesInOrder) {
         const UpdateReport report = runAgainst(servers.baseUrl());
         EXPECT_FALSE(report.installerStarted);
         EXPECT_EQ(report.dbDate, QStringLiteral("12/10/26"));
-        QStringList expected{QStringLiteral("updates/build.txt"), QStringLiteral("files/QtxInst.txt"),
+        QStringList expected{QStringLiteral("updates/build.txt"), QStringLiteral("updates/PreambleDate.txt"),
+                             QStringLiteral("updates/InstDate.txt"), QStringLiteral("files/QtxInst.txt"),
                              QStringLiteral("files/Preamble.txt")};
         if (pictures)
             expected << QStringLiteral("updates/PictureUpdate.txt") << QStringLiteral("files/Snapcrate.exe");
-        expected << QStringLiteral("updates/dBupdate.txt");
+        expected << QStringLiteral("updates/dBupdate.txt") << QStringLiteral("updates/qtx.dat");
         EXPECT_EQ(servers.requestLog(), expected);
     }
 }

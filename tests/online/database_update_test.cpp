@@ -1,7 +1,8 @@
 // The database stage against the loopback web server: when the operator is asked, and what a
 // download may and may not do to the station database in use.
-#include "online/database_update.h"
+#include "online/database_backups.h"
 #include "roster/roster.h"
+#include "run_stages.h"
 #include "settings/catalogue.h"
 #include "stage_fixture.h"
 
@@ -21,8 +22,9 @@ const QString kQuestion = QStringLiteral("THE PROGRAM HAS DETERMINED THAT YOUR D
                                          "WOULD YOU LIKE THE PROGRAM TO UPDATE YOUR DATABASE?");
 const QString kSuccess = QStringLiteral("THE DATABASE UPDATED SUCCESSFULY");
 const QString kFailure = QStringLiteral("THE DATABASE UPDATE WAS UNSUCCESSFUL NOTIFY OREN K0OXN");
-const QByteArray kOldDatabase(14 * 72, 'o');
-const QByteArray kNewDatabase(20 * 72, 'n');
+const QString kDamaged = QStringLiteral("THE DATABASE ON THE SERVER IS DAMAGED - NOT INSTALLED");
+const QByteArray kOldDatabase = stationFileOf(14, 'O');
+const QByteArray kNewDatabase = stationFileOf(20, 'N');
 
 QString comparedForm(const QDate& day) {
     return day.toString(QStringLiteral("MM/dd/yy"));
@@ -81,12 +83,16 @@ protected:
     }
 
     QString run() {
-        UpdateFetcher fetcher(profile.transfers, servers.baseUrl(), profile.progress);
+        UpdateFetcher fetcher(profile.transfers, servers.baseUrl());
         return runDatabaseUpdate(profile.services, fetcher, profile.progress);
     }
 
     QString stationFile() const { return profile.home.folders.stationFile(); }
-    QString backup() const { return profile.home.folders.dbBackupFolder + QStringLiteral("qtx.dat"); }
+    // The one backup there is; "" when there is none (or more than one).
+    QString backup() const {
+        const QStringList files = QDir(profile.home.folders.dbBackupFolder).entryList(QDir::Files);
+        return files.size() == 1 ? profile.home.folders.dbBackupFolder + files[0] : QString();
+    }
 
     testing::LoopbackServers servers;
     Profile profile;
@@ -104,11 +110,9 @@ TEST_F(DatabaseUpdateTest, YesBacksUpTheOldDatabaseAndPutsTheNewOneInPlace) {
     EXPECT_EQ(question.buttons, platform::Buttons::YesNo);
     EXPECT_EQ(question.icon, platform::Icon::Exclamation);
     EXPECT_EQ(profile.prompts.asked[1].text, kSuccess);
-    EXPECT_EQ(profile.progress.shown, std::vector<bool>({false, true})); // out of the question's way
 
     EXPECT_EQ(readFile(stationFile()), kNewDatabase);
     EXPECT_EQ(readFile(backup()), kOldDatabase);
-    EXPECT_EQ(readFile(profile.home.folders.transferFolder + QStringLiteral("qtx.dat")), kNewDatabase);
     EXPECT_EQ(servers.requestLog(), QStringList({kDateFile, kDatabase}));
 }
 
@@ -134,7 +138,9 @@ TEST_P(DatabaseDates, TheOperatorIsAskedOnlyWhenTheServersCopyIsNewer) {
     EXPECT_EQ(run(), comparedForm(QDate::currentDate()));
     EXPECT_EQ(profile.messages(),
               GetParam().asked ? std::vector<QString>({kQuestion}) : std::vector<QString>());
-    EXPECT_EQ(servers.requestLog(), QStringList({kDateFile}));
+    // The database is fetched and checked before the operator is asked.
+    EXPECT_EQ(servers.requestLog(),
+              GetParam().asked ? QStringList({kDateFile, kDatabase}) : QStringList({kDateFile}));
     EXPECT_EQ(readFile(stationFile()), GetParam().localAge ? kOldDatabase : QByteArray("<missing>"));
 }
 
@@ -147,9 +153,29 @@ INSTANTIATE_TEST_SUITE_P(, DatabaseDates,
                                            DateCase{"NoLocalDatabase", std::nullopt, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(DatabaseUpdateTest, AnErrorPageOrAStumpReplacesNothingAndSaysNothing) {
-    const std::pair<const char*, QByteArray> replies[] = {{"999 bytes", QByteArray(999, 'n')},
-                                                          {"404 with its 2 KB page", QByteArray()}};
+// What is not a whole station file is refused before the operator is asked, and said so; the
+// database in use and the backups stay as they are.
+TEST_F(DatabaseUpdateTest, WhatIsNoWholeStationFileIsRefusedBeforeTheQuestionAndSaidSo) {
+    QByteArray controlBytes = kNewDatabase;
+    controlBytes[80] = '\n';
+    QByteArray mostNotDates;
+    for (int i = 0; i < 10; ++i)
+        mostNotDates +=
+            stations::encodeRecord({QStringLiteral("K1Z%1").arg(i), {}, {}, {}, {}, QStringLiteral("SOON")});
+    mostNotDates += kNewDatabase.right(72);
+    QByteArray markerTooLate;
+    for (int i = 0; i < 1000; ++i)
+        markerTooLate += kNewDatabase.left(72);
+    markerTooLate += kNewDatabase.right(72);
+    const std::pair<const char*, QByteArray> replies[] = {
+        {"999 bytes", QByteArray(999, 'n')},
+        {"an HTML page with status 200", "<!DOCTYPE html><html>" + QByteArray(2500, ' ') + "</html>"},
+        {"cut inside a record", kNewDatabase.left(kNewDatabase.size() - 30)},
+        {"no end marker", kNewDatabase.left(kNewDatabase.size() - 72)},
+        {"the end marker past record 1000", markerTooLate},
+        {"a line end in a record", controlBytes},
+        {"most last check-ins no dates", mostNotDates},
+        {"404 with its 2 KB page", QByteArray()}};
     for (const auto& [what, reply] : replies) {
         SCOPED_TRACE(what);
         QFile::remove(servers.webRoot() + QLatin1Char('/') + kDatabase);
@@ -160,9 +186,45 @@ TEST_F(DatabaseUpdateTest, AnErrorPageOrAStumpReplacesNothingAndSaysNothing) {
         profile.prompts.asked.clear();
         profile.prompts.answers = {platform::Answer::Yes};
         EXPECT_EQ(run(), comparedForm(QDate::currentDate()));
-        EXPECT_EQ(profile.messages(), std::vector<QString>({kQuestion}));
+        EXPECT_EQ(profile.messages(), std::vector<QString>({kDamaged}));
         EXPECT_EQ(readFile(stationFile()), kOldDatabase);
-        EXPECT_FALSE(QFileInfo::exists(backup()));
+        EXPECT_FALSE(QFileInfo::exists(profile.home.folders.dbBackupFolder));
+    }
+}
+
+// Six updates in a row, the fourth damaged: that one is refused, five distinct backups are kept
+// (the oldest dropped), and any of them can be brought back.
+TEST_F(DatabaseUpdateTest, SixUpdatesKeepFiveDistinctBackupsAndAnyComesBack) {
+    // A backup from last month, the oldest of all.
+    writeDated(stationFile(), stationFileOf(9, 'Z'), 40);
+    ASSERT_TRUE(backUpStationFile(profile.home.folders, QDateTime::currentDateTime().addDays(-30)));
+    QList<QByteArray> installed{stationFileOf(1, 'A')};
+    for (int update = 1; update <= 6; ++update) {
+        SCOPED_TRACE(update);
+        const QByteArray served =
+            update == 4 ? QByteArray("<html>maintenance</html>") : stationFileOf(update + 1, 'A');
+        ASSERT_TRUE(servers.publish(kDatabase, served));
+        writeDated(stationFile(), installed.last(), 2); // older than the server's date again
+        profile.prompts.answers = {platform::Answer::Yes};
+        (void)run();
+        if (update != 4)
+            installed.append(served);
+        EXPECT_EQ(readFile(stationFile()), installed.last());
+    }
+    // Installed: 1 (the first), 2, 3, 4, 6, 7 members; each install backed up the one before it,
+    // and last month's backup was dropped for the fifth.
+    const std::vector<DatabaseBackup> backups =
+        listDatabaseBackups(profile.home.folders, QDate::currentDate());
+    ASSERT_EQ(backups.size(), 5u);
+    std::vector<int> members;
+    for (const DatabaseBackup& b : backups)
+        members.push_back(b.memberCount);
+    EXPECT_EQ(members, std::vector<int>({6, 4, 3, 2, 1})); // newest first
+    // Oldest first: each restore backs up the file in use and so drops the oldest, read by then.
+    for (auto b = backups.rbegin(); b != backups.rend(); ++b) {
+        const QByteArray kept = readFile(b->path);
+        ASSERT_TRUE(restoreDatabaseBackup(profile.home.folders, b->path, QDateTime::currentDateTime()));
+        EXPECT_EQ(readFile(stationFile()), kept);
     }
 }
 

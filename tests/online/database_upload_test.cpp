@@ -1,8 +1,8 @@
 // The maintainer's upload through the real loopback FTP server, and what another installation
 // then downloads from the web side.
-#include "online/database_update.h"
 #include "online/database_upload.h"
 #include "platform/short_date.h"
+#include "run_stages.h"
 #include "settings/catalogue.h"
 #include "stage_fixture.h"
 
@@ -13,7 +13,7 @@
 namespace corvalen::online {
 namespace {
 
-const QByteArray kDatabase(30 * 72, 'm');
+const QByteArray kDatabase = stationFileOf(30, 'M');
 
 class DatabaseUploadTest : public ::testing::Test {
 protected:
@@ -51,9 +51,9 @@ TEST_F(DatabaseUploadTest, TheServerGetsTheDatabaseWithItsStampsAndAnotherProfil
     EXPECT_FALSE(pending());
 
     Profile member;
-    writeDated(member.home.folders.stationFile(), QByteArray(20 * 72, 'o'), 5);
+    writeDated(member.home.folders.stationFile(), stationFileOf(20, 'O'), 5);
     member.prompts.answers = {platform::Answer::Yes};
-    UpdateFetcher fetcher(member.transfers, servers.baseUrl(), member.progress);
+    UpdateFetcher fetcher(member.transfers, servers.baseUrl());
     EXPECT_EQ(runDatabaseUpdate(member.services, fetcher, member.progress),
               maintainer.clock.today().toString(QStringLiteral("MM/dd/yy")));
     EXPECT_EQ(readFile(member.home.folders.stationFile()), kDatabase);

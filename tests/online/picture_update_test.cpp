@@ -1,11 +1,13 @@
 // The picture stage end to end: a bundle made by the real packer, served by the loopback web
 // server, unpacked by the real self-extractor into the profile's own system folder.
-#include "online/picture_update.h"
+#include "platform/durable_file.h"
+#include "run_stages.h"
 #include "settings/catalogue.h"
 #include "stage_fixture.h"
 
 #include <algorithm>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -27,28 +29,37 @@ protected:
         ASSERT_TRUE(servers.publish(kDateFile, dateFileOf(QDate::currentDate())));
     }
 
-    // The net's bundle: unattended, into "C:\Corvalen Net\System", two pictures and its date file.
-    QByteArray makeBundle() {
+    // The net's bundle: unattended, into "C:\Corvalen Net\System", two pictures and its date file;
+    // `extra` files (name, bytes) and `options` of the packer make the hostile ones.
+    QByteArray makeBundle(const QString& destination = QStringLiteral("C:\\Corvalen Net\\System"),
+                          const std::vector<std::pair<QString, QByteArray>>& extra = {},
+                          const QStringList& options = {}) {
         const QString pictures = work.path() + QStringLiteral("/pictures");
         QDir().mkpath(pictures);
         writeDated(pictures + QStringLiteral("/W1AW.jpg"), QByteArray(3000, 'w'), 30);
         writeDated(pictures + QStringLiteral("/K2XY.jpg"), QByteArray(3000, 'k'), 30);
         writeDated(pictures + QStringLiteral("/PixDate.txt"), "09/02/2024", 30);
+        QStringList files{pictures + QStringLiteral("/W1AW.jpg"), pictures + QStringLiteral("/K2XY.jpg"),
+                          pictures + QStringLiteral("/PixDate.txt")};
+        for (const auto& [name, bytes] : extra) {
+            writeDated(pictures + QLatin1Char('/') + name, bytes, 30);
+            files.append(pictures + QLatin1Char('/') + name);
+        }
         const QString out = work.path() + QStringLiteral("/Snapcrate.exe");
         QProcess packer;
         packer.start(QStringLiteral(SNAPCRATE_PACK_PATH),
-                     {QStringLiteral("--stub"), QStringLiteral(SNAPCRATE_PATH), QStringLiteral("--out"), out,
-                      QStringLiteral("--store"), QStringLiteral("--unattended"),
-                      QStringLiteral("--destination"), QStringLiteral("C:\\Corvalen Net\\System"),
-                      QStringLiteral("--base"), pictures, pictures + QStringLiteral("/W1AW.jpg"),
-                      pictures + QStringLiteral("/K2XY.jpg"), pictures + QStringLiteral("/PixDate.txt")});
+                     QStringList{QStringLiteral("--stub"), QStringLiteral(SNAPCRATE_PATH),
+                                 QStringLiteral("--out"), out, QStringLiteral("--store"),
+                                 QStringLiteral("--unattended"), QStringLiteral("--destination"),
+                                 destination} +
+                         options + QStringList{QStringLiteral("--base"), pictures} + files);
         EXPECT_TRUE(packer.waitForFinished(30000));
         EXPECT_EQ(packer.exitCode(), 0) << packer.readAllStandardError().toStdString();
         return readFile(out);
     }
 
     void run() {
-        UpdateFetcher fetcher(profile.transfers, servers.baseUrl(), profile.progress);
+        UpdateFetcher fetcher(profile.transfers, servers.baseUrl());
         runPictureUpdate(profile.services, fetcher, profile.progress);
     }
 
@@ -71,9 +82,6 @@ TEST_F(PictureUpdateTest, ANewBundleIsUnpackedByTheInstalledExtractorAndTheMarke
     EXPECT_EQ(readFile(picture("K2XY")), QByteArray(3000, 'k'));
     EXPECT_GE(QFileInfo(marker()).lastModified(), started);
     EXPECT_EQ(profile.messages(), std::vector<QString>({kSuccess}));
-    EXPECT_NE(std::find(profile.progress.captions.begin(), profile.progress.captions.end(),
-                        QStringLiteral("INSTALLING NEW PICTURES")),
-              profile.progress.captions.end());
     EXPECT_FALSE(QFileInfo::exists(profile.home.folders.tempFolder));
     EXPECT_EQ(servers.requestLog(), QStringList({kDateFile, kBundle}));
 }
@@ -105,6 +113,68 @@ INSTANTIATE_TEST_SUITE_P(, PictureDates,
                                            DateCase{"MarkerOfToday", 0, false},
                                            DateCase{"MarkerNewerThanTheServer", -1, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Bundles that aim elsewhere, carry more than pictures or name a command: only the pictures and
+// the picture date reach the system folder; the version folder (the station database's) and the
+// rest of the program folder stay as they were.
+TEST_F(PictureUpdateTest, AHostileBundleWritesOnlyPicturesIntoTheSystemFolder) {
+    const platform::Folders& folders = profile.home.folders;
+    const QByteArray database = stationFileOf(3, 'D');
+    ASSERT_TRUE(platform::saveWholeFile(folders.stationFile(), database));
+    const std::vector<std::pair<QString, QByteArray>> extra{
+        {QStringLiteral("qtx.dat"), "56 bytes of text"},
+        {QStringLiteral("Update.exe"), "MZ not a picture"},
+        {QStringLiteral("run.sh"), "#!/bin/sh\ntouch ran\n"}};
+    const QStringList hostile[] = {{}, {QStringLiteral("--command"), QStringLiteral("run.sh")}};
+    for (const QString& destination :
+         {QStringLiteral("C:\\Corvalen Net\\Version 5"), QStringLiteral("C:\\")}) {
+        for (const QStringList& options : hostile) {
+            SCOPED_TRACE(destination.toStdString() + " " + options.join(QLatin1Char(' ')).toStdString());
+            ASSERT_TRUE(QDir(folders.systemFolder).removeRecursively() &&
+                        QDir().mkpath(folders.systemFolder));
+            ASSERT_TRUE(servers.publish(kBundle, makeBundle(destination, extra, options)));
+            profile.prompts.asked.clear();
+            run();
+            QStringList written = QDir(folders.systemFolder).entryList(QDir::Files);
+            written.sort();
+            EXPECT_EQ(written, QStringList({QStringLiteral("K2XY.jpg"), QStringLiteral("PixDate.txt"),
+                                            QStringLiteral("W1AW.jpg")}));
+            EXPECT_EQ(readFile(folders.stationFile()), database);
+            EXPECT_EQ(QDir(folders.versionFolder).entryList(QDir::Files),
+                      QStringList{QStringLiteral("qtx.dat")});
+            EXPECT_FALSE(QFileInfo::exists(folders.programFolder + QStringLiteral("ran")));
+        }
+    }
+}
+
+TEST_F(PictureUpdateTest, TheSelfExtractorIsToldToStayInTheSystemFolderAndRunNothing) {
+    EXPECT_EQ(
+        confinedBundleArguments(QStringLiteral("/home/ann/Corvalen Net/System/"), QStringLiteral("/t/S.exe")),
+        QStringList({QStringLiteral("--force-destination=/home/ann/Corvalen Net/System/"),
+                     QStringLiteral("--allow=*.jpg"), QStringLiteral("--allow=*.jpeg"),
+                     QStringLiteral("--allow=*.png"), QStringLiteral("--allow=*.bmp"),
+                     QStringLiteral("--allow=*.gif"), QStringLiteral("--allow=PixDate.txt"),
+                     QStringLiteral("--no-command"), QStringLiteral("/t/S.exe")}));
+}
+
+// A self-extractor that never ends is stopped at its deadline: the start goes on, the marker stays.
+TEST_F(PictureUpdateTest, ASelfExtractorThatHangsIsStoppedAtItsDeadline) {
+    const QString hanging = work.path() + QStringLiteral("/hanging-extractor");
+    ASSERT_TRUE(
+        platform::saveWholeFile(hanging, "#!/bin/sh\nexec sleep 600\n",
+                                QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    profile.services.snapcrateProgram = hanging;
+    profile.services.budgets.bundleRun = std::chrono::milliseconds(1500);
+    ASSERT_TRUE(servers.publish(kBundle, QByteArray(5000, 'b')));
+    QElapsedTimer clock;
+    clock.start();
+    run();
+    EXPECT_GE(clock.elapsed(), 1'400);
+    EXPECT_FALSE(QFileInfo::exists(marker()));
+    ASSERT_EQ(profile.prompts.asked.size(), 1u);
+    EXPECT_TRUE(profile.prompts.asked[0].text.contains(QStringLiteral("did not end within")))
+        << profile.prompts.asked[0].text.toStdString();
+}
 
 TEST_F(PictureUpdateTest, WithTheOptionOffOrMissingTheServerIsNotAsked) {
     for (const char* stored : {"False", ""}) {

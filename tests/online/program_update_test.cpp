@@ -1,4 +1,5 @@
-#include "online/program_update.h"
+#include "online/validators.h"
+#include "run_stages.h"
 #include "update_fixture.h"
 
 #include <optional>
@@ -39,8 +40,9 @@ protected:
         UpdateStageTest::SetUp();
         services.runningProgram = home.folders.versionFolder + QStringLiteral("Qtx");
         ASSERT_TRUE(platform::saveWholeFile(services.runningProgram, runningBytes));
-        marker = home.dir.path() + QStringLiteral("/installer-ran");
-        installer = "#!/bin/sh\necho installed > '" + marker.toUtf8() + "'\n";
+        marker = startedCopy() + QStringLiteral(".ran");
+        installer = contents(QStringLiteral(FAKE_INSTALLER_PATH));
+        ASSERT_GE(installer.size(), kSmallestProgram);
     }
 
     QString backup() const { return home.folders.fileBackupFolder + QStringLiteral("Qtx"); }
@@ -120,9 +122,11 @@ TEST_F(ProgramUpdateTest, AnInstallerThatCannotBeWrittenOrStartedIsReportedNever
     EXPECT_EQ(prompts.asked[0].text, kBlocked);
     EXPECT_EQ(prompts.asked[0].buttons, platform::Buttons::Ok);
 
-    // Saved, but it will not start: its interpreter is not there.
+    // Saved, but it will not start: an ELF header over nothing this system can run.
     ASSERT_TRUE(QFile::remove(home.folders.programFolder + QStringLiteral("Temp")));
-    ASSERT_TRUE(publish(QStringLiteral("files/QtxBldUpdate.zip"), "#!/no/such/interpreter\n"));
+    ASSERT_TRUE(publish(QStringLiteral("files/QtxBldUpdate.zip"), "\x7F"
+                                                                  "ELF" +
+                                                                      QByteArray(16 * 1024, '\xFF')));
     prompts.asked.clear();
     UpdateFetcher unstartableFetch = fetcher();
     EXPECT_FALSE(runProgramUpdate(services, unstartableFetch));
@@ -132,6 +136,22 @@ TEST_F(ProgramUpdateTest, AnInstallerThatCannotBeWrittenOrStartedIsReportedNever
     EXPECT_FALSE(QFileInfo::exists(marker));
 }
 
+// An error page, a stump or another system's program answered in place of the installer: refused
+// before the running program is backed up, and nothing is written.
+TEST_F(ProgramUpdateTest, WhatIsNoProgramForThisSystemIsRefusedBeforeAnythingIsWritten) {
+    ASSERT_TRUE(publish(QStringLiteral("updates/build.txt"), "7.8.5"));
+    const QByteArray page = "<!DOCTYPE html><html><body>" + QByteArray(20'000, 'x') + "</body></html>";
+    QByteArray windowsProgram = "MZ" + QByteArray(20'000, '\0');
+    for (const QByteArray& served : {page, installer.left(4000), windowsProgram}) {
+        ASSERT_TRUE(publish(QStringLiteral("files/QtxBldUpdate.zip"), served));
+        UpdateFetcher fetch = fetcher();
+        EXPECT_FALSE(runProgramUpdate(services, fetch));
+        EXPECT_TRUE(prompts.asked.empty());
+        EXPECT_FALSE(QFileInfo::exists(backup()));
+        EXPECT_FALSE(QFileInfo::exists(home.folders.tempFolder));
+    }
+}
+
 TEST_F(ProgramUpdateTest, NoBackupOrNoInstallerEndsTheUpdateWithoutAWord) {
     ASSERT_TRUE(publish(QStringLiteral("updates/build.txt"), "7.8.5"));
     ASSERT_TRUE(publishErrorPage(QStringLiteral("files/QtxBldUpdate.zip")));
@@ -139,17 +159,15 @@ TEST_F(ProgramUpdateTest, NoBackupOrNoInstallerEndsTheUpdateWithoutAWord) {
     EXPECT_FALSE(runProgramUpdate(services, errorPageFetch));
     EXPECT_FALSE(QFileInfo::exists(download()));
     EXPECT_FALSE(QFileInfo::exists(startedCopy()));
+    EXPECT_FALSE(QFileInfo::exists(backup())) << "backed up for an installer that never came";
 
-    // Without a copy of the build that runs there is no way back, so no new build is fetched.
+    // Without a copy of the build that runs there is no way back, so no new build is installed.
     ASSERT_TRUE(publish(QStringLiteral("files/QtxBldUpdate.zip"), installer));
     ASSERT_TRUE(QFile::remove(services.runningProgram));
-    ASSERT_TRUE(QFile::remove(backup()));
     UpdateFetcher unbackedFetch = fetcher();
     EXPECT_FALSE(runProgramUpdate(services, unbackedFetch));
-    EXPECT_EQ(servers.requestLog(),
-              QStringList({QStringLiteral("updates/build.txt"), QStringLiteral("files/QtxBldUpdate.zip"),
-                           QStringLiteral("updates/build.txt")}));
     EXPECT_FALSE(QFileInfo::exists(backup()));
+    EXPECT_FALSE(QFileInfo::exists(startedCopy()));
     EXPECT_TRUE(prompts.asked.empty());
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "online/update_fetch.h"
+#include "online/update_progress.h"
 #include "online/update_services.h"
 #include "platform/curl_transfers.h"
 #include "platform/settings_store.h"
+#include "stations/station_record.h"
 #include "support/loopback_servers.h"
 #include "support/temp_home.h"
 
@@ -78,6 +80,23 @@ inline void writeDated(const QString& path, const QByteArray& bytes, int daysAgo
 // The server's form of a date file: the short date and a line end.
 inline QByteArray dateFileOf(const QDate& day) {
     return QStringLiteral("%1/%2/%3\r\n").arg(day.month()).arg(day.day()).arg(day.year()).toLatin1();
+}
+
+// A whole station file of `members` stations whose calls carry `tag` ("K1A7" and so on), each last
+// heard on the first of March 2026, then the end marker: what a good server sends.
+inline QByteArray stationFileOf(int members, char tag) {
+    QByteArray bytes;
+    for (int i = 1; i <= members; ++i) {
+        stations::StationRecord r;
+        r.call = QStringLiteral("K%1%2").arg(QLatin1Char(tag)).arg(i);
+        r.name = QStringLiteral("MEMBER");
+        r.city = QStringLiteral("CORVALEN");
+        r.lastCheckIn = QStringLiteral("03/01/2026");
+        bytes += stations::encodeRecord(r);
+    }
+    stations::StationRecord end;
+    end.call = stations::endMarkerCall();
+    return bytes + stations::encodeRecord(end);
 }
 
 } // namespace corvalen::online

@@ -1,6 +1,6 @@
 #include "online/net_texts.h"
-#include "online/text_update.h"
 #include "platform/short_date.h"
+#include "run_stages.h"
 #include "settings/catalogue.h"
 #include "update_fixture.h"
 
@@ -61,7 +61,8 @@ TEST_F(TextUpdateTest, TheFirstStartTakesBothTextsAndRemembersIt) {
     runStage();
 
     EXPECT_EQ(servers.requestLog(),
-              QStringList({QStringLiteral("files/QtxInst.txt"), QStringLiteral("files/Preamble.txt")}));
+              QStringList({QStringLiteral("updates/PreambleDate.txt"), QStringLiteral("updates/InstDate.txt"),
+                           QStringLiteral("files/QtxInst.txt"), QStringLiteral("files/Preamble.txt")}));
     EXPECT_EQ(contents(kInstructions.plainFile), "instructions\r\n");
     EXPECT_EQ(contents(kPreamble.plainFile), "preamble\r\n");
     EXPECT_TRUE(QFileInfo::exists(local(kPreamble.richFile)));
@@ -80,7 +81,7 @@ TEST_F(TextUpdateTest, AFirstStartThatFailsWritesNothingAndIsTriedAgain) {
 
     publishText(kPreamble, "preamble");
     runStage();
-    EXPECT_EQ(servers.requestLog().size(), 4);
+    EXPECT_EQ(servers.requestLog().size(), 8);
     EXPECT_EQ(contents(kPreamble.plainFile), "preamble");
     EXPECT_EQ(settings::storedText(settings, settings::kTextsDownloaded), QStringLiteral("True"));
 }
@@ -146,6 +147,44 @@ INSTANTIATE_TEST_SUITE_P(Dates, TextUpdateByDateTest,
                          [](const ::testing::TestParamInfo<DatedCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// The first start dates its copies like the server's, so the second start fetches no text and the
+// operator's formatted preamble, made in between, stays.
+TEST_F(TextUpdateTest, AfterTheFirstStartTheSecondFetchesNoTextAndKeepsTheFormattedCopy) {
+    publishDate(kPreamble, QStringLiteral("3/1/2026"));
+    publishDate(kInstructions, QStringLiteral("3/2/2026"));
+    publishText(kInstructions, "instructions");
+    publishText(kPreamble, "preamble");
+    runStage();
+    EXPECT_EQ(QFileInfo(local(kPreamble.plainFile)).lastModified().date(), QDate(2026, 3, 1));
+    keepLocal(kPreamble.richFile, "{\\rtf1 formatted}", QDate(2026, 3, 19));
+    const qsizetype asked = servers.requestLog().size();
+
+    runStage();
+    EXPECT_EQ(servers.requestLog().mid(asked), QStringList({QStringLiteral("updates/PreambleDate.txt"),
+                                                            QStringLiteral("updates/InstDate.txt")}));
+    EXPECT_TRUE(QFileInfo::exists(local(kPreamble.richFile)));
+}
+
+// Pages, binary and oversized bodies served as texts: refused, and the plain and formatted copies
+// stay as they were, as does the flag of a first start.
+TEST_F(TextUpdateTest, WhatIsNoTextIsRefusedAndChangesNothing) {
+    const QByteArray refused[] = {"<!DOCTYPE html>\n<html><body>Parked</body></html>",
+                                  "  <?xml version=\"1.0\"?><error/>", QByteArray("text\0with NUL", 13),
+                                  QByteArray(1024 * 1024 + 1, 'x'), "\r\n \r\n"};
+    for (const QByteArray& body : refused) {
+        keepEarlierTexts();
+        publishDate(kPreamble, QStringLiteral("3/15/2026"));
+        publishDate(kInstructions, QStringLiteral("3/15/2026"));
+        publishText(kPreamble, body);
+        publishText(kInstructions, body);
+        runStage();
+        EXPECT_EQ(contents(kPreamble.plainFile), "old preamble");
+        EXPECT_EQ(contents(kInstructions.plainFile), "old instructions");
+        EXPECT_TRUE(QFileInfo::exists(local(kPreamble.richFile)));
+        EXPECT_TRUE(QFileInfo::exists(local(kInstructions.richFile)));
+    }
+}
 
 TEST_F(TextUpdateTest, AnErrorPageReplacesNothingAndAMissingCopyComesBack) {
     keepEarlierTexts();

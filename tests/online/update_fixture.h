@@ -30,7 +30,7 @@ protected:
                servers.publish(path + QStringLiteral(".status"), QByteArray::number(status));
     }
 
-    UpdateFetcher fetcher() { return UpdateFetcher(transfers, servers.baseUrl(), progress); }
+    UpdateFetcher fetcher() { return UpdateFetcher(transfers, servers.baseUrl()); }
 
     testing::LoopbackServers servers;
     testing::TempHome home;

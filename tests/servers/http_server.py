@@ -19,6 +19,16 @@ hosting servers send, so a client that judged a reply by its size alone would ta
 A file NAME with a file NAME.status beside it is answered with the status in NAME.status and NAME
 as its body, so a test can serve an error page of any size under a path that is otherwise content.
 
+A file named "mode" in the folder above ROOT makes every path (outside /_test/) misbehave the
+same way, as a broken hosting account does; its content names the mode:
+  html200     status 200 with a parking page in HTML
+  truncated   the file's first half, under a Content-Length of the whole, then the connection closes
+  huge        status 200 with a Content-Length of 100 MB of zeros
+  drip        status 200, Content-Length 1000, one byte every 200 ms
+  silent      accepts the request and never answers
+  redirect    redirects every path to itself
+  random      status 200 with 64 KiB of random bytes
+
 Every GET's path (without the leading "/") is appended as one line to requests.log in the folder
 above ROOT, in the order the requests arrived, so tests can check what was asked and in which order.
 """
@@ -49,6 +59,9 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         with LOG_LOCK, open(LOG_PATH, "a", encoding="utf-8") as log:
             log.write(url.path.lstrip("/") + "\n")
         parts = url.path.strip("/").split("/")
+        mode = read_mode()
+        if parts[0] != "_test" and mode:
+            return self.misbehave(mode, url.path)
         if parts[0] != "_test":
             local = self.translate_path(url.path)
             if os.path.isfile(local) and os.path.isfile(local + ".status"):
@@ -73,6 +86,48 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             self.stream(int(query.get("bytes", ["0"])[0]), int(query.get("delay_ms", ["0"])[0]))
         else:
             self.answer(404, b"no such test path")
+
+    def misbehave(self, mode, path):
+        try:
+            if mode == "html200":
+                page = b"<!DOCTYPE html>\n<html><head><title>Parked</title></head><body>" + \
+                    b"This domain is parked. " * 100 + b"</body></html>\n"
+                self.answer(200, page)
+            elif mode == "truncated":
+                local = self.translate_path(path)
+                body = open(local, "rb").read() if os.path.isfile(local) else b"x" * 4000
+                self.send_response(200)
+                self.send_header("Content-Length", str(len(body)))
+                self.end_headers()
+                self.wfile.write(body[:len(body) // 2])
+                self.wfile.flush()
+                self.close_connection = True
+            elif mode == "huge":
+                size = 100 * 1024 * 1024
+                self.send_response(200)
+                self.send_header("Content-Length", str(size))
+                self.end_headers()
+                piece = bytes(1024 * 1024)
+                for _ in range(100):
+                    self.wfile.write(piece)
+            elif mode == "drip":
+                self.send_response(200)
+                self.send_header("Content-Length", "1000")
+                self.end_headers()
+                for _ in range(1000):
+                    self.wfile.write(b"7")
+                    self.wfile.flush()
+                    time.sleep(0.2)
+            elif mode == "silent":
+                threading.Event().wait()
+            elif mode == "redirect":
+                self.redirect(path)
+            elif mode == "random":
+                self.answer(200, os.urandom(64 * 1024))
+            else:
+                self.answer(500, b"unknown mode")
+        except (BrokenPipeError, ConnectionResetError):
+            pass  # the client gave up, as it should
 
     def answer(self, status, body):
         self.send_response(status)
@@ -102,6 +157,14 @@ class Handler(http.server.SimpleHTTPRequestHandler):
                     time.sleep(delay_ms / 1000.0)
         except (BrokenPipeError, ConnectionResetError):
             pass  # the client gave up, as the tests of cancel and caps make it
+
+
+def read_mode():
+    try:
+        with open(os.path.join(os.path.dirname(LOG_PATH), "mode"), encoding="ascii") as mode:
+            return mode.read().strip()
+    except OSError:
+        return ""
 
 
 def unanswered_listener():

@@ -89,6 +89,15 @@ bool LoopbackServers::publish(const QString& path, const QByteArray& bytes) cons
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
+bool LoopbackServers::setMode(const QString& mode) const {
+    const QString file = root() + QStringLiteral("/mode");
+    if (mode.isEmpty())
+        return !QFile::exists(file) || QFile::remove(file);
+    QSaveFile save(file);
+    const QByteArray bytes = mode.toLatin1();
+    return save.open(QIODevice::WriteOnly) && save.write(bytes) == bytes.size() && save.commit();
+}
+
 QStringList LoopbackServers::requestLog() const {
     QFile log(root() + QStringLiteral("/requests.log"));
     if (!log.open(QIODevice::ReadOnly))

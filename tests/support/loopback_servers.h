@@ -38,6 +38,10 @@ public:
     // The paths the web side was asked for so far, in order ("updates/build.txt", ...).
     QStringList requestLog() const;
 
+    // Makes every path of the web side misbehave one way ("html200", "truncated", "huge", "drip",
+    // "silent", "redirect", "random"; see tests/servers/http_server.py); "" serves the files again.
+    bool setMode(const QString& mode) const;
+
     // Writes `bytes` to `path` under the web root, making its folders.
     bool publish(const QString& path, const QByteArray& bytes) const;
 

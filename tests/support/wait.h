@@ -35,6 +35,11 @@ inline bool waitUntil(const std::function<bool()>& done, std::chrono::millisecon
     return done();
 }
 
+// The same, with the limit in milliseconds.
+inline bool waitUntil(const std::function<bool()>& done, int limitMs) {
+    return waitUntil(done, std::chrono::milliseconds(limitMs));
+}
+
 // Runs the thread's events until a round of them delivers none: the work a change set off (a layout
 // that takes several rounds of posted events, the resize it asks for, queued signals) is done. For
 // checking that a change moved nothing, where there is no event to wait for. True when it came to

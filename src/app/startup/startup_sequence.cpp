@@ -1,11 +1,13 @@
 #include "startup_sequence.h"
 
 #include "app/program_values.h"
+#include "platform/event_log.h"
 #include "roster/roster.h"
 #include "settings/catalogue.h"
 #include "splash_texts.h"
 
 #include <exception>
+#include <QTimer>
 
 namespace corvalen::app {
 
@@ -13,29 +15,22 @@ namespace {
 
 using platform::Result;
 
-// Runs one step; a failure or an exception is written down and the start goes on.
+// Runs one step; a failure or an exception is written down and logged, and the start goes on.
 template <typename Step> void guarded(QStringList& failures, const QString& what, Step step) {
+    QString failure;
     try {
         if (const Result done = step(); !done)
-            failures.append(what + QStringLiteral(": ") + done.error());
+            failure = what + QStringLiteral(": ") + done.error();
     } catch (const std::exception& e) {
-        failures.append(what + QStringLiteral(": ") + QString::fromLocal8Bit(e.what()));
+        failure = what + QStringLiteral(": ") + QString::fromLocal8Bit(e.what());
     } catch (...) {
-        failures.append(what + QStringLiteral(": unexpected failure"));
+        failure = what + QStringLiteral(": unexpected failure");
+    }
+    if (!failure.isEmpty()) {
+        qCWarning(lcStartup).noquote() << "start-up step failed:" << failure;
+        failures.append(failure);
     }
 }
-
-// Hides the progress window however the updates end.
-class ShownWhileAlive {
-public:
-    explicit ShownWhileAlive(online::UpdateProgress& window) : m_window(window) { m_window.setShown(true); }
-    ~ShownWhileAlive() { m_window.setShown(false); }
-    ShownWhileAlive(const ShownWhileAlive&) = delete;
-    ShownWhileAlive& operator=(const ShownWhileAlive&) = delete;
-
-private:
-    online::UpdateProgress& m_window;
-};
 
 Result askForNameAndCall(StartupServices& s, StartupOutcome& out) {
     const QString stored = settings::read(s.settings, settings::kUserName);
@@ -81,46 +76,75 @@ Result repairNetManager(platform::SettingsStore& store) {
     return repaired;
 }
 
-StartupOutcome runStartupSequence(StartupServices& s) {
-    StartupOutcome out;
-    QStringList& failed = out.failures;
-    const QDate today = s.clock.today();
+StartupSequence::StartupSequence(StartupServices& services, QObject* parent)
+    : QObject(parent), m_s(services) {}
 
+StartupSequence::~StartupSequence() = default;
+
+void StartupSequence::start() {
+    StartupServices& s = m_s;
+    StartupOutcome& out = m_outcome;
+    QStringList& failed = out.failures;
     guarded(failed, QStringLiteral("old new-member list"),
             [&] { return removeLegacyNewMembers(s.settings); });
     guarded(failed, QStringLiteral("user name"), [&] { return askForNameAndCall(s, out); });
     guarded(failed, QStringLiteral("user call"), [&] { return askForCall(s); });
     guarded(failed, QStringLiteral("updates"), [&] {
-        const ShownWhileAlive shown(s.updateWindow);
-        out.updates = s.runUpdates(s.updateWindow);
+        s.updateWindow.setShown(true);
+        m_updates = s.runUpdates(s.updateWindow);
+        if (!m_updates)
+            return Result::failure(QStringLiteral("no updates to run"));
+        connect(m_updates.get(), &online::UpdateTask::finished, this, &StartupSequence::afterUpdates);
+        m_updates->start();
         return Result::success();
     });
-    if (out.updates.installerStarted)
-        return out;
-    out.goodMorning = true;
-    guarded(failed, QStringLiteral("roster"),
-            [&] { return roster::writeDefaultRosterIfMissing(s.settings); });
-    guarded(failed, QStringLiteral("net control"), [&] {
-        const NetRoles roles = readNetRoles(s.settings, today);
-        out.netControlName = roles.netControlName;
-        out.netControlCall = roles.netControlCall;
-        return Result::success();
-    });
-    guarded(failed, QStringLiteral("net manager"), [&] {
-        Result repaired = repairNetManager(s.settings);
-        out.managerName = settings::read(s.settings, settings::kNetManagerName);
-        out.managerCall = settings::read(s.settings, settings::kNetManagerCall);
-        return repaired;
-    });
-    guarded(failed, QStringLiteral("saying"), [&] {
-        const int number = s.randomNumber(1, kSayingCount);
-        if (number < 1 || number > kSayingCount)
-            return Result::failure(QStringLiteral("no saying number %1").arg(number));
-        out.sayingNumber = number;
-        return Result::success();
-    });
-    out.easter = isEasterSunday(today);
-    return out;
+    if (!m_updates)
+        QTimer::singleShot(0, this, [this] { afterUpdates({}); });
+}
+
+void StartupSequence::skipUpdates() {
+    if (m_updates)
+        m_updates->skip();
+}
+
+void StartupSequence::afterUpdates(const online::UpdateReport& report) {
+    if (m_done)
+        return;
+    StartupServices& s = m_s;
+    StartupOutcome& out = m_outcome;
+    QStringList& failed = out.failures;
+    const QDate today = s.clock.today();
+    s.updateWindow.setShown(false);
+    out.updates = report;
+    if (m_updates)
+        m_updates.release()->deleteLater(); // it is emitting `finished`
+    if (!out.updates.installerStarted) {
+        out.goodMorning = true;
+        guarded(failed, QStringLiteral("roster"),
+                [&] { return roster::writeDefaultRosterIfMissing(s.settings); });
+        guarded(failed, QStringLiteral("net control"), [&] {
+            const NetRoles roles = readNetRoles(s.settings, today);
+            out.netControlName = roles.netControlName;
+            out.netControlCall = roles.netControlCall;
+            return Result::success();
+        });
+        guarded(failed, QStringLiteral("net manager"), [&] {
+            Result repaired = repairNetManager(s.settings);
+            out.managerName = settings::read(s.settings, settings::kNetManagerName);
+            out.managerCall = settings::read(s.settings, settings::kNetManagerCall);
+            return repaired;
+        });
+        guarded(failed, QStringLiteral("saying"), [&] {
+            const int number = s.randomNumber(1, kSayingCount);
+            if (number < 1 || number > kSayingCount)
+                return Result::failure(QStringLiteral("no saying number %1").arg(number));
+            out.sayingNumber = number;
+            return Result::success();
+        });
+        out.easter = isEasterSunday(today);
+    }
+    m_done = true;
+    emit finished(out);
 }
 
 } // namespace corvalen::app

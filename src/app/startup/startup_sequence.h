@@ -1,5 +1,6 @@
 #pragma once
 
+#include "online/check_updates.h"
 #include "online/update_progress.h"
 #include "online/update_services.h"
 #include "platform/clock.h"
@@ -7,6 +8,8 @@
 #include "platform/settings_store.h"
 
 #include <functional>
+#include <memory>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -28,8 +31,8 @@ public:
     virtual QString askCall(const QString& storedName) = 0;
 };
 
-// The start-up downloads, run behind the progress window.
-using RunUpdates = std::function<online::UpdateReport(online::UpdateProgress&)>;
+// The start-up downloads, a task run behind the progress window; the start-up starts it.
+using RunUpdates = std::function<std::unique_ptr<online::UpdateTask>(online::UpdateProgress&)>;
 // A whole number from low to high, both included.
 using RandomNumber = std::function<int(int low, int high)>;
 
@@ -57,11 +60,35 @@ struct StartupOutcome {
     QStringList failures;
 };
 
-// Runs the splash's load from the legacy clean-up to the Easter check. Every step is guarded on
-// its own: a step that fails or throws is noted and the next step runs, so a broken settings file
+// The splash's load from the legacy clean-up to the Easter check, as a task driven by the event
+// loop: the first-run questions, then the updates behind their window (which the operator may
+// skip), then the roster, today's net control and the saying. Every step is guarded on its own: a
+// step that fails or throws is noted (and logged) and the next step runs, so a broken settings file
 // or an unreachable server never keeps the net from starting. A started installer ends the run
 // after the updates: the program is about to be replaced.
-StartupOutcome runStartupSequence(StartupServices& services);
+class StartupSequence : public QObject {
+    Q_OBJECT
+public:
+    explicit StartupSequence(StartupServices& services, QObject* parent = nullptr);
+    ~StartupSequence() override;
+
+    void start();
+    // The operator's SKIP: the update under way ends at once, changing nothing, and the start goes on.
+    void skipUpdates();
+    bool isDone() const { return m_done; }
+    const StartupOutcome& outcome() const { return m_outcome; }
+
+signals:
+    void finished(const corvalen::app::StartupOutcome& outcome);
+
+private:
+    void afterUpdates(const online::UpdateReport& report);
+
+    StartupServices& m_s;
+    StartupOutcome m_outcome;
+    std::unique_ptr<online::UpdateTask> m_updates;
+    bool m_done = false;
+};
 
 // The old new-member list under keys 1 to 500: at its first non-empty key the whole section goes.
 platform::Result removeLegacyNewMembers(platform::SettingsStore& store);

@@ -3,9 +3,11 @@
 #include "platform/settings_store.h"
 #include "roster/roster.h"
 #include "settings/catalogue.h"
+#include "support/wait.h"
 
 #include <deque>
 #include <gtest/gtest.h>
+#include <QTimer>
 #include <stdexcept>
 
 namespace corvalen::app {
@@ -35,6 +37,19 @@ struct RecordingProgress final : online::UpdateProgress {
     QStringList events;
 };
 
+// Updates that end from the event loop with a report chosen by the test; SKIP ends them at once.
+class CannedUpdates final : public online::UpdateTask {
+public:
+    explicit CannedUpdates(online::UpdateReport report) : m_report(std::move(report)) {}
+    void start() override {
+        QTimer::singleShot(0, this, [this] { finish(m_report); });
+    }
+    void skip() override {}
+
+private:
+    online::UpdateReport m_report;
+};
+
 class StartupSequenceTest : public ::testing::Test {
 protected:
     StartupOutcome run() {
@@ -46,13 +61,16 @@ protected:
                                      progress.events.append(QStringLiteral("updates"));
                                      if (updatesThrow)
                                          throw std::runtime_error("server gone");
-                                     return updates;
+                                     return std::make_unique<CannedUpdates>(updates);
                                  },
                                  [this](int low, int high) {
                                      randomRange = {low, high};
                                      return randomAnswer;
                                  }};
-        return runStartupSequence(services);
+        StartupSequence sequence(services);
+        sequence.start();
+        EXPECT_TRUE(testing::waitUntil([&] { return sequence.isDone(); }));
+        return sequence.outcome();
     }
     QString stored(const settings::TextSetting& s) const { return settings::storedText(store, s); }
 
@@ -60,7 +78,7 @@ protected:
     platform::FixedClock clock{QDate(2026, 12, 16)}; // a Wednesday
     ScriptedIdentity identity;
     RecordingProgress progress;
-    online::UpdateReport updates{QStringLiteral("12/01/26"), false};
+    online::UpdateReport updates{QStringLiteral("12/01/26"), false, false, {}};
     bool updatesThrow = false;
     int randomAnswer = 4;
     std::pair<int, int> randomRange;
