@@ -1,7 +1,9 @@
 // Every menu of the main window and its commands, registered in one place.
 #include "lookup/ui/qrz_login_window.h"
 #include "main_window.h"
+#include "online/ui/restore_backup_dialog.h"
 #include "panels/main_panels.h"
+#include "platform/event_log.h"
 #include "platform/text_codec.h"
 #include "program_values.h"
 #include "reminders/ui/info_windows.h"
@@ -11,6 +13,7 @@
 #include "stations/ui/database_commands.h"
 
 #include <QAction>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -68,6 +71,16 @@ void MainWindow::buildMenus() {
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->show();
     });
+    // The log of what went wrong where nobody saw it, for the operator to read or send.
+    connect(addNamedAction(m_menus.help, "Show &Log", "mnuHelpShowLog"), &QAction::triggered, this, [this] {
+        const QString log = platform::eventLogFile(m_s.folders.dataFolder);
+        if (!QFile::exists(log)) {
+            m_status->say(platform::kCrLf + QStringLiteral("THE LOG IS EMPTY"));
+            return;
+        }
+        if (const platform::Result opened = m_s.shell.openAddress(QUrl::fromLocalFile(log)); !opened)
+            m_status->say(platform::kCrLf + QStringLiteral("LOG NOT OPENED: ") + opened.error());
+    });
     connect(addNamedAction(m_menus.help, "In &Memorial", "mnuMemorial"), &QAction::triggered, this, [this] {
         auto* window = new reminders::MemorialWindow(m_s.folders.systemFolder, m_s.screenPx, this);
         window->setAttribute(Qt::WA_DeleteOnClose);
@@ -101,6 +114,17 @@ void MainWindow::buildFileMenu() {
     });
     connect(addNamedAction(pdf, "&Database", "mnuFileExportPdfDatabase"), &QAction::triggered, this,
             [this] { (void)m_databaseCommands->exportDatabasePdf(); });
+    connect(addNamedAction(file, "&Restore Database Backup", "mnuFileRestoreBackup"), &QAction::triggered,
+            this, [this] {
+                auto* dialog =
+                    online::ui::showRestoreDatabaseBackup(this, m_s.folders, m_s.clock, m_s.prompts);
+                connect(dialog, &online::ui::RestoreBackupDialog::restored, this, [this] {
+                    const stations::LoadReport report = m_ws->reloadStations();
+                    m_status->say(report.statusText.isEmpty()
+                                      ? platform::kCrLf + QStringLiteral("DATABASE BACKUP RESTORED")
+                                      : report.statusText);
+                });
+            });
     file->addSeparator();
     connect(addNamedAction(file, "E&xit", "mnuFileExit"), &QAction::triggered, this, &MainWindow::endTheNet);
 }

@@ -96,6 +96,18 @@ QStringList NetWorkspace::restoreUnfinishedSession() {
     return notices;
 }
 
+stations::LoadReport NetWorkspace::reloadStations() {
+    stations::LoadReport report = loadStations();
+    const bool wasChanged = m_net.sessionChanged();
+    session::SessionState relooked = m_net.session();
+    for (session::CheckInLine& line : relooked.lines)
+        line.slot = m_table.find(line.call);
+    m_net.replaceSession(std::move(relooked));
+    if (!wasChanged)
+        m_net.markSaved(); // the lines are the same; only where their stations stand changed
+    return report;
+}
+
 std::optional<session::CheckInOutcome>
 NetWorkspace::checkInTodaysNetControl(const stations::LoadReport& load) {
     if (m_options.isOn(Option::DisableAutoInsert))

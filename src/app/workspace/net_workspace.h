@@ -86,6 +86,10 @@ public:
     // automatic check-in is held off for this run.
     std::optional<session::CheckInOutcome> handOverTheNet(const roster::NetControlChoice& choice);
     void setManager(const roster::RosterPost& manager);
+    // The station file was replaced under the running net (a backup restored): the table is loaded
+    // again and each line of the session looks its station up anew; the session's saved state and
+    // its journal follow.
+    stations::LoadReport reloadStations();
     // The member panel added or deleted a station: `membersChanged` with the new count.
     void announceMembers() { emit membersChanged(m_table.memberCount()); }
 

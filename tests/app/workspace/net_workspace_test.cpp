@@ -155,6 +155,23 @@ TEST_F(NetWorkspaceTest, ARestoredSessionLooksItsStationsUpAgainInTodaysDatabase
     EXPECT_EQ(ws.checkIn(QStringLiteral("W2XYZ")).kind, session::CheckInOutcome::Kind::Logged);
 }
 
+// A backup restored in the middle of the net puts the stations in other slots: the lines follow
+// their calls, and a station already in is still a duplicate.
+TEST_F(NetWorkspaceTest, AStationFileReplacedMidNetKeepsEveryLineWithItsStation) {
+    load();
+    (void)ws.checkIn(QStringLiteral("N3QRS"));
+    ASSERT_EQ(ws.net().slotAtLine(1), 3);
+    testing::writeStationFile(
+        home.folders.stationFile(),
+        {testing::member("N3QRS", "JOE", "", "ERIE PA"), testing::member("K1ABC", "BOB", "", "ROCKPORT ME")});
+    QSignalSpy members(&ws, &NetWorkspace::membersChanged);
+    (void)ws.reloadStations();
+    EXPECT_EQ(ws.net().slotAtLine(1), 1);
+    EXPECT_EQ(members.count(), 1);
+    EXPECT_EQ(ws.checkIn(QStringLiteral("N3QRS")).kind, session::CheckInOutcome::Kind::Duplicate);
+    EXPECT_EQ(ws.checkIn(QStringLiteral("W2XYZ")).kind, session::CheckInOutcome::Kind::Unknown);
+}
+
 // A post without a call has nobody to check in: the list stays, and the automatic check-in is held
 // off for the run without touching the operator's stored choice.
 TEST_F(NetWorkspaceTest, APostWithoutACallKeepsTheListAndHoldsTheOptionForThisRunOnly) {
