@@ -148,9 +148,8 @@ void showMainWindow(const platform::Folders& folders) {
     platform::RecordingPrinters printers;
     platform::RecordingShell shell;
     {
-        // No login window: it would wait for an answer.
         app::MainWindow w({folders, store, clock, sound, prompts, keyboard, QSize(1280, 1024), QString(),
-                           transfers, QUrl(), printers, shell, false});
+                           transfers, QUrl(), printers, shell});
         w.load();
         w.show();
         QApplication::processEvents();

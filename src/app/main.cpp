@@ -17,6 +17,7 @@
 #include "startup/program_folders.h"
 #include "startup/startup_sequence.h"
 #include "startup/ui/splash_window.h"
+#include "startup/ui/startup_notices.h"
 #include "startup/ui/update_window.h"
 #include "startup/ui/user_name_dialog.h"
 
@@ -134,6 +135,7 @@ int main(int argc, char** argv) {
                                               QStringLiteral("/Snapcrate"),
                                           QLatin1String(app::kProgramVersion)};
     app::DialogIdentityPrompts identity(screen);
+    app::DialogStartupNotices notices(screen, settings, prompts, keyboard);
     online::UpdateFetcher fetcher(transfers, serverBaseUrl);
     app::StartupServices startup{
         settings,
@@ -143,7 +145,8 @@ int main(int argc, char** argv) {
         [&](online::UpdateProgress& progress) {
             return std::make_unique<online::UpdateRun>(updateServices, fetcher, progress);
         },
-        [](int low, int high) { return QRandomGenerator::global()->bounded(low, high + 1); }};
+        [](int low, int high) { return QRandomGenerator::global()->bounded(low, high + 1); },
+        &notices};
     app::StartupSequence sequence(startup);
     updateWindow.setSkipAction([&sequence] { sequence.skipUpdates(); });
     std::unique_ptr<app::MainWindow> window;

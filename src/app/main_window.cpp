@@ -107,13 +107,11 @@ void MainWindow::load() {
     m_s.keyboard.set(platform::LockKey::CapsLock, true);
     m_s.keyboard.set(platform::LockKey::NumLock, false);
     setWindowTitle(mainWindowCaption(today, m_s.dbDate));
-    remindOfClockChange();
 
     QStringList notices = m_ws->loadSettings();
     // Without a printer the Print menu has nothing to do (Export to PDF still works).
     m_menus.print->menuAction()->setEnabled(m_s.printers.count() > 0);
     m_ws->takeTodaysRoster();
-    remindOfReport();
 
     const stations::LoadReport report = m_ws->loadStations();
     if (!report.statusText.isEmpty())
@@ -123,7 +121,6 @@ void MainWindow::load() {
     showNotices(notices);
     if (const std::optional<session::CheckInOutcome> first = m_ws->checkInTodaysNetControl(report))
         m_checkIn->showOutcome(*first);
-    offerLookupLogin();
     m_loaded = true;
 }
 

@@ -67,8 +67,6 @@ struct MainWindowServices {
     QUrl serverBaseUrl; // the distribution server's web side, ending in "/"
     platform::Printers& printers;
     platform::Shell& shell; // opens the callsign service's web pages
-    // The callsign service's login window at the end of the load, when no login is stored.
-    bool offerLookupLogin = true;
 };
 
 // The menus of the main window, made in their order on the menu bar in one place; each part of
@@ -92,7 +90,8 @@ public:
     ~MainWindow() override;
 
     // The start-up part of the window's load: options, the roster, the station database, a
-    // session that did not end in order, and the first check-in of today's net control.
+    // session that did not end in order, and the first check-in of today's net control. (The
+    // clock-change notice, the login offer and the report reminder come before, in the splash's.)
     void load();
 
     NetWorkspace& workspace() { return *m_ws; }
@@ -132,14 +131,11 @@ private:
     session::SessionPrintout sessionPrintout() const;
     QFont printFont() const;
     void showMonthlyReport();
-    void remindOfReport();
     void openRosterWindow(bool fromMenu);
     void takeTheNet(const roster::NetControlChoice& choice);
     void armIdentificationTimer();
     void showPurgedAndTodays(const stations::LoadReport& report);
-    void offerLookupLogin();
     void changeLookupLogin();
-    void remindOfClockChange();
     void remindOfHoliday();
 
     MainWindowServices m_s;

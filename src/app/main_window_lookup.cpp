@@ -26,13 +26,6 @@ int execWithoutCapsLock(QDialog& window, platform::KeyboardLocks& keyboard) {
 
 } // namespace
 
-void MainWindow::offerLookupLogin() {
-    if (!m_s.offerLookupLogin || !lookup::loginOfferedAtStart(m_s.settings))
-        return;
-    lookup::QrzLoginWindow window(m_s.settings, m_s.prompts, this);
-    execWithoutCapsLock(window, m_s.keyboard);
-}
-
 void MainWindow::changeLookupLogin() {
     lookup::QrzLoginWindow window(m_s.settings, m_s.prompts, this);
     window.offerAgain();

@@ -31,15 +31,6 @@ void MainWindow::buildReminders() {
         m_s.folders.dataFolder + QLatin1String(reminders::kBirthdayTune), this);
 }
 
-void MainWindow::remindOfClockChange() {
-    const reminders::ClockChange change = reminders::clockChangeEve(m_s.clock.today());
-    if (change == reminders::ClockChange::None)
-        return;
-    reminders::HolidayNotice notice(QLatin1String(reminders::kClockChangeCaption),
-                                    reminders::clockChangeText(change), m_s.screenPx, this);
-    notice.exec();
-}
-
 void MainWindow::showPurgedAndTodays(const stations::LoadReport& report) {
     m_members->purged->addItems(report.purged);
     m_members->birthdays->addItems(reminders::todaysBirthdays(m_ws->table(), m_s.clock.today()));

@@ -1,4 +1,5 @@
 // The login window of the callsign service: its rules, Change QRZ Login and the offer at start-up.
+#include "app/startup/ui/startup_notices.h"
 #include "lookup/lookup_session.h"
 #include "lookup/ui/qrz_login_window.h"
 #include "main_window_fixture.h"
@@ -124,8 +125,9 @@ TEST_F(LoginWindowTest, TheLoginIsOfferedAtStartOnlyWithoutAPasswordAndUnlessDec
         EXPECT_EQ(lookup::loginOfferedAtStart(store), c.offered);
     }
 
-    // At the end of the window's load, and waited for; the password is not typed in capitals.
-    offerLookupLogin = true;
+    // Offered in the splash's load, and waited for; the password is not typed in capitals.
+    app::DialogStartupNotices notices(QSize(1280, 1024), *settings, prompts, keyboard);
+    keyboard.caps = true;
     bool capsWhileOpen = true;
     QWidget* focus = nullptr;
     EXPECT_TRUE(whileModal(
@@ -134,12 +136,9 @@ TEST_F(LoginWindowTest, TheLoginIsOfferedAtStartOnlyWithoutAPasswordAndUnlessDec
             focus = w.focusWidget();
             EXPECT_EQ(focus, w.userId);
         },
-        [&] { open(); }));
+        [&] { notices.offerLookupLogin(); }));
     EXPECT_FALSE(capsWhileOpen);
     EXPECT_TRUE(keyboard.caps); // calls are typed in capitals again
-    window.reset();
-    storeText(catalogue::kQrzLoginNotOffered, "1");
-    EXPECT_FALSE(whileModal([](lookup::QrzLoginWindow&) {}, [&] { open(); }));
 }
 
 } // namespace

@@ -32,7 +32,7 @@ public:
     app::MainWindow& open(QSize screen = QSize(1280, 1024)) {
         window = std::make_unique<app::MainWindow>(
             app::MainWindowServices{home.folders, *settings, clock, sound, prompts, keyboard, screen,
-                                    QString(), transfers, serverBaseUrl, printers, shell, offerLookupLogin});
+                                    QString(), transfers, serverBaseUrl, printers, shell});
         window->load();
         return *window;
     }
@@ -100,7 +100,6 @@ public:
     platform::CurlTransfers transfers;
     platform::RecordingPrinters printers;
     platform::RecordingShell shell;
-    bool offerLookupLogin = false; // the login window would wait for an answer
     // The distribution server: a folder of this home, reached through file URLs.
     QString serverFolder = home.dir.path() + QStringLiteral("/server/");
     QUrl serverBaseUrl = QUrl::fromLocalFile(serverFolder);

@@ -85,17 +85,13 @@ std::vector<Notice> noticesOpening(MainWindowFixture& f, const char* shot = null
     return seen;
 }
 
-TEST(StartNotices, ClockGoesBackOnTheSaturdayOnlyAndTheWindowStillLoads) {
+// The clock-change notice is the splash's (the start-up sequence's tests); the main window's load
+// shows only the holiday eve.
+TEST(StartNotices, TheMainWindowShowsNoClockChangeNotice) {
     MainWindowFixture f(QDate(2026, 10, 31));
     writeStationFile(f.home.folders.stationFile(), {member("W1AAA", "ANN")});
-    const std::vector<Notice> seen = noticesOpening(f);
-    ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0].caption, QStringLiteral("DAYLIGHT SAVINGS TIME CHANGE"));
-    EXPECT_EQ(seen[0].text, QStringLiteral("REMIND THE NET TO SET THEIR CLOCK BACK ONE HOUR TONIGHT!!"));
+    EXPECT_TRUE(noticesOpening(f).empty());
     EXPECT_EQ(f.child<QLabel>("lblMembers")->text(), QStringLiteral("1"));
-
-    MainWindowFixture next(QDate(2026, 11, 1));
-    EXPECT_TRUE(noticesOpening(next).empty());
 }
 
 TEST(StartNotices, HolidayEveGreetsTodaysNetControl) {

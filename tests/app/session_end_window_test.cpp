@@ -42,27 +42,6 @@ TEST_F(SessionWindowTest, AReportResetDuringTheRunIsWhatTheEndOfTheNetAddsTo) {
     EXPECT_EQ(storedTotal(settings::kReportTraffic), 3);
 }
 
-// Tuesday's net control (LINDA N7LKT in the built-in roster) is reminded of last month's report;
-// anyone else is not, and their start changes nothing.
-TEST_F(SessionWindowTest, OnlyTodaysNetControlIsRemindedOfAReportNotReset) {
-    ASSERT_TRUE(settings::write(*settings, settings::kReportResetThisMonth, false));
-    ASSERT_TRUE(settings::write(*settings, settings::kReportCheckIns, 10));
-    ASSERT_TRUE(settings::write(*settings, settings::kUserName, QStringLiteral("SALLY")));
-    ASSERT_TRUE(settings::write(*settings, settings::kUserCall, QStringLiteral("AC7SA")));
-    prompts.asked.clear();
-    restartShown();
-    EXPECT_TRUE(prompts.asked.empty());
-
-    ASSERT_TRUE(settings::write(*settings, settings::kUserName, QStringLiteral("LINDA")));
-    ASSERT_TRUE(settings::write(*settings, settings::kUserCall, QStringLiteral("N7LKT")));
-    restartShown();
-    ASSERT_EQ(prompts.asked.size(), 1u);
-    EXPECT_EQ(prompts.asked[0].title, QStringLiteral("RESET NET REPORT"));
-    EXPECT_EQ(prompts.asked[0].text,
-              QStringLiteral("Your Net Report for last month has not been reset.\r\n"
-                             "Please reset your report before you save todays report!"));
-}
-
 TEST_F(SessionWindowTest, TheEndOfTheNetTidiesUpWithoutFollowingALinkOutOfTheScratchFolder) {
     const QString outside = home.dir.path() + QStringLiteral("/keep");
     ASSERT_TRUE(QDir().mkpath(outside));

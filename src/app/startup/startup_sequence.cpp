@@ -1,7 +1,9 @@
 #include "startup_sequence.h"
 
 #include "app/program_values.h"
+#include "lookup/lookup_session.h"
 #include "platform/event_log.h"
+#include "report/report_reminder.h"
 #include "roster/roster.h"
 #include "settings/catalogue.h"
 #include "splash_texts.h"
@@ -56,6 +58,19 @@ Result askForCall(StartupServices& s) {
     return settings::write(s.settings, settings::kUserCall, s.identity.askCall(name).trimmed().toUpper());
 }
 
+// Only the operator who runs today's net is reminded (and only that start re-arms the flag).
+Result remindOfReport(StartupServices& s, const StartupOutcome& out, const QDate& today) {
+    const QString name = settings::read(s.settings, settings::kUserName).trimmed();
+    const QString call = settings::read(s.settings, settings::kUserCall).trimmed();
+    if (!roster::hasCall(call) || call.compare(out.netControlCall.trimmed(), Qt::CaseInsensitive) != 0 ||
+        name.compare(out.netControlName.trimmed(), Qt::CaseInsensitive) != 0)
+        return Result::success();
+    const report::ReportReminder reminder = report::runReportReminder(s.settings, today);
+    if (reminder.warn && s.notices)
+        s.notices->showReportReminder();
+    return reminder.stored;
+}
+
 } // namespace
 
 Result removeLegacyNewMembers(platform::SettingsStore& store) {
@@ -87,6 +102,12 @@ void StartupSequence::start() {
     QStringList& failed = out.failures;
     guarded(failed, QStringLiteral("old new-member list"),
             [&] { return removeLegacyNewMembers(s.settings); });
+    guarded(failed, QStringLiteral("clock change"), [&] {
+        if (const reminders::ClockChange change = reminders::clockChangeEve(s.clock.today());
+            s.notices && change != reminders::ClockChange::None)
+            s.notices->showClockChange(change);
+        return Result::success();
+    });
     guarded(failed, QStringLiteral("user name"), [&] { return askForNameAndCall(s, out); });
     guarded(failed, QStringLiteral("user call"), [&] { return askForCall(s); });
     guarded(failed, QStringLiteral("updates"), [&] {
@@ -134,6 +155,12 @@ void StartupSequence::afterUpdates(const online::UpdateReport& report) {
             out.managerCall = settings::read(s.settings, settings::kNetManagerCall);
             return repaired;
         });
+        guarded(failed, QStringLiteral("callsign service login"), [&] {
+            if (s.notices && lookup::loginOfferedAtStart(s.settings))
+                s.notices->offerLookupLogin();
+            return Result::success();
+        });
+        guarded(failed, QStringLiteral("report reminder"), [&] { return remindOfReport(s, out, today); });
         guarded(failed, QStringLiteral("saying"), [&] {
             const int number = s.randomNumber(1, kSayingCount);
             if (number < 1 || number > kSayingCount)

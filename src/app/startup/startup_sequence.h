@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/result.h"
 #include "platform/settings_store.h"
+#include "reminders/date_rules.h"
 
 #include <functional>
 #include <memory>
@@ -31,6 +32,19 @@ public:
     virtual QString askCall(const QString& storedName) = 0;
 };
 
+// The notices of the splash's load that wait for the operator, behind an interface so a test can
+// record them.
+class StartupNotices {
+public:
+    virtual ~StartupNotices() = default;
+    // The Saturday before a clock change.
+    virtual void showClockChange(reminders::ClockChange change) = 0;
+    // No callsign-service login is stored, and the offer is not switched off.
+    virtual void offerLookupLogin() = 0;
+    // The operator is today's net control and last month's report was not reset.
+    virtual void showReportReminder() = 0;
+};
+
 // The start-up downloads, a task run behind the progress window; the start-up starts it.
 using RunUpdates = std::function<std::unique_ptr<online::UpdateTask>(online::UpdateProgress&)>;
 // A whole number from low to high, both included.
@@ -43,6 +57,7 @@ struct StartupServices {
     online::UpdateProgress& updateWindow; // shown while the updates run
     RunUpdates runUpdates;
     RandomNumber randomNumber;
+    StartupNotices* notices = nullptr; // none: a start that shows no notices (tests, tools)
 };
 
 // What the splash shows and what the start learnt, step by step; a step that failed leaves its
@@ -61,8 +76,9 @@ struct StartupOutcome {
 };
 
 // The splash's load from the legacy clean-up to the Easter check, as a task driven by the event
-// loop: the first-run questions, then the updates behind their window (which the operator may
-// skip), then the roster, today's net control and the saying. Every step is guarded on its own: a
+// loop: the clock-change notice and the first-run questions, then the updates behind their window
+// (which the operator may skip), then the roster, today's net control, the callsign service's
+// login offer, the report reminder and the saying. Every step is guarded on its own: a
 // step that fails or throws is noted (and logged) and the next step runs, so a broken settings file
 // or an unreachable server never keeps the net from starting. A started installer ends the run
 // after the updates: the program is about to be replaced.

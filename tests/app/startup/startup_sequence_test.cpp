@@ -37,6 +37,15 @@ struct RecordingProgress final : online::UpdateProgress {
     QStringList events;
 };
 
+// Notes each notice in the same list as the update window's events, so their order shows.
+struct RecordingNotices final : StartupNotices {
+    explicit RecordingNotices(QStringList& events) : events(events) {}
+    void showClockChange(reminders::ClockChange) override { events.append(QStringLiteral("clock change")); }
+    void offerLookupLogin() override { events.append(QStringLiteral("login")); }
+    void showReportReminder() override { events.append(QStringLiteral("report reminder")); }
+    QStringList& events;
+};
+
 // Updates that end from the event loop with a report chosen by the test; SKIP ends them at once.
 class CannedUpdates final : public online::UpdateTask {
 public:
@@ -52,6 +61,11 @@ private:
 
 class StartupSequenceTest : public ::testing::Test {
 protected:
+    // The login offer is switched off unless a test asks for it: it is one more window to answer.
+    StartupSequenceTest() {
+        (void)store.save(QStringLiteral("Settings"), QStringLiteral("chkNoShow"), QStringLiteral("1"));
+    }
+
     StartupOutcome run() {
         StartupServices services{store,
                                  clock,
@@ -66,7 +80,8 @@ protected:
                                  [this](int low, int high) {
                                      randomRange = {low, high};
                                      return randomAnswer;
-                                 }};
+                                 },
+                                 &notices};
         StartupSequence sequence(services);
         sequence.start();
         EXPECT_TRUE(testing::waitUntil([&] { return sequence.isDone(); }));
@@ -78,6 +93,7 @@ protected:
     platform::FixedClock clock{QDate(2026, 12, 16)}; // a Wednesday
     ScriptedIdentity identity;
     RecordingProgress progress;
+    RecordingNotices notices{progress.events};
     online::UpdateReport updates{QStringLiteral("12/01/26"), false, false, {}};
     bool updatesThrow = false;
     int randomAnswer = 4;
@@ -243,6 +259,38 @@ TEST_F(StartupSequenceTest, EasterSundayAloneChoosesTheGreeting) {
     EXPECT_TRUE(run().easter);
     clock.set(QDate(2024, 4, 1).startOfDay());
     EXPECT_FALSE(run().easter);
+}
+
+} // namespace
+} // namespace corvalen::app
+
+namespace corvalen::app {
+namespace {
+
+// The splash's notices come in its order: the clock change before the first-run questions and the
+// updates, the login offer and the report reminder after the roster, before the main window.
+TEST_F(StartupSequenceTest, TheNoticesComeInTheSplashsOrderAndOnlyWhenTheyApply) {
+    const roster::RosterPost saturday = roster::defaultRoster().netControls[6];
+    ASSERT_TRUE(settings::write(store, settings::kUserName, saturday.name));
+    ASSERT_TRUE(settings::write(store, settings::kUserCall, saturday.call));
+    ASSERT_TRUE(settings::write(store, settings::kReportResetThisMonth, false));
+    ASSERT_TRUE(settings::write(store, settings::kReportCheckIns, 10));
+    ASSERT_TRUE(store.save(QStringLiteral("Settings"), QStringLiteral("chkNoShow"), QStringLiteral("0")));
+    // The Saturday before the clocks go forward, in the first week, when last month's report is due.
+    clock.set(QDateTime(QDate(2026, 3, 7), QTime(6, 0)));
+    run();
+    EXPECT_EQ(progress.events, (QStringList{QStringLiteral("clock change"), QStringLiteral("shown"),
+                                            QStringLiteral("updates"), QStringLiteral("hidden"),
+                                            QStringLiteral("login"), QStringLiteral("report reminder")}));
+
+    // A normal morning of another operator who switched the login offer off: no notice at all.
+    progress.events.clear();
+    ASSERT_TRUE(settings::write(store, settings::kUserCall, QStringLiteral("K1ABC")));
+    ASSERT_TRUE(store.save(QStringLiteral("Settings"), QStringLiteral("chkNoShow"), QStringLiteral("1")));
+    clock.set(QDateTime(QDate(2026, 11, 7), QTime(6, 0)));
+    run();
+    EXPECT_EQ(progress.events,
+              (QStringList{QStringLiteral("shown"), QStringLiteral("updates"), QStringLiteral("hidden")}));
 }
 
 } // namespace
