@@ -49,46 +49,34 @@ std::chrono::milliseconds DatabaseUpdateStage::deadline() const {
 }
 
 void DatabaseUpdateStage::run() {
-    fetch(
-        kDateFilePath, m_services.budgets.smallFile,
-        [](const QByteArray&) { return platform::Result::success(); },
-        [this](platform::Expected<QByteArray> body) {
-            // Without the server's date the stage has nothing to compare, and the caption says so.
-            const std::optional<QDate> serverDay =
-                body ? checkServerDate(*body, m_services.clock.today()) : std::nullopt;
-            if (!serverDay) {
-                qCWarning(lcOnline).noquote()
-                    << "no database date:"
-                    << (body ? QStringLiteral("the server's date is not a date") : body.error());
-                finish(body ? platform::Result::failure(QStringLiteral("no database date")) : body.result());
-                return;
-            }
-            m_dbDate = comparedForm(*serverDay);
-            m_localDay = fileDate(m_services.folders.stationFile());
-            if (!offered(m_services.settings, m_localDay, *serverDay)) {
-                finish(platform::Result::success());
-                return;
-            }
-            // Checked whole before the operator is asked: a damaged file is never offered.
-            fetch(
-                kDatabasePath, m_services.budgets.database,
-                [this](const QByteArray& file) {
-                    return checkStationFile(file, m_services.clock.today()).result();
-                },
-                [this](platform::Expected<QByteArray> database) {
-                    if (database) {
-                        offer(*database);
-                        return;
-                    }
-                    if (m_fetcher.serverGone()) {
-                        qCWarning(lcOnline).noquote() << "no database update:" << database.error();
-                    } else {
-                        refuse(kDamagedDatabaseText, database.error());
-                        (void)ask(tell(kDamagedDatabaseText));
-                    }
-                    finish(database.result());
-                });
-        });
+    // Without the server's date the stage has nothing to compare, and the caption says so.
+    fetchServerDate(kDateFilePath, QStringLiteral("database"), [this](QDate serverDay, const QByteArray&) {
+        m_dbDate = comparedForm(serverDay);
+        m_localDay = fileDate(m_services.folders.stationFile());
+        if (!offered(m_services.settings, m_localDay, serverDay)) {
+            finish(platform::Result::success());
+            return;
+        }
+        // Checked whole before the operator is asked: a damaged file is never offered.
+        fetch(
+            kDatabasePath, m_services.budgets.database,
+            [this](const QByteArray& file) {
+                return checkStationFile(file, m_services.clock.today()).result();
+            },
+            [this](platform::Expected<QByteArray> database) {
+                if (database) {
+                    offer(*database);
+                    return;
+                }
+                if (m_fetcher.serverGone()) {
+                    qCWarning(lcOnline).noquote() << "no database update:" << database.error();
+                } else {
+                    refuse(kDamagedDatabaseText, database.error());
+                    (void)ask(tell(kDamagedDatabaseText));
+                }
+                finish(database.result());
+            });
+    });
 }
 
 void DatabaseUpdateStage::offer(const QByteArray& database) {

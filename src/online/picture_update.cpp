@@ -57,29 +57,18 @@ void PictureUpdateStage::run() {
         finish(platform::Result::success());
         return;
     }
-    fetch(
-        kDateFilePath, m_services.budgets.smallFile,
-        [](const QByteArray&) { return platform::Result::success(); },
-        [this](platform::Expected<QByteArray> body) {
-            // A date the server cannot give, or one that is no date, skips the stage without a
-            // message: the pictures are a nicety and the start must go on.
-            const std::optional<QDate> serverDay =
-                body ? checkServerDate(*body, m_services.clock.today()) : std::nullopt;
-            if (!serverDay) {
-                qCWarning(lcOnline).noquote()
-                    << "no picture update:"
-                    << (body ? QStringLiteral("the picture date is not a date") : body.error());
-                finish(body ? platform::Result::failure(QStringLiteral("no picture date")) : body.result());
-                return;
-            }
+    // A date the server cannot give, or one that is no date, skips the stage without a message:
+    // the pictures are a nicety and the start must go on.
+    fetchServerDate(
+        kDateFilePath, QStringLiteral("picture"), [this](QDate serverDay, const QByteArray& dateFile) {
             // Without a marker the pictures were never installed here, so any bundle is news.
             const QString marker = m_services.folders.systemFolder + kMarkerName;
             if (const std::optional<QDate> installedDay = fileDate(marker);
-                installedDay && installedDay->daysTo(*serverDay) < 1) {
+                installedDay && installedDay->daysTo(serverDay) < 1) {
                 finish(platform::Result::success());
                 return;
             }
-            m_serverDateFile = body->trimmed();
+            m_serverDateFile = dateFile.trimmed();
             fetch(
                 kBundlePath, m_services.budgets.bundle,
                 [](const QByteArray&) {

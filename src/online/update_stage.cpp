@@ -1,6 +1,7 @@
 #include "update_stage.h"
 
 #include "platform/event_log.h"
+#include "validators.h"
 
 namespace corvalen::online {
 
@@ -76,6 +77,25 @@ void UpdateStage::finish(const platform::Result& result) {
 void UpdateStage::refuse(const QString& notice, const QString& reason) {
     qCWarning(lcOnline).noquote() << notice << "-" << reason;
     emit refused(notice);
+}
+
+void UpdateStage::fetchServerDate(const QString& path, const QString& what,
+                                  std::function<void(QDate serverDay, const QByteArray& dateFile)> then) {
+    fetch(
+        path, m_services.budgets.smallFile, [](const QByteArray&) { return platform::Result::success(); },
+        [this, what, then = std::move(then)](platform::Expected<QByteArray> body) {
+            const std::optional<QDate> serverDay =
+                body ? checkServerDate(*body, m_services.clock.today()) : std::nullopt;
+            if (!serverDay) {
+                qCWarning(lcOnline).noquote()
+                    << "no" << what
+                    << "date:" << (body ? QStringLiteral("the server's date is not a date") : body.error());
+                finish(body ? platform::Result::failure(QStringLiteral("no %1 date").arg(what))
+                            : body.result());
+                return;
+            }
+            then(*serverDay, *body);
+        });
 }
 
 void UpdateStage::fetch(const QString& path, const FetchBudget& budget, Check check, Then then) {

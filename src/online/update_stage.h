@@ -51,6 +51,11 @@ protected:
     // Downloads `path`, checks the whole body with `check` and hands it on, or the reason it was
     // refused. `then` is called on the window thread, and only while the stage still runs.
     void fetch(const QString& path, const FetchBudget& budget, Check check, Then then);
+    // Downloads the server's date file at `path` and hands on its date and the file. A date the server cannot
+    // give, or one that is no date, ends the stage with "no <what> date" (logged, no message): the
+    // stage has nothing to compare.
+    void fetchServerDate(const QString& path, const QString& what,
+                         std::function<void(QDate serverDay, const QByteArray& dateFile)> then);
     // Runs a program to its end within `limit` and hands on its exit status.
     void runProgram(const QString& program, const QStringList& arguments, std::chrono::milliseconds limit,
                     std::function<void(platform::Expected<int> exitStatus)> then);
