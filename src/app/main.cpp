@@ -71,10 +71,10 @@ int main(int argc, char** argv) {
     const app::ServerAddress server = app::serverBaseUrl(
         settings, commandLine.serverOverride, app::sampleDistributionFolder(data), QDir::currentPath());
     if (!commandLine.serverOverride.isEmpty() && !server.ok())
-        return printAndExit(stderr, server.error + QLatin1Char('\n'), 2);
+        return printAndExit(stderr, server.error() + QLatin1Char('\n'), 2);
     // Every server path is relative to this; empty when the stored "BaseURL" is not an address,
     // and then every download fails as if the server could not be reached.
-    const QUrl serverBaseUrl = server.url;
+    const QUrl serverBaseUrl = server.value_or(QUrl());
     platform::SystemClock clock;
     // From here on, what goes wrong where nobody sees it is kept in a file the operator can send.
     const platform::EventLog log(platform::eventLogFile(folders.dataFolder), clock);
@@ -106,9 +106,9 @@ int main(int argc, char** argv) {
         // the operator corrects it, and until then nothing is downloaded.
         prompts.ask(
             {QStringLiteral("SERVER ADDRESS"),
-             server.error + QStringLiteral("\r\nCORRECT \"%1\" IN SECTION \"%2\" OF THE SETTINGS FILE.")
-                                .arg(QLatin1String(settings::kServerBaseUrl.key),
-                                     QLatin1String(settings::kServerBaseUrl.section)),
+             server.error() + QStringLiteral("\r\nCORRECT \"%1\" IN SECTION \"%2\" OF THE SETTINGS FILE.")
+                                  .arg(QLatin1String(settings::kServerBaseUrl.key),
+                                       QLatin1String(settings::kServerBaseUrl.section)),
              platform::Buttons::Ok, platform::Answer::Ok, platform::Icon::Exclamation});
     }
     if (const platform::Result installed = reminders::installReminderSounds(folders); !installed) {

@@ -62,13 +62,13 @@ bool OrderlyEnd::startUploadIfMaintainer() {
     const FtpChoice ftp = ftpAccount(m_s.settings, m_s.serverBaseUrl);
     std::optional<platform::FtpAccount> account;
     if (ftp.ok()) {
-        account = ftp.account;
+        account = *ftp;
     } else if (!m_s.serverBaseUrl.isLocalFile() ||
                !settings::read(m_s.settings, settings::kServerFtpUrl).trimmed().isEmpty()) {
         // A server address that names no FTP side by mistake is told; a distribution in a folder
         // (the sample one) simply has none, and the upload waits for a server that has.
         if (m_s.databaseChanged || settings::read(m_s.settings, settings::kDatabaseUploadPending))
-            tell(QStringLiteral("DATABASE UPLOAD FAILED"), ftp.error);
+            tell(QStringLiteral("DATABASE UPLOAD FAILED"), ftp.error());
         return false;
     }
     m_progress = std::make_unique<UpdateWindow>(m_s.screenPx);

@@ -8,7 +8,7 @@ namespace corvalen::app {
 namespace {
 
 ServerAddress refused(const QString& text, const QString& why) {
-    return {QUrl(), QStringLiteral("\"%1\" IS NOT A SERVER ADDRESS: %2").arg(text, why)};
+    return ServerAddress::failure(QStringLiteral("\"%1\" IS NOT A SERVER ADDRESS: %2").arg(text, why));
 }
 
 QUrl withFolderSlash(QUrl url) {
@@ -29,7 +29,7 @@ ServerAddress parseServerUrl(const QString& text, const QString& workingFolder) 
         if (QDir::isRelativePath(trimmed) && workingFolder.isEmpty())
             return refused(trimmed, QStringLiteral("a folder must be given from the root"));
         const QString folder = QDir::cleanPath(QDir(workingFolder).absoluteFilePath(trimmed));
-        return {withFolderSlash(QUrl::fromLocalFile(folder)), QString()};
+        return withFolderSlash(QUrl::fromLocalFile(folder));
     }
 
     const QUrl url(trimmed, QUrl::StrictMode);
@@ -44,7 +44,7 @@ ServerAddress parseServerUrl(const QString& text, const QString& workingFolder) 
     // Server paths are appended to the address; a query or fragment would end up in front of them.
     if (url.hasQuery() || url.hasFragment())
         return refused(trimmed, QStringLiteral("it carries a query or a fragment"));
-    return {withFolderSlash(url), QString()};
+    return withFolderSlash(url);
 }
 
 QString dataFolder(const QString& programFolder) {
@@ -66,21 +66,21 @@ ServerAddress serverBaseUrl(const platform::SettingsStore& settings, const QStri
     const QString stored = settings::read(settings, settings::kServerBaseUrl);
     if (!stored.trimmed().isEmpty())
         return parseServerUrl(stored, QString()); // the working folder changes from run to run
-    return {withFolderSlash(QUrl::fromLocalFile(QDir::cleanPath(sampleFolder))), QString()};
+    return withFolderSlash(QUrl::fromLocalFile(QDir::cleanPath(sampleFolder)));
 }
 
 FtpChoice ftpAccount(const platform::SettingsStore& settings, const QUrl& baseUrl) {
-    FtpChoice choice;
-    choice.account.user = settings::read(settings, settings::kServerFtpUser);
-    choice.account.password = settings::read(settings, settings::kServerFtpPassword);
+    platform::FtpAccount account;
+    account.user = settings::read(settings, settings::kServerFtpUser);
+    account.password = settings::read(settings, settings::kServerFtpPassword);
 
     QString server = settings::read(settings, settings::kServerFtpUrl).trimmed();
     if (server.isEmpty()) {
         if (baseUrl.host().isEmpty()) {
-            choice.error = QStringLiteral("THE SERVER %1 HAS NO FTP SIDE: SET \"%2\" IN SECTION \"%3\"")
-                               .arg(baseUrl.toDisplayString(), QLatin1String(settings::kServerFtpUrl.key),
-                                    QLatin1String(settings::kServerFtpUrl.section));
-            return choice;
+            return FtpChoice::failure(
+                QStringLiteral("THE SERVER %1 HAS NO FTP SIDE: SET \"%2\" IN SECTION \"%3\"")
+                    .arg(baseUrl.toDisplayString(), QLatin1String(settings::kServerFtpUrl.key),
+                         QLatin1String(settings::kServerFtpUrl.section)));
         }
         server = QStringLiteral("ftp://") + baseUrl.host();
     } else if (!server.contains(QStringLiteral("://"))) {
@@ -89,8 +89,7 @@ FtpChoice ftpAccount(const platform::SettingsStore& settings, const QUrl& baseUr
 
     const QUrl url(server, QUrl::StrictMode);
     if (!url.isValid() || url.scheme().toLower() != QLatin1String("ftp") || url.host().isEmpty()) {
-        choice.error = QStringLiteral("\"%1\" IS NOT AN FTP SERVER ADDRESS").arg(server);
-        return choice;
+        return FtpChoice::failure(QStringLiteral("\"%1\" IS NOT AN FTP SERVER ADDRESS").arg(server));
     }
     // Only the host and port name the server; the upload chooses its own folder.
     QUrl root;
@@ -98,8 +97,8 @@ FtpChoice ftpAccount(const platform::SettingsStore& settings, const QUrl& baseUr
     root.setHost(url.host());
     root.setPort(url.port(21));
     root.setPath(QStringLiteral("/"));
-    choice.account.server = root;
-    return choice;
+    account.server = root;
+    return account;
 }
 
 } // namespace corvalen::app

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/expected.h"
 #include "platform/settings_store.h"
 #include "platform/transfer.h"
 
@@ -8,13 +9,9 @@
 
 namespace corvalen::app {
 
-// A server address as the program uses it, or why the text it came from is not one.
-struct ServerAddress {
-    QUrl url;      // ends in "/", so server paths resolve below it; empty when refused
-    QString error; // in words the operator can read; "" when url is usable
-
-    bool ok() const { return error.isEmpty(); }
-};
+// A server address as the program uses it (ending in "/", so server paths resolve below it), or
+// why the text it came from is not one, in words the operator can read.
+using ServerAddress = platform::Expected<QUrl>;
 
 // Reads a web-side address: an http, https, ftp or file URL, or a folder path (made a file URL; a
 // relative path is taken from workingFolder, and refused when that is empty). A missing "/" at
@@ -37,12 +34,7 @@ ServerAddress serverBaseUrl(const platform::SettingsStore& settings, const QStri
                             const QString& sampleFolder, const QString& workingFolder);
 
 // The FTP account of the database upload, or why there is none.
-struct FtpChoice {
-    platform::FtpAccount account;
-    QString error; // "" when account is usable
-
-    bool ok() const { return error.isEmpty(); }
-};
+using FtpChoice = platform::Expected<platform::FtpAccount>;
 
 // The stored "FtpURL" ("ftp://host:port/" or a bare host), else the FTP side of the web side's
 // host; user and password as stored, else the net's account.

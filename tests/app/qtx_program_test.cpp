@@ -79,11 +79,11 @@ TEST(QtxProgram, DefaultServerServesTheInstalledSampleFiles) {
     platform::MemorySettingsStore nothingStored;
     const app::ServerAddress server =
         app::serverBaseUrl(nothingStored, QString(), app::sampleDistributionFolder(programFolder), QString());
-    ASSERT_TRUE(server.ok()) << server.error.toStdString();
+    ASSERT_TRUE(server.ok()) << server.error().toStdString();
 
     platform::CurlTransfers transfers;
     for (const char* path : {"files/ncdb.txt", "updates/qtx.dat", "updates/build.txt"}) {
-        const auto transfer = transfers.get(server.url.resolved(QUrl(QLatin1String(path))));
+        const auto transfer = transfers.get(server->resolved(QUrl(QLatin1String(path))));
         const platform::TransferOutcome outcome = platform::waitFor(*transfer);
         ASSERT_TRUE(outcome.ok()) << path << ": " << outcome.error.toStdString();
         QFile installed(programFolder + QStringLiteral("/distribution/") + QLatin1String(path));

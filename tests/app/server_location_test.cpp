@@ -35,13 +35,13 @@ TEST_P(ServerPrecedence, OverrideThenStoredThenSampleFolderAlwaysEndingInSlash) 
 
     if (*c.expected == '\0') {
         EXPECT_FALSE(server.ok());
-        EXPECT_TRUE(server.url.isEmpty()) << server.url.toString().toStdString();
+        EXPECT_FALSE(server.error().isEmpty());
         return;
     }
-    EXPECT_TRUE(server.ok()) << server.error.toStdString();
-    EXPECT_EQ(server.url.toString(), QLatin1String(c.expected));
+    ASSERT_TRUE(server.ok()) << server.error().toStdString();
+    EXPECT_EQ(server->toString(), QLatin1String(c.expected));
     // What the callers rely on: a server path lands below the base, not beside it.
-    EXPECT_EQ(server.url.resolved(QUrl(QStringLiteral("updates/build.txt"))).toString(),
+    EXPECT_EQ(server->resolved(QUrl(QStringLiteral("updates/build.txt"))).toString(),
               QLatin1String(c.expected) + QStringLiteral("updates/build.txt"));
 }
 
@@ -116,11 +116,11 @@ TEST_P(FtpServerChoice, StoredFtpAddressElseTheWebHost) {
 
     if (*c.expected == '\0') {
         EXPECT_FALSE(choice.ok());
-        EXPECT_TRUE(choice.account.server.isEmpty());
+        EXPECT_FALSE(choice.error().isEmpty());
         return;
     }
-    EXPECT_TRUE(choice.ok()) << choice.error.toStdString();
-    EXPECT_EQ(choice.account.server.toString(), QLatin1String(c.expected));
+    ASSERT_TRUE(choice.ok()) << choice.error().toStdString();
+    EXPECT_EQ(choice->server.toString(), QLatin1String(c.expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -142,14 +142,14 @@ TEST(FtpAccount, UserAndPasswordAreTheNetsAccountUntilStored) {
     platform::MemorySettingsStore store;
     const QUrl web(QStringLiteral("https://net.example/"));
     FtpChoice choice = ftpAccount(store, web);
-    EXPECT_EQ(choice.account.user, QStringLiteral("TelRowan31"));
-    EXPECT_EQ(choice.account.password, QStringLiteral("Kd738PqZt!"));
+    EXPECT_EQ(choice->user, QStringLiteral("TelRowan31"));
+    EXPECT_EQ(choice->password, QStringLiteral("Kd738PqZt!"));
 
     ASSERT_TRUE(settings::write(store, settings::kServerFtpUser, QStringLiteral("mirror")));
     ASSERT_TRUE(settings::write(store, settings::kServerFtpPassword, QStringLiteral("s3cret, with comma")));
     choice = ftpAccount(store, web);
-    EXPECT_EQ(choice.account.user, QStringLiteral("mirror"));
-    EXPECT_EQ(choice.account.password, QStringLiteral("s3cret, with comma"));
+    EXPECT_EQ(choice->user, QStringLiteral("mirror"));
+    EXPECT_EQ(choice->password, QStringLiteral("s3cret, with comma"));
 }
 
 } // namespace
