@@ -21,14 +21,6 @@ inline QString executableFileName(const QString& baseName) {
 #endif
 }
 
-// How a program that was waited for ended.
-struct ProgramEnd {
-    int exitStatus = -1;
-    QString error; // "" when it ran to an end of its own; otherwise why it did not start or end
-
-    bool ok() const { return error.isEmpty(); }
-};
-
 // Starts other programs, always with an argument list and never through a command line a shell
 // would read.
 class Programs {
@@ -36,8 +28,6 @@ public:
     virtual ~Programs() = default;
     // Starts the program and lets it run on its own (an installer that outlives this program).
     virtual Result startDetached(const QString& program, const QStringList& arguments) = 0;
-    // Starts the program and waits for its end while the calling thread's events keep running.
-    virtual ProgramEnd runAndWait(const QString& program, const QStringList& arguments) = 0;
     // A process set up to run the program (not yet started), for a caller that follows it through
     // its signals rather than waiting.
     virtual std::unique_ptr<QProcess> prepare(const QString& program, const QStringList& arguments) = 0;
@@ -51,7 +41,6 @@ public:
         : m_environment(std::move(environment)) {}
 
     Result startDetached(const QString& program, const QStringList& arguments) override;
-    ProgramEnd runAndWait(const QString& program, const QStringList& arguments) override;
     std::unique_ptr<QProcess> prepare(const QString& program, const QStringList& arguments) override;
 
 private:
