@@ -64,26 +64,4 @@ void markUploaded(const UploadServices& services) {
     (void)settings::write(services.settings, settings::kDatabaseUploadPending, false);
 }
 
-platform::Result uploadDatabase(const UploadServices& services, UpdateProgress& progress,
-                                bool changedThisRun) {
-    // A distribution in a folder has no FTP side to take the database; the flag stays for the day
-    // a server with one is configured.
-    if (!uploadIsDue(services, changedThisRun) || !services.account)
-        return platform::Result::success();
-    progress.showCaption(kUploadCaption.toString(), QString());
-    progress.setShown(true);
-    std::vector<platform::FtpPut> puts;
-    if (platform::Result prepared = prepareUploadFiles(services, puts); !prepared)
-        return prepared;
-    const std::unique_ptr<platform::Transfer> session = startUpload(services, std::move(puts));
-    QObject::connect(session.get(), &platform::Transfer::progress, session.get(),
-                     [&progress](qint64 done, qint64 total) { progress.showTransfer(done, total); });
-    const platform::TransferOutcome outcome = platform::waitFor(*session);
-    progress.showTransfer(0, 0);
-    if (!outcome.ok())
-        return platform::Result::failure(outcome.error);
-    markUploaded(services);
-    return platform::Result::success();
-}
-
 } // namespace corvalen::online

@@ -49,14 +49,9 @@ inline constexpr QStringView kUploadCaption = u"UPLOADING dB TO SERVER";
 // The maintainer's station database to the distribution server, with the stamps that date it:
 // when this run changed it, or an earlier upload did not go through. A failure keeps the upload
 // pending for the next orderly exit and returns the reason, to be shown under "DATABASE UPLOAD
-// FAILED". Whether the user is the maintainer is the caller's to decide.
-// Waits for the transfer in a local event loop: for tests and tools. The window's orderly end runs
-// the same steps as a task (DatabaseUploadTask).
-platform::Result uploadDatabase(const UploadServices& services, UpdateProgress& progress,
-                                bool changedThisRun);
-
-// The upload as a task driven by the event loop: progress to `progress`, one `finished` with the
-// result (success when nothing was due), `cancel` to end it at once (the upload stays pending).
+// FAILED". Whether the user is the maintainer is the caller's to decide. A task driven by the event
+// loop: progress to `progress`, one `finished` with the result (success when nothing was due),
+// `cancel` to end it at once (the upload stays pending).
 class DatabaseUploadTask : public QObject {
     Q_OBJECT
 public:

@@ -26,7 +26,15 @@ protected:
     platform::Result upload(bool changed, std::optional<platform::FtpAccount> account) {
         const UploadServices services{maintainer.settings,     maintainer.transfers, maintainer.clock,
                                       maintainer.home.folders, std::move(account),   {}};
-        return uploadDatabase(services, maintainer.progress, changed);
+        // As the orderly end runs it: a task, its one `finished` awaited from the event loop.
+        DatabaseUploadTask task(services, maintainer.progress, changed);
+        std::optional<platform::Result> result;
+        QObject::connect(&task, &DatabaseUploadTask::finished,
+                         [&](const platform::Result& finished) { result = finished; });
+        task.start();
+        EXPECT_FALSE(result.has_value()); // never from inside start()
+        EXPECT_TRUE(testing::waitUntil([&] { return result.has_value(); }));
+        return result.value_or(platform::Result::failure(QStringLiteral("the upload did not finish")));
     }
     platform::Result upload(bool changed) { return upload(changed, servers.ftpAccount()); }
 
