@@ -1,5 +1,6 @@
 #include "online/validators.h"
 #include "run_stages.h"
+#include "support/wait.h"
 #include "update_fixture.h"
 
 #include <optional>
@@ -24,14 +25,7 @@ QByteArray contents(const QString& path) {
 }
 
 bool appearsWithin(const QString& path, int milliseconds) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!QFileInfo::exists(path)) {
-        if (timer.elapsed() > milliseconds)
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
+    return testing::waitUntil([&] { return QFileInfo::exists(path); }, milliseconds);
 }
 
 class ProgramUpdateTest : public UpdateStageTest {

@@ -5,6 +5,7 @@
 #include "app/startup/ui/update_window.h"
 #include "app/startup/ui/user_name_dialog.h"
 #include "support/temp_home.h"
+#include "support/wait.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -109,8 +110,8 @@ TEST(SplashWindow, AnOrdinaryDayShowsTheStartAndHandsOverAfterFiveSeconds) {
 
     ASSERT_TRUE(handOver.wait(7000));
     EXPECT_GE(sincePresented.elapsed(), 4700); // a window timer may fire up to 5 % early
-    QTest::qWait(200);
-    EXPECT_EQ(handOver.size(), 1);
+    // Once only: no second hand-over follows within a good while.
+    EXPECT_FALSE(testing::waitUntil([&] { return handOver.size() > 1; }, 500));
 }
 
 TEST(SplashWindow, WithoutANameItsLabelStaysHidden) {
