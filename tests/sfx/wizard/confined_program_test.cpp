@@ -137,7 +137,7 @@ protected:
 };
 
 TEST_F(ConfinedProgram, OnlyPicturesAndTheDateFileReachTheSystemFolderAndNothingRuns) {
-    const QByteArray picture("\xFF\xD8\xFF\xE0 a station picture", 24);
+    const QByteArray picture = QByteArray("\xFF\xD8\xFF\xE0", 4) + " a station picture";
     pack::PackOptions toVersion5;
     toVersion5.header.unattended = true;
     toVersion5.header.destination = "C:\\Corvalen Net\\Version 5";
