@@ -23,6 +23,12 @@ platform::Result storeFirstRunFonts(platform::SettingsStore& settings) {
 
 } // namespace
 
+session::SessionState NetWorkspace::withTodaysSlots(session::SessionState session) const {
+    for (session::CheckInLine& line : session.lines)
+        line.slot = m_table.find(line.call);
+    return session;
+}
+
 NetWorkspace::NetWorkspace(WorkspaceServices services, QObject* parent)
     : QObject(parent), m_s(std::move(services)), m_file(m_s.folders.stationFile()),
       m_editor(m_table, m_file, m_s.folders.systemFolder), m_lineEdits(m_net, m_table, m_file, m_editor),
@@ -85,10 +91,7 @@ QStringList NetWorkspace::restoreUnfinishedSession() {
     m_journalling = true;
     if (a != platform::Answer::Yes)
         return notices;
-    session::SessionState restored = replay.session;
-    for (session::CheckInLine& line : restored.lines)
-        line.slot = m_table.find(line.call);
-    m_net.replaceSession(std::move(restored));
+    m_net.replaceSession(withTodaysSlots(replay.session));
     if (replay.damaged) {
         qCWarning(lcSession) << "session journal restored up to damage:" << replay.damage;
         notices.append(kCrLf + QStringLiteral("SESSION RESTORED UP TO DAMAGE: ") + replay.damage);
@@ -99,10 +102,7 @@ QStringList NetWorkspace::restoreUnfinishedSession() {
 stations::LoadReport NetWorkspace::reloadStations() {
     stations::LoadReport report = loadStations();
     const bool wasChanged = m_net.sessionChanged();
-    session::SessionState relooked = m_net.session();
-    for (session::CheckInLine& line : relooked.lines)
-        line.slot = m_table.find(line.call);
-    m_net.replaceSession(std::move(relooked));
+    m_net.replaceSession(withTodaysSlots(m_net.session()));
     if (!wasChanged)
         m_net.markSaved(); // the lines are the same; only where their stations stand changed
     return report;

@@ -112,6 +112,9 @@ signals:
 
 private:
     void keepInJournal(const session::SessionChange& change);
+    // The session with each line's station looked up again by its call in today's table (the
+    // database may have changed since the lines were written).
+    session::SessionState withTodaysSlots(session::SessionState session) const;
     void forgetJournalOnceSaved();
     void takeOpenedSessionsNetControl();
 

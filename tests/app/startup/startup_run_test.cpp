@@ -100,17 +100,22 @@ protected:
         ASSERT_TRUE(online::backUpStationFile(f, QDateTime::currentDateTime().addDays(-3)));
     }
 
+    // The start-up as main() wires it, with the real update stages against `fetcher`.
+    StartupServices startupWith(online::UpdateFetcher& fetcher) {
+        return {settings,
+                clock,
+                identity,
+                window,
+                [this, &fetcher](online::UpdateProgress& progress) {
+                    return std::make_unique<online::UpdateRun>(services, fetcher, progress);
+                },
+                [](int, int) { return 1; }};
+    }
+
     online::UpdateReport start(const QString& mode, qint64* elapsed) {
         EXPECT_TRUE(servers.setMode(mode));
         online::UpdateFetcher fetcher(transfers, servers.baseUrl(), limits);
-        StartupServices startup{settings,
-                                clock,
-                                identity,
-                                window,
-                                [&](online::UpdateProgress& progress) {
-                                    return std::make_unique<online::UpdateRun>(services, fetcher, progress);
-                                },
-                                [](int, int) { return 1; }};
+        StartupServices startup = startupWith(fetcher);
         StartupSequence sequence(startup);
         window.setSkipAction([&sequence] { sequence.skipUpdates(); });
         QElapsedTimer clock;
@@ -209,14 +214,7 @@ TEST_F(StartupRunTest, SkipOrEscapeDuringADripEndsTheStartAtOnce) {
         SCOPED_TRACE(static_cast<int>(way));
         ASSERT_TRUE(servers.setMode(QStringLiteral("drip")));
         online::UpdateFetcher fetcher(transfers, servers.baseUrl(), limits);
-        StartupServices startup{settings,
-                                clock,
-                                identity,
-                                window,
-                                [&](online::UpdateProgress& progress) {
-                                    return std::make_unique<online::UpdateRun>(services, fetcher, progress);
-                                },
-                                [](int, int) { return 1; }};
+        StartupServices startup = startupWith(fetcher);
         StartupSequence sequence(startup);
         window.setSkipAction([&sequence] { sequence.skipUpdates(); });
         sequence.start();
