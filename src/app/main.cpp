@@ -186,15 +186,11 @@ int main(int argc, char** argv) {
             if (window)
                 window->runErrorRoutine(failure);
         });
-        try {
-            window->load();
-        } catch (const std::exception& e) {
-            if (window->runErrorRoutine(QString::fromLocal8Bit(e.what()))) {
-                splash.close();
-                QApplication::setQuitOnLastWindowClosed(true);
-                QCoreApplication::exit(1);
-                return;
-            }
+        if (!window->loadAnsweringFailures()) {
+            splash.close();
+            QApplication::setQuitOnLastWindowClosed(true);
+            QCoreApplication::exit(1);
+            return;
         }
         window->show();
         splash.close();

@@ -3,6 +3,7 @@
 #include "error_routine.h"
 #include "orderly_end.h"
 #include "panels/main_panels.h"
+#include "platform/event_log.h"
 #include "platform/text_codec.h"
 #include "print_font.h"
 #include "program_values.h"
@@ -16,6 +17,8 @@
 #include "stations/entry_ui/station_entry_controller.h"
 #include "stations/ui/database_commands.h"
 
+#include <array>
+#include <functional>
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -103,25 +106,53 @@ void MainWindow::showNotices(const QStringList& notices) {
 
 void MainWindow::load() {
     const QDate today = m_s.clock.today();
-    // Calls are typed in capitals; the number pad is not needed for them.
-    m_s.keyboard.set(platform::LockKey::CapsLock, true);
-    m_s.keyboard.set(platform::LockKey::NumLock, false);
-    setWindowTitle(mainWindowCaption(today, m_s.dbDate));
-
-    QStringList notices = m_ws->loadSettings();
-    // Without a printer the Print menu has nothing to do (Export to PDF still works).
-    m_menus.print->menuAction()->setEnabled(m_s.printers.count() > 0);
-    m_ws->takeTodaysRoster();
-
-    const stations::LoadReport report = m_ws->loadStations();
-    if (!report.statusText.isEmpty())
-        notices.append(report.statusText);
-    showPurgedAndTodays(report);
-    notices.append(m_ws->restoreUnfinishedSession());
-    showNotices(notices);
-    if (const std::optional<session::CheckInOutcome> first = m_ws->checkInTodaysNetControl(report))
-        m_checkIn->showOutcome(*first);
+    // Each step once, in order; a step that failed is not run again (see loadPastFailure).
+    const std::array<std::function<void()>, 6> steps = {
+        [this, today] {
+            // Calls are typed in capitals; the number pad is not needed for them.
+            m_s.keyboard.set(platform::LockKey::CapsLock, true);
+            m_s.keyboard.set(platform::LockKey::NumLock, false);
+            setWindowTitle(mainWindowCaption(today, m_s.dbDate));
+            m_loadNotices = m_ws->loadSettings();
+            // Without a printer the Print menu has nothing to do (Export to PDF still works).
+            m_menus.print->menuAction()->setEnabled(m_s.printers.count() > 0);
+        },
+        [this] { m_ws->takeTodaysRoster(); },
+        [this] {
+            m_loadReport = m_ws->loadStations();
+            if (!m_loadReport.statusText.isEmpty())
+                m_loadNotices.append(m_loadReport.statusText);
+            showPurgedAndTodays(m_loadReport);
+        },
+        [this] { m_loadNotices.append(m_ws->restoreUnfinishedSession()); },
+        [this] { showNotices(m_loadNotices); },
+        [this] {
+            if (const std::optional<session::CheckInOutcome> first =
+                    m_ws->checkInTodaysNetControl(m_loadReport))
+                m_checkIn->showOutcome(*first);
+        },
+    };
+    while (m_loadStep < steps.size()) {
+        // The step counts as taken before it runs: when it fails and the operator goes on, the
+        // load resumes after it.
+        const std::size_t step = m_loadStep++;
+        steps[step]();
+    }
     m_loaded = true;
+}
+
+bool MainWindow::loadAnsweringFailures() {
+    for (;;) {
+        try {
+            load();
+            return true;
+        } catch (const std::exception& e) {
+            // Cancel: the net goes on with the rest of the load; the failed step stays undone.
+            if (runErrorRoutine(QString::fromLocal8Bit(e.what())))
+                return false;
+            qCWarning(lcWindow) << "load step" << m_loadStep << "failed and was passed over:" << e.what();
+        }
+    }
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -93,6 +93,10 @@ public:
     // session that did not end in order, and the first check-in of today's net control. (The
     // clock-change notice, the login offer and the report reminder come before, in the splash's.)
     void load();
+    // The load with a failure of any step answered by the error routine: false when the program
+    // is to end; on Cancel the load goes on after the failed step, so the window is whole and
+    // its close runs the orderly end.
+    bool loadAnsweringFailures();
 
     NetWorkspace& workspace() { return *m_ws; }
     const session::RunningNet& net() const { return m_ws->net(); }
@@ -168,7 +172,10 @@ private:
 
     // The orderly end, once the window was asked to close.
     OrderlyEnd* m_end = nullptr;
-    bool m_loaded = false;   // load() ran to its end
+    bool m_loaded = false;      // load() ran to its end
+    std::size_t m_loadStep = 0; // the next step of load()
+    QStringList m_loadNotices;
+    stations::LoadReport m_loadReport;
     bool m_mayClose = false; // the orderly end has finished
 };
 

@@ -38,7 +38,7 @@ void MainWindow::buildMenus() {
     m_menus.file = menu("&File", "mnuFile");
     m_menus.edit = menu("&Edit", "mnuEdit");
     m_menus.reports = menu("&Reports", "mnuReports");
-    QAction* roster = menuBar()->addAction(QStringLiteral("Change Net Ctl/Mgr"));
+    QAction* roster = menuBar()->addAction(QStringLiteral("&Change Net Ctl/Mgr"));
     roster->setObjectName(QStringLiteral("mnuChgCtl"));
     connect(roster, &QAction::triggered, this, [this] { openRosterWindow(true); });
     m_menus.options = menu("&Options", "mnuOptions");
@@ -51,7 +51,7 @@ void MainWindow::buildMenus() {
     m_entryMenus.edit = addNamedAction(m_menus.edit, "&Edit", "mnuEditEdit");
     m_entryMenus.remove = addNamedAction(m_menus.edit, "&Delete", "mnuEditDelete");
     m_menus.edit->addSeparator();
-    m_entryMenus.changeCall = addNamedAction(m_menus.edit, "Change CallSign", "mnuChgCall");
+    m_entryMenus.changeCall = addNamedAction(m_menus.edit, "Change &CallSign", "mnuChgCall");
 
     connect(addNamedAction(m_menus.reports, "&Monthly Report", "mnuReportsMonthly"), &QAction::triggered,
             this, &MainWindow::showMonthlyReport);
@@ -63,7 +63,7 @@ void MainWindow::buildMenus() {
 
     buildOptionsMenu();
     m_menus.options->addSeparator();
-    connect(addNamedAction(m_menus.options, "Change QRZ Login", "mnuOptionsChangeQRZLogin"),
+    connect(addNamedAction(m_menus.options, "Change &QRZ Login", "mnuOptionsChangeQRZLogin"),
             &QAction::triggered, this, &MainWindow::changeLookupLogin);
 
     connect(addNamedAction(m_menus.help, "A&bout", "mnuAbout"), &QAction::triggered, this, [this] {

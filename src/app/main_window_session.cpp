@@ -36,6 +36,7 @@ void MainWindow::openSession() {
         m_status->say(platform::kCrLf + QStringLiteral("SESSION NOT OPENED: ") + opened.reason);
         break;
     case OpenOutcome::Kind::Opened:
+        m_status->setText(QString()); // an earlier refusal is no longer true
         setWindowTitle(captionWithSessionDate(mainWindowCaption(m_s.clock.today(), m_s.dbDate),
                                               m_ws->sessionCommands().sessionDate()));
         break;

@@ -28,18 +28,18 @@ struct OptionEntry {
 };
 
 inline constexpr std::array<OptionEntry, 6> kOptionEntries = {{
-    {Option::EnablePictureUpdate, "mnuOptionsEnablePictureUpdate", "Enable Picture Auto Update",
+    {Option::EnablePictureUpdate, "mnuOptionsEnablePictureUpdate", "Enable &Picture Auto Update",
      settings::kEnablePictureUpdate},
-    {Option::DisableEnterKeyDing, "mnuOptionsDisableEnterKeyDing", "Disable Enter key Ding",
+    {Option::DisableEnterKeyDing, "mnuOptionsDisableEnterKeyDing", "Disable Enter &key Ding",
      settings::kDisableEnterKeyDing},
-    {Option::DisableBirthdaySound, "mnuOptionsDisableBirthdaySound", "Disable Birthday Sound",
+    {Option::DisableBirthdaySound, "mnuOptionsDisableBirthdaySound", "Disable &Birthday Sound",
      settings::kDisableBirthdaySound},
-    {Option::DisableAutoInsert, "mnuOptionsDisableAutoInsert", "Disable Auto Call Insert",
+    {Option::DisableAutoInsert, "mnuOptionsDisableAutoInsert", "Disable Auto Call &Insert",
      settings::kDisableAutoInsert},
-    {Option::DisableWindowFlash, "mnuOptionsDisableWindowFlash", "Disable Window Flash",
+    {Option::DisableWindowFlash, "mnuOptionsDisableWindowFlash", "Disable Window &Flash",
      settings::kDisableWindowFlash},
-    {Option::DisablePreambleWindow, "mnuOptionsDisablePreambleWindow", "Disable Preamble/Instructions Window",
-     settings::kDisablePreambleWindow},
+    {Option::DisablePreambleWindow, "mnuOptionsDisablePreambleWindow",
+     "Disable P&reamble/Instructions Window", settings::kDisablePreambleWindow},
 }};
 
 const OptionEntry& entryOf(Option option);

@@ -21,9 +21,7 @@ QString mainWindowCaption(const QDate& today, const QString& dbDate) {
 }
 
 QString captionWithSessionDate(const QString& caption, const QString& sessionDate) {
-    const qsizetype dash = caption.indexOf(QLatin1Char('-'));
-    const QString kept = dash < 0 ? caption + QLatin1Char(' ') : caption.left(dash + 2);
-    return kept + sessionDate;
+    return caption + QStringLiteral(" - Session: ") + sessionDate;
 }
 
 } // namespace corvalen::app

@@ -21,8 +21,8 @@ NetRoles readNetRoles(const platform::SettingsStore& store, const QDate& today);
 
 // "Corvalen Net Version 5 B7.8.4  <short date> - Current dB Date: <date or no-connection text>"
 QString mainWindowCaption(const QDate& today, const QString& dbDate);
-// The caption after a session was opened: the caption up to its first "-" and the character
-// after it, then the session's date.
+// The caption after a session was opened: the caption with the database's date kept, then
+// " - Session: " and the session's date.
 QString captionWithSessionDate(const QString& caption, const QString& sessionDate);
 
 } // namespace corvalen::app

@@ -1,10 +1,14 @@
 #include "session_commands.h"
 
 #include "report/report_totals.h"
+#include "report/reported_sessions.h"
 #include "session/session_file.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSet>
 
 namespace corvalen::app {
 
@@ -21,9 +25,70 @@ platform::Message question(const QString& title, const QString& text) {
     return {title, text, Buttons::YesNoCancel, Answer::Cancel, Icon::Exclamation};
 }
 
+// How many check-ins of the file at `path` are not in `session` (0 for a file that is missing or
+// is no session file: those are the save dialog's to confirm).
+int checkInsOnlyIn(const QString& path, const session::SessionState& session,
+                   const stations::StationTable& table) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const session::SessionFileRead read = session::readSessionFile(f.readAll(), table);
+    if (!read.ok())
+        return 0;
+    QSet<QString> listed;
+    for (const session::CheckInLine& line : session.lines)
+        listed.insert(line.call);
+    int others = 0;
+    for (const session::CheckInLine& line : read->session.lines)
+        others += listed.contains(line.call) ? 0 : 1;
+    return others;
+}
+
 } // namespace
 
+QString numberedCopyOf(const QString& path) {
+    const QFileInfo info(path);
+    const QString stem = info.path() + QLatin1Char('/') + info.completeBaseName() + QLatin1Char('-');
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    for (int n = 1;; ++n) {
+        const QString candidate = stem + QString::number(n) + suffix;
+        if (!QFile::exists(candidate))
+            return candidate;
+    }
+}
+
+SessionCommands::KeepEarlier SessionCommands::askToKeepEarlierFile(const QString& path) {
+    const int others = checkInsOnlyIn(path, m_s.net.session(), m_s.table);
+    if (others == 0)
+        return KeepEarlier::NothingToKeep;
+    const QString copy = numberedCopyOf(path);
+    const Answer a = m_s.prompts.ask(
+        {QStringLiteral("SESSION FILE HOLDS OTHER CHECK-INS"),
+         QStringLiteral("%1 HOLDS %2 CHECK-IN%3 THAT %4 NOT IN THIS LIST.\r\n\r\n"
+                        "YES: KEEP IT AS %5 AND SAVE THIS LIST IN ITS PLACE.\r\n"
+                        "NO: REPLACE IT WITH THIS LIST.")
+             .arg(QFileInfo(path).fileName())
+             .arg(others)
+             .arg(others == 1 ? QString() : QStringLiteral("S"),
+                  others == 1 ? QStringLiteral("IS") : QStringLiteral("ARE"), QFileInfo(copy).fileName()),
+         Buttons::YesNoCancel, Answer::Yes, Icon::Exclamation});
+    if (a == Answer::Cancel)
+        return KeepEarlier::Cancelled;
+    if (a == Answer::No)
+        return KeepEarlier::Replace;
+    if (!QFile::rename(path, copy)) {
+        m_s.prompts.ask({QStringLiteral("SESSION NOT SAVED"),
+                         QStringLiteral("%1 COULD NOT BE KEPT AS %2.").arg(path, copy), Buttons::Ok,
+                         Answer::Ok, Icon::Critical});
+        return KeepEarlier::Cancelled;
+    }
+    return KeepEarlier::Kept;
+}
+
 SaveOutcome SessionCommands::writeTo(const QString& path) {
+    // Never replace a saved net with another list without asking.
+    if (askToKeepEarlierFile(path) == KeepEarlier::Cancelled)
+        return SaveOutcome::Cancelled;
     if (const platform::Result written = session::saveSessionFile(path, m_s.net.session(), m_s.clock.today());
         !written) {
         m_s.prompts.ask(
@@ -84,6 +149,36 @@ OpenOutcome SessionCommands::open() {
     return {OpenOutcome::Kind::Opened, {}};
 }
 
+report::ReportedSession SessionCommands::reportedSession() const {
+    const QString name = m_fileName.isEmpty() ? session::sessionDateOf(m_s.clock.today())
+                                              : QFileInfo(m_fileName).completeBaseName();
+    // The lines and the traffic count, not the save date: the same net saved on another day is
+    // still the same net.
+    const QByteArray content = session::encodeSessionFile(m_s.net.session(), QDate(2000, 1, 1));
+    const QByteArray hash = QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex().left(24);
+    return {name, QString::fromLatin1(hash)};
+}
+
+platform::Message SessionCommands::reportQuestion(report::EarlierReport earlier) const {
+    const QString title = QStringLiteral("SAVE TO REPORT");
+    switch (earlier) {
+    case report::EarlierReport::None:
+        break;
+    case report::EarlierReport::SameContent:
+        return {title,
+                QStringLiteral("THIS SESSION WAS ADDED TO THE MONTHLY REPORT ALREADY.\r\n"
+                               "Do you want to add it to the monthly report again?"),
+                Buttons::YesNoCancel, Answer::No, Icon::Exclamation};
+    case report::EarlierReport::SameName:
+        return {title,
+                QStringLiteral("A SESSION NAMED %1 WAS ADDED TO THE MONTHLY REPORT ALREADY, WITH OTHER "
+                               "CHECK-INS.\r\nDo you want to add this one as another net?")
+                    .arg(reportedSession().name),
+                Buttons::YesNoCancel, Answer::No, Icon::Exclamation};
+    }
+    return question(title, QStringLiteral("Do you want to save this Session's data to the monthly report?"));
+}
+
 bool SessionCommands::endOfNet() {
     const QString todaysFile = m_s.folders.sessionsFolder + session::sessionFileNameOf(m_s.clock.today());
     // Check-ins logged after a save of today's file are unsaved too.
@@ -96,14 +191,15 @@ bool SessionCommands::endOfNet() {
         if (a == Answer::Yes && saveAs() != SaveOutcome::Saved)
             return false; // a cancelled or failed save: the net goes on
     }
-    const Answer a = m_s.prompts.ask(
-        question(QStringLiteral("SAVE TO REPORT"),
-                 QStringLiteral("Do you want to save this Session's data to the monthly report?")));
+    const report::ReportedSession thisSession = reportedSession();
+    const Answer a = m_s.prompts.ask(reportQuestion(report::earlierReportOf(m_s.settings, thisSession)));
     if (a == Answer::Cancel)
         return false;
     if (a == Answer::Yes) {
-        const platform::Result added =
+        platform::Result added =
             report::addSessionToTotals(m_s.settings, m_s.net.lineCount(), m_s.net.traffic());
+        if (added)
+            added = report::rememberReported(m_s.settings, thisSession);
         if (!added) {
             m_s.prompts.ask(
                 {QStringLiteral("REPORT NOT SAVED"), added.error(), Buttons::Ok, Answer::Ok, Icon::Critical});

@@ -4,6 +4,7 @@
 #include "platform/folders.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
+#include "report/reported_sessions.h"
 #include "session/running_net.h"
 #include "stations/station_table.h"
 
@@ -53,16 +54,28 @@ public:
     // a failure was shown) and the net goes on.
     bool endOfNet();
 
+    // A new list (a new net control): it has no file yet, so the next Save asks for one.
+    void forgetFile() { m_fileName.clear(); }
+
     const QString& sessionFileName() const { return m_fileName; }
     // The opened file's date line, or the six-digit name Save As offered; "" until then.
     const QString& sessionDate() const { return m_sessionDate; }
 
 private:
+    enum class KeepEarlier { NothingToKeep, Kept, Replace, Cancelled };
     SaveOutcome writeTo(const QString& path);
+    // A file at `path` holding check-ins this list lacks is kept as a numbered copy or replaced,
+    // as the operator answers.
+    KeepEarlier askToKeepEarlierFile(const QString& path);
+    report::ReportedSession reportedSession() const;
+    platform::Message reportQuestion(report::EarlierReport earlier) const;
 
     SessionCommandServices m_s;
     QString m_fileName;
     QString m_sessionDate;
 };
+
+// "<folder>/<name>-<n>.<ext>" with the first n from 1 that names no file yet.
+QString numberedCopyOf(const QString& path);
 
 } // namespace corvalen::app

@@ -1,5 +1,6 @@
 #include "report_totals.h"
 
+#include "reported_sessions.h"
 #include "settings/catalogue.h"
 
 #include <limits>
@@ -39,6 +40,7 @@ platform::Result storeTotals(platform::SettingsStore& store, const ReportTotals&
 platform::Result resetTotals(platform::SettingsStore& store) {
     platform::Result result = storeTotals(store, {});
     result.keepFirstFailure(settings::write(store, settings::kReportResetThisMonth, true));
+    result.keepFirstFailure(forgetReported(store));
     return result;
 }
 

@@ -100,7 +100,9 @@ platform::Result RunningNet::takeBackLine(int line, stations::StationTable& tabl
 
 void RunningNet::restartList() {
     m_flags.fill(0);
-    const SessionChange change{SessionChange::Kind::Restarted, 0, 0, {}, {}};
+    // The journal keeps how many lines went unsaved, so a restore can still give them back.
+    const int unsaved = m_sessionChanged ? lineCount() : 0;
+    const SessionChange change{SessionChange::Kind::Restarted, unsaved, 0, {}, {}};
     applyChange(m_session, change);
     record(change);
 }

@@ -71,7 +71,7 @@ QByteArray payloadOf(const SessionChange& c) {
     case Kind::TakenBack:
         return "OUT " + QByteArray::number(c.line);
     case Kind::Restarted:
-        return "RESTART";
+        return c.line > 0 ? "RESTART " + QByteArray::number(c.line) : QByteArray("RESTART");
     case Kind::LineChanged:
         return "LINE " + QByteArray::number(c.line) + ' ' + lineField(c.entry);
     case Kind::Traffic:
@@ -177,8 +177,14 @@ std::optional<SessionChange> changeFrom(const QByteArray& payload, Format format
     const QList<QByteArray> f = payload.split(' ');
     const QByteArray& tag = f[0];
     SessionChange c;
-    if (tag == "RESTART" && f.size() == 1) {
+    if (tag == "RESTART" && f.size() <= 2) {
         c.kind = Kind::Restarted;
+        if (f.size() == 2) {
+            const auto unsaved = number(f[1]);
+            if (!unsaved)
+                return std::nullopt;
+            c.line = *unsaved;
+        }
         return c;
     }
     if (f.size() == 2 && tag != "IN") {
@@ -336,6 +342,8 @@ JournalReplay SessionJournal::replay(QByteArrayView bytes) {
                                      ? out.session.lines[std::size_t(line - 1)].slot
                                      : 0;
         }
+        if (change->kind == Kind::Restarted && change->line > 0 && out.session.lineCount() > 0)
+            out.replacedLists.push_back(out.session); // dropped unsaved: still to be given back
         if (!applyChange(out.session, *change))
             return stop("HAS A CHANGE THAT DOES NOT FIT");
         ++out.changesRestored;

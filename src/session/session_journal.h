@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <vector>
 
 namespace corvalen::session {
 
@@ -16,6 +17,9 @@ struct JournalReplay {
     int changesRestored = 0; // records applied; the opening snapshot counts as one
     bool damaged = false;    // something after them could not be used
     QString damage;          // what and where, for the status line; "" when not damaged
+    // The lists a new net control replaced before they were saved, oldest first (each as it was
+    // at its restart).
+    std::vector<SessionState> replacedLists;
 };
 
 // The running session kept on the disk after every change, so a crash or a power cut loses no
@@ -30,7 +34,7 @@ struct JournalReplay {
 // read from a session file), its texts percent-encoded, so they hold any character and never a
 // space or a comma:
 //   "SESSION <traffic>" then per line "\n<line>"   the whole session
-//   "IN <line>"  "OUT <n>"  "RESTART"  "LINE <n> <line>"  "TRAFFIC <count>"
+//   "IN <line>"  "OUT <n>"  "RESTART [<unsaved lines replaced>]"  "LINE <n> <line>"  "TRAFFIC <count>"
 // A journal of the first format ("CVSJRNL1", lines as "<slot> <text>") is still read back.
 //
 // The first record a journal writes is the whole session, put down through a temporary file and

@@ -21,7 +21,8 @@ struct SessionChange {
     enum class Kind {
         CheckedIn,   // `entry` appended as a new line
         TakenBack,   // line `line` removed; the lines after it move up
-        Restarted,   // a new net control: the list starts afresh (traffic stays)
+        Restarted,   // a new net control: the list starts afresh (traffic stays); `line` is how
+                     // many of the replaced lines were not saved (0: none, or saved)
         LineChanged, // line `line` is now `entry` (the entry panel's edit or call change)
         Traffic,     // the traffic count is now `traffic`
         Replaced,    // the whole session is now `state` (a session file was opened)

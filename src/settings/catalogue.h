@@ -48,6 +48,8 @@ inline constexpr IntegerSetting kReportSessions{"Report", "Sessions", "0"};
 inline constexpr IntegerSetting kReportCheckIns{"Report", "Checkins", "0"};
 inline constexpr IntegerSetting kReportTraffic{"Report", "Traffic", "0"};
 inline constexpr BooleanSetting kReportResetThisMonth{"Report", "ResetReport", "True"};
+// The sessions added to this month's totals ("<fingerprint> <name>" entries split by "|").
+inline constexpr TextSetting kReportAddedSessions{"Report", "AddedSessions"};
 
 // The roster: a net control name and call per weekday (keys from rosterKeyOf) and five
 // alternates (keys from alternateRosterKey).

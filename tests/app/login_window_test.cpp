@@ -105,7 +105,7 @@ TEST_F(LoginWindowTest, DoNotAskAgainIsStoredAsClickedAndChangeQrzLoginUnticksIt
     EXPECT_FALSE(ticked);
     EXPECT_TRUE(enabled);
     EXPECT_EQ(noShowText(), QStringLiteral("0"));
-    EXPECT_EQ(child<QAction>("mnuOptionsChangeQRZLogin")->text(), QStringLiteral("Change QRZ Login"));
+    EXPECT_EQ(child<QAction>("mnuOptionsChangeQRZLogin")->text(), QStringLiteral("Change &QRZ Login"));
 }
 
 TEST_F(LoginWindowTest, TheLoginIsOfferedAtStartOnlyWithoutAPasswordAndUnlessDeclined) {

@@ -34,7 +34,9 @@ TEST_F(SessionWindowTest, SaveAsWritesTheSixLineFileAndOpenBringsTheNetBack) {
                                            QStringLiteral(" W4NC NED   RALEIGH NC")));
     EXPECT_EQ(child<QLabel>("lblChkins")->text(), QStringLiteral("3"));
     EXPECT_EQ(child<QLabel>("lblTraffic")->text(), QStringLiteral("2"));
-    EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral("- 3/5/2024")));
+    // The database's date stays in the title beside the session's.
+    EXPECT_TRUE(window->windowTitle().endsWith(
+        QStringLiteral("Current dB Date: NO INTERNET CONNECTION DETECTED - Session: 3/5/2024")));
     EXPECT_EQ(child<QLabel>("Label4")->text(), QStringLiteral("ALT NET CONTROL"));
     EXPECT_EQ(window->net().slotAtLine(3), 4);
     enter(QStringLiteral("N2XYZ"));

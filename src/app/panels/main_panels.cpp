@@ -89,7 +89,8 @@ NetFiguresPanel::NetFiguresPanel(QWidget* parent) : QGroupBox(QStringLiteral("NE
     grid->addWidget(caption("TRAFFIC", this), 2, 2);
     trafficCount = named(new QLabel(QStringLiteral("0"), this), "lblTraffic", "Traffic count");
     trafficCount->setFont(sized(trafficCount->font(), 20));
-    trafficCount->setToolTip(QStringLiteral("Left click: one more message. Right click: one less."));
+    trafficCount->setToolTip(QStringLiteral(
+        "Left click, Keypad + or F8: one more message.\nRight click, Keypad - or F7: one less."));
     trafficCount->setCursor(Qt::PointingHandCursor);
     grid->addWidget(trafficCount, 2, 3);
 }
@@ -100,7 +101,9 @@ void NetFiguresPanel::showHeading(const NetHeading& h) {
     manager->setText(h.manager.name + gap + h.manager.call);
     heading->setText(h.alternate ? QStringLiteral("ALT NET CONTROL") : QStringLiteral("NET CONTROL"));
     switch (h.rosterChoice) {
-    case NetHeading::RosterChoice::None:
+    case NetHeading::RosterChoice::None: // as at start (an opened session may bring it back)
+        change->setStyleSheet(QString());
+        change->setText(QStringLiteral("CHANGE"));
         break;
     case NetHeading::RosterChoice::TodaysPost:
         change->setStyleSheet(QStringLiteral("background-color: rgb(0, 255, 0);"));

@@ -3,7 +3,11 @@
 #include "app/program_values.h"
 #include "platform/event_log.h"
 #include "platform/text_codec.h"
+#include "session/session_file.h"
 #include "settings/catalogue.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace corvalen::app {
 
@@ -78,25 +82,53 @@ QStringList NetWorkspace::restoreUnfinishedSession() {
         m_journalling = true;
         return notices;
     }
-    const platform::Answer a =
-        m_s.prompts.ask({QStringLiteral("SESSION NOT ENDED"),
-                         QStringLiteral("THE LAST SESSION DID NOT END NORMALLY. RESTORE ITS CHECK-INS?"),
-                         platform::Buttons::YesNo, platform::Answer::Yes, platform::Icon::Question});
-    session::JournalReplay replay;
-    if (a == platform::Answer::Yes)
-        replay = session::SessionJournal::replayFile(m_journal.path());
+    const session::JournalReplay replay = session::SessionJournal::replayFile(m_journal.path());
+    const bool somethingToRestore = replay.session.lineCount() > 0 || replay.session.traffic > 0 ||
+                                    !replay.replacedLists.empty() || replay.damaged;
+    platform::Answer a = platform::Answer::No;
+    if (somethingToRestore)
+        a = m_s.prompts.ask({QStringLiteral("SESSION NOT ENDED"), restoreQuestion(replay),
+                             platform::Buttons::YesNo, platform::Answer::Yes, platform::Icon::Question});
     // Started afresh either way: the restored session becomes its first record.
     if (const platform::Result removed = m_journal.remove(); !removed)
         notices.append(kCrLf + QStringLiteral("SESSION JOURNAL NOT REMOVED: ") + removed.error());
     m_journalling = true;
     if (a != platform::Answer::Yes)
         return notices;
+    for (const session::SessionState& replaced : replay.replacedLists)
+        notices.append(keepReplacedList(replaced));
     m_net.replaceSession(withTodaysSlots(replay.session));
     if (replay.damaged) {
         qCWarning(lcSession) << "session journal restored up to damage:" << replay.damage;
         notices.append(kCrLf + QStringLiteral("SESSION RESTORED UP TO DAMAGE: ") + replay.damage);
     }
     return notices;
+}
+
+QString NetWorkspace::restoreQuestion(const session::JournalReplay& replay) {
+    const int lines = replay.session.lineCount();
+    QString text = QStringLiteral("THE LAST SESSION DID NOT END NORMALLY. RESTORE ITS %1 CHECK-IN%2?")
+                       .arg(lines)
+                       .arg(lines == 1 ? QString() : QStringLiteral("S"));
+    for (const session::SessionState& replaced : replay.replacedLists)
+        text += QStringLiteral("\r\nAN EARLIER LIST OF %1 CHECK-INS, REPLACED BY A NEW NET CONTROL BEFORE IT "
+                               "WAS SAVED, GOES TO THE SESSIONS FOLDER.")
+                    .arg(replaced.lineCount());
+    return text;
+}
+
+QString NetWorkspace::keepReplacedList(const session::SessionState& replaced) {
+    QDir().mkpath(m_s.folders.sessionsFolder);
+    const QString path =
+        numberedCopyOf(m_s.folders.sessionsFolder + session::sessionFileNameOf(m_s.clock.today()));
+    if (const platform::Result saved = session::saveSessionFile(path, replaced, m_s.clock.today()); !saved) {
+        qCWarning(lcSession) << "replaced list not kept:" << saved.error();
+        return kCrLf + QStringLiteral("EARLIER LIST NOT SAVED: ") + saved.error();
+    }
+    qCInfo(lcSession) << "replaced list of" << replaced.lineCount() << "check-ins kept in" << path;
+    return kCrLf + QStringLiteral("EARLIER LIST OF %1 CHECK-INS SAVED AS %2")
+                       .arg(replaced.lineCount())
+                       .arg(QFileInfo(path).fileName());
 }
 
 stations::LoadReport NetWorkspace::reloadStations() {
@@ -117,6 +149,8 @@ NetWorkspace::checkInTodaysNetControl(const stations::LoadReport& load) {
     const QString call = m_net.netControl().call.trimmed();
     if (!roster::hasCall(call))
         return std::nullopt; // a day without a net control ("VACANT")
+    if (m_net.isCheckedIn(m_table.find(call.toUpper())))
+        return std::nullopt; // a restored list holds it already: no "DUPLICATE" at start
     return checkIn(call);
 }
 
@@ -143,8 +177,31 @@ std::optional<session::CheckInOutcome> NetWorkspace::handOverTheNet(const roster
     emit headingChanged();
     if (!hasCall)
         return std::nullopt;
+    if (!offerToSaveBeforeRestart())
+        return std::nullopt; // the list stays; the new net control checks in when they call
     m_net.restartList();
+    m_sessionCommands.forgetFile(); // the new list is another net: Save asks where it goes
     return checkIn(choice.netControl.call.trimmed());
+}
+
+bool NetWorkspace::offerToSaveBeforeRestart() {
+    const int lines = m_net.lineCount();
+    if (lines == 0 || !m_net.sessionChanged())
+        return true;
+    const platform::Answer a = m_s.prompts.ask(
+        {QStringLiteral("NEW NET CONTROL"),
+         QStringLiteral("THE LIST HOLDS %1 CHECK-IN%2 NOT SAVED. A NEW NET CONTROL STARTS A NEW LIST.\r\n"
+                        "SAVE THE LIST FIRST?\r\n\r\n(NO: IT STAYS IN THE SESSION JOURNAL. CANCEL: KEEP "
+                        "THIS LIST.)")
+             .arg(lines)
+             .arg(lines == 1 ? QString() : QStringLiteral("S")),
+         platform::Buttons::YesNoCancel, platform::Answer::Yes, platform::Icon::Question});
+    if (a == platform::Answer::Cancel)
+        return false;
+    if (a == platform::Answer::No)
+        return true;
+    // A save that was cancelled or failed keeps the list: nothing goes without the operator's word.
+    return saveSession(false) == SaveOutcome::Saved;
 }
 
 SaveOutcome NetWorkspace::saveSession(bool askForFile) {
@@ -166,14 +223,20 @@ OpenOutcome NetWorkspace::openSession() {
 void NetWorkspace::takeOpenedSessionsNetControl() {
     if (m_net.lineCount() == 0)
         return;
-    // The session's first station ran that net: when it is not today's net control, the window
-    // names it as the alternate.
+    // The session's first station ran that net: today's own net control heads it as the net
+    // control, anyone else as the alternate.
+    const NetRoles todays = readNetRoles(m_s.settings, m_s.clock.today());
     const session::CheckInLine& first = m_net.lines().front();
-    if (first.call == m_net.netControl().call.trimmed())
-        return;
-    m_net.setNetControl({first.name, first.call});
-    m_heading.netControl = m_net.netControl();
-    m_heading.alternate = true;
+    if (first.call.compare(todays.netControlCall.trimmed(), Qt::CaseInsensitive) == 0) {
+        m_net.setNetControl({todays.netControlName, todays.netControlCall});
+        m_heading.netControl = m_net.netControl();
+        m_heading.alternate = false;
+        m_heading.rosterChoice = NetHeading::RosterChoice::None;
+    } else {
+        m_net.setNetControl({first.name, first.call});
+        m_heading.netControl = m_net.netControl();
+        m_heading.alternate = true;
+    }
     emit headingChanged();
 }
 

@@ -82,8 +82,9 @@ public:
     session::CheckInOutcome checkIn(const QString& call);
 
     // The roster window's choice: a new net control and manager. With a call, the list starts
-    // afresh with that call as its first check-in; a post without a call keeps the list, and the
-    // automatic check-in is held off for this run.
+    // afresh with that call as its first check-in (check-ins not saved are offered to be saved
+    // first, and the journal keeps them); a post without a call keeps the list, and the automatic
+    // check-in is held off for this run.
     std::optional<session::CheckInOutcome> handOverTheNet(const roster::NetControlChoice& choice);
     void setManager(const roster::RosterPost& manager);
     // The station file was replaced under the running net (a backup restored): the table is loaded
@@ -111,6 +112,13 @@ signals:
     void notice(const QString& text);
 
 private:
+    // A new net control's list replaces one that is not saved: the operator may save it first,
+    // go on without (the journal keeps it), or keep the list. False: the list stays.
+    bool offerToSaveBeforeRestart();
+    static QString restoreQuestion(const session::JournalReplay& replay);
+    // A list a new net control replaced unsaved, given back by the restore as a numbered session
+    // file of today; the notice says where.
+    QString keepReplacedList(const session::SessionState& replaced);
     void keepInJournal(const session::SessionChange& change);
     // The session with each line's station looked up again by its call in today's table (the
     // database may have changed since the lines were written).

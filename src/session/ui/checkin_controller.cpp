@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QShortcut>
 
 namespace corvalen::session {
 
@@ -42,6 +43,41 @@ CheckInController::CheckInController(const CheckInWidgets& widgets, CheckInServi
     for (QWidget* list : {static_cast<QWidget*>(m_w.stationList), static_cast<QWidget*>(m_w.unknownList),
                           static_cast<QWidget*>(m_w.suggestionList)})
         sendTypingToCallBox(list);
+
+    // The traffic count from the keyboard: F8 one more message, F7 one less, anywhere in the
+    // window (Keypad + and - do the same from the call box and the lists, see eventFilter).
+    auto* moreTraffic = new QShortcut(QKeySequence(Qt::Key_F8), m_w.callBox->window());
+    moreTraffic->setObjectName(QStringLiteral("keyTrafficUp"));
+    connect(moreTraffic, &QShortcut::activated, this, [this] { m_s.net.countTraffic(); });
+    auto* lessTraffic = new QShortcut(QKeySequence(Qt::Key_F7), m_w.callBox->window());
+    lessTraffic->setObjectName(QStringLiteral("keyTrafficDown"));
+    connect(lessTraffic, &QShortcut::activated, this, [this] { m_s.net.takeBackTraffic(); });
+}
+
+bool CheckInController::countTrafficKey(const QKeyEvent* key) {
+    if (!(key->modifiers() & Qt::KeypadModifier))
+        return false; // the main row's "+" and "-" are typed as they are
+    if (key->key() == Qt::Key_Plus)
+        m_s.net.countTraffic();
+    else if (key->key() == Qt::Key_Minus)
+        m_s.net.takeBackTraffic();
+    else
+        return false;
+    return true;
+}
+
+bool CheckInController::actOnEnterInSearchList(QObject* watched, const QKeyEvent* key) {
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+        return false;
+    for (QListWidget* list : {m_w.suggestionList, m_w.unknownList}) {
+        if (watched != list)
+            continue;
+        // Enter on the chosen line does what a click on it does.
+        if (QListWidgetItem* item = list->currentItem())
+            emit list->itemClicked(item);
+        return true;
+    }
+    return false;
 }
 
 void CheckInController::sendTypingToCallBox(QWidget* list) {
@@ -52,6 +88,10 @@ void CheckInController::sendTypingToCallBox(QWidget* list) {
 
 bool CheckInController::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress && countTrafficKey(static_cast<QKeyEvent*>(event)))
+        return true;
+    if (type == QEvent::KeyPress && actOnEnterInSearchList(watched, static_cast<QKeyEvent*>(event)))
+        return true;
     if (watched == m_w.callBox && type == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
@@ -101,13 +141,11 @@ void CheckInController::checkIn(const QString& call) {
 
 void CheckInController::showOutcome(const CheckInOutcome& out) {
     using Kind = CheckInOutcome::Kind;
-    // A status written just before (a notice of the start-up load, the entry panel's save) stays;
-    // a refused call leaves that keep for the next check-in.
+    // A status written just before (a notice of the start-up load, the entry panel's save) is not
+    // cleared by this check-in; the check-in's own refusals are shown all the same. A refused call
+    // leaves that keep for the next check-in.
     const bool kept = out.kind == Kind::Invalid ? m_s.status.keepsStatus() : m_s.status.checkInKeepsStatus();
-    const auto report = [&](const QString& text) {
-        if (!kept)
-            m_s.status.say(text);
-    };
+    const auto report = [&](const QString& text) { m_s.status.say(text); };
     if (!kept)
         m_s.status.setText(QString());
     m_w.callBox->setText(out.call);
@@ -130,7 +168,7 @@ void CheckInController::showOutcome(const CheckInOutcome& out) {
         break;
     case Kind::Unknown:
         m_w.picture->hide();
-        onUnknown(out, kept);
+        onUnknown(out);
         break;
     }
     m_w.callBox->setFocus();
@@ -163,12 +201,9 @@ void CheckInController::onLogged(const CheckInOutcome& out, bool statusKept) {
         showPicture(out.call);
 }
 
-void CheckInController::onUnknown(const CheckInOutcome& out, bool statusKept) {
+void CheckInController::onUnknown(const CheckInOutcome& out) {
     m_w.callBox->clear();
-    if (!statusKept)
-        m_s.status.say(kCrLf + out.call + QStringLiteral(" NOT FOUND"));
-    else
-        m_s.status.say(m_s.status.line()->text());
+    m_s.status.say(kCrLf + out.call + QStringLiteral(" NOT FOUND"));
     m_s.sound.play(m_s.folders.tadaSound());
     m_w.unknownList->addItem(out.call);
     for (QListWidget* list : {m_w.unknownList, m_w.suggestionList}) {

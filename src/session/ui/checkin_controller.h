@@ -7,6 +7,7 @@
 #include "stations/station_table.h"
 
 #include <functional>
+#include <QKeyEvent>
 #include <QObject>
 #include <QPalette>
 #include <QTimer>
@@ -82,12 +83,16 @@ private:
     void checkInSuggestion(QListWidgetItem* item);
     void clearSearchResults();
     void countTrafficClick(Qt::MouseButton button);
+    // Keypad + and -: one message more or less. True when the key was one of them.
+    bool countTrafficKey(const QKeyEvent* key);
+    // Enter in the SUGGEST or UNKNOWN list acts as a click on its current line.
+    bool actOnEnterInSearchList(QObject* watched, const QKeyEvent* key);
     void startSearchFlash();
     bool redirectKeyToCallBox(QEvent* event);
     void showPicture(const QString& call);
 
     void onLogged(const CheckInOutcome& out, bool statusKept);
-    void onUnknown(const CheckInOutcome& out, bool statusKept);
+    void onUnknown(const CheckInOutcome& out);
 
     CheckInWidgets m_w;
     CheckInServices m_s;

@@ -19,10 +19,10 @@ void TopAnchoredList::setModel(QAbstractItemModel* model) {
     QListView::setModel(model);
     if (!model)
         return;
-    connect(model, &QAbstractItemModel::rowsInserted, this, [this] {
-        if (count() > kVisibleNewestLines)
-            showNewestLines();
-    });
+    // After every change of the list, not only an added line: a take-back or a new list would
+    // otherwise leave the view where the longer list had it.
+    connect(model, &QAbstractItemModel::rowsInserted, this, &TopAnchoredList::showNewestLines);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &TopAnchoredList::showNewestLines);
     connect(model, &QAbstractItemModel::modelReset, this, &TopAnchoredList::showNewestLines);
     showNewestLines();
 }

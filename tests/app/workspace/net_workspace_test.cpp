@@ -1,13 +1,6 @@
 // The net without its windows: the member edits, the restore, the roster's hand-over and the
 // options of a run, each through the workspace alone.
-#include "app/workspace/net_workspace.h"
-#include "platform/clock.h"
-#include "platform/prompts.h"
-#include "platform/settings_store.h"
-#include "session/session_journal.h"
-#include "settings/catalogue.h"
-#include "support/station_files.h"
-#include "support/temp_home.h"
+#include "workspace_fixture.h"
 
 #include <gmock/gmock.h>
 #include <QSignalSpy>
@@ -16,41 +9,6 @@ namespace corvalen::app {
 namespace {
 
 using ::testing::ElementsAre;
-namespace catalogue = ::corvalen::settings;
-
-QStringList textsOf(const session::RunningNet& net) {
-    QStringList texts;
-    for (const session::CheckInLine& line : net.lines())
-        texts.append(session::lineText(line));
-    return texts;
-}
-
-class NetWorkspaceTest : public ::testing::Test {
-protected:
-    NetWorkspaceTest() {
-        testing::writeStationFile(home.folders.stationFile(),
-                                  {testing::member("K1ABC", "BOB", "", "ROCKPORT ME", "12/01/2026"),
-                                   testing::member("W2XYZ", "ANN", "SAT", "ALBANY NY", "12/05/2026"),
-                                   testing::member("N3QRS", "JOE", "", "ERIE PA", "12/06/2026")});
-    }
-
-    // The start-up load as the window runs it, without today's net control checked in.
-    void load() {
-        ASSERT_TRUE(catalogue::write(settings, catalogue::kDisableAutoInsert, true));
-        ASSERT_TRUE(markFirstRunOver(settings));
-        (void)ws.loadSettings();
-        ws.takeTodaysRoster();
-        report = ws.loadStations();
-        (void)ws.restoreUnfinishedSession();
-    }
-
-    testing::TempHome home;
-    platform::MemorySettingsStore settings;
-    platform::FixedClock clock{QDateTime(QDate(2026, 12, 12), QTime(7, 3, 15))};
-    platform::ScriptedPrompts prompts;
-    NetWorkspace ws{{home.folders, settings, clock, prompts}};
-    stations::LoadReport report;
-};
 
 TEST_F(NetWorkspaceTest, ACheckInKeepsItsTimeAndReachesTheJournalAndTheSignal) {
     load();
@@ -70,6 +28,7 @@ TEST_F(NetWorkspaceTest, AnEditSavedAfterTheListRestartedLeavesTheNewLineAlone) 
     (void)ws.checkIn(QStringLiteral("K1ABC"));
     const session::LineTarget target = ws.lineEdits().beginEdit(1);
     ASSERT_EQ(target.call, QStringLiteral("K1ABC"));
+    prompts.answers = {platform::Answer::No}; // not saved first
     ASSERT_TRUE(ws.handOverTheNet({{QStringLiteral("ANN"), QStringLiteral("W2XYZ")}, {}, false}));
     ASSERT_THAT(textsOf(ws.net()), ElementsAre(QStringLiteral(" W2XYZ ANN  SAT ALBANY NY")));
 
@@ -186,6 +145,7 @@ TEST_F(NetWorkspaceTest, APostWithoutACallKeepsTheListAndHoldsTheOptionForThisRu
     EXPECT_TRUE(ws.options().isOn(Option::DisableAutoInsert));
     EXPECT_EQ(catalogue::read(settings, catalogue::kDisableAutoInsert), false);
 
+    prompts.answers = {platform::Answer::No}; // the list is not saved first
     EXPECT_TRUE(ws.handOverTheNet({{QStringLiteral("ANN"), QStringLiteral("W2XYZ")}, {}, true}));
     EXPECT_FALSE(ws.options().isLocked(Option::DisableAutoInsert));
     EXPECT_FALSE(ws.options().isOn(Option::DisableAutoInsert));
