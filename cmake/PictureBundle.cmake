@@ -36,6 +36,8 @@ endif()
 set(CORVALEN_PICTURE_BUNDLE ${CORVALEN_DISTRIBUTION_DIR}/files/Snapcrate.exe CACHE INTERNAL "")
 add_custom_command(
     OUTPUT ${CORVALEN_PICTURE_BUNDLE}
+    # Ninja makes an output's folder, Make does not; the distribution's copy may not have run yet.
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CORVALEN_DISTRIBUTION_DIR}/files
     COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
             $<TARGET_FILE:snapcrate-pack> --stub ${picture_stub} --out ${CORVALEN_PICTURE_BUNDLE}
             --store --unattended --destination "C:\\Corvalen Net\\System"
