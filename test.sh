@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the formatting, builds, and runs every test twice: once in a
 # normal build and once with AddressSanitizer and UndefinedBehaviorSanitizer in a build folder of
-# its own.
+# its own. Every option the tests rely on is given here, so a folder that run.sh configured with them
+# off runs the same tests as a fresh one.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/ensure-deps.sh --tests
@@ -13,14 +14,14 @@ jobs=$(nproc)
 
 echo "== build (warnings are errors) =="
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVALEN_WERROR=ON \
-    -DCORVALEN_BUILD_TESTS=ON -DCORVALEN_BUILD_BENCHMARKS=ON >/dev/null
+    -DCORVALEN_BUILD_TESTS=ON -DCORVALEN_BUILD_BENCHMARKS=ON -DCORVALEN_WINDOWS_STUB=ON >/dev/null
 cmake --build build -j "$jobs"
 echo "== tests =="
 ctest --test-dir build --output-on-failure -j "$jobs"
 
 echo "== build with AddressSanitizer + UndefinedBehaviorSanitizer =="
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCORVALEN_WERROR=ON -DCORVALEN_SANITIZE=ON \
-    -DCORVALEN_BUILD_TESTS=ON -DCORVALEN_BUILD_BENCHMARKS=ON >/dev/null
+    -DCORVALEN_BUILD_TESTS=ON -DCORVALEN_BUILD_BENCHMARKS=ON -DCORVALEN_WINDOWS_STUB=ON >/dev/null
 cmake --build build-asan -j "$jobs"
 echo "== tests under the sanitizers =="
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

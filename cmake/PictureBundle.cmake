@@ -13,10 +13,17 @@ set(picture_stations K7MHL MARGARET "CORVALLIS OR" AD7GW GLENN "INDEPENDENCE OR"
 set(CORVALEN_PICTURE_FOLDER ${CMAKE_BINARY_DIR}/pictures CACHE INTERNAL "")
 set(picture_folder ${CORVALEN_PICTURE_FOLDER})
 set(picture_files ${picture_folder}/K7MHL.jpg ${picture_folder}/AD7GW.jpg ${picture_folder}/PixDate.txt)
+# The pictures carry the picture date as their modification time, older than the tool that draws
+# them, so they cannot tell the build whether they are up to date: a stamp written after the drawing
+# does. The pictures are drawn again only when the stamp is missing (a fresh build folder, or the
+# pictures folder deleted) or older than the tool or the date file. They are no declared outputs,
+# since a generator may touch declared outputs and so lose their date.
+set(picture_stamp ${picture_folder}/drawn.stamp)
 add_custom_command(
-    OUTPUT ${picture_files}
+    OUTPUT ${picture_stamp}
     COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
             $<TARGET_FILE:make_station_pictures> ${picture_folder} ${picture_date} ${picture_stations}
+    COMMAND ${CMAKE_COMMAND} -E touch ${picture_stamp}
     DEPENDS make_station_pictures ${picture_date_file}
     COMMENT "Drawing the sample station pictures"
     VERBATIM)
@@ -29,13 +36,15 @@ endif()
 set(CORVALEN_PICTURE_BUNDLE ${CORVALEN_DISTRIBUTION_DIR}/files/Snapcrate.exe CACHE INTERNAL "")
 add_custom_command(
     OUTPUT ${CORVALEN_PICTURE_BUNDLE}
+    # Ninja makes an output's folder, Make does not; the distribution's copy may not have run yet.
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CORVALEN_DISTRIBUTION_DIR}/files
     COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
             $<TARGET_FILE:snapcrate-pack> --stub ${picture_stub} --out ${CORVALEN_PICTURE_BUNDLE}
             --store --unattended --destination "C:\\Corvalen Net\\System"
             --title "Quillbase Self-Extracting Archive"
             --welcome "This program will extract the files to the destination folder."
             --base ${picture_folder} ${picture_files}
-    DEPENDS snapcrate-pack Snapcrate ${picture_stub} ${picture_files}
+    DEPENDS snapcrate-pack Snapcrate ${picture_stub} ${picture_stamp}
     COMMENT "Packing the sample picture bundle"
     VERBATIM)
 add_custom_target(corvalen_picture_bundle ALL DEPENDS ${CORVALEN_PICTURE_BUNDLE})
