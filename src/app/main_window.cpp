@@ -107,11 +107,13 @@ void MainWindow::showNotices(const QStringList& notices) {
 void MainWindow::load() {
     const QDate today = m_s.clock.today();
     // Each step once, in order; a step that failed is not run again (see loadPastFailure).
-    const std::array<std::function<void()>, 6> steps = {
-        [this, today] {
+    const std::array<std::function<void()>, 7> steps = {
+        [this] {
             // Calls are typed in capitals; the number pad is not needed for them.
             m_s.keyboard.set(platform::LockKey::CapsLock, true);
             m_s.keyboard.set(platform::LockKey::NumLock, false);
+        },
+        [this, today] {
             setWindowTitle(mainWindowCaption(today, m_s.dbDate));
             m_loadNotices = m_ws->loadSettings();
             // Without a printer the Print menu has nothing to do (Export to PDF still works).

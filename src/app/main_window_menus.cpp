@@ -38,7 +38,7 @@ void MainWindow::buildMenus() {
     m_menus.file = menu("&File", "mnuFile");
     m_menus.edit = menu("&Edit", "mnuEdit");
     m_menus.reports = menu("&Reports", "mnuReports");
-    QAction* roster = menuBar()->addAction(QStringLiteral("&Change Net Ctl/Mgr"));
+    QAction* roster = menuBar()->addAction(QStringLiteral("Change &Net Ctl/Mgr"));
     roster->setObjectName(QStringLiteral("mnuChgCtl"));
     connect(roster, &QAction::triggered, this, [this] { openRosterWindow(true); });
     m_menus.options = menu("&Options", "mnuOptions");

@@ -1,6 +1,7 @@
 #include "main_window_fixture.h"
 #include "session/ui/checkin_controller.h"
 #include "session/ui/picture_box.h"
+#include "session/session_journal.h"
 #include "session/ui/top_anchored_list.h"
 
 #include <gmock/gmock.h>
@@ -12,6 +13,7 @@
 #include <QTimer>
 
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 
 namespace corvalen {
 namespace {
@@ -101,6 +103,79 @@ TEST_F(CheckInWindowTest, FifthCheckInScrollsTheNewestFourToTheTop) {
     EXPECT_EQ(list->topIndex(), 0);
     enter(QStringLiteral("K5ABD"));
     EXPECT_EQ(list->topIndex(), 1);
+}
+
+// The newest four lines stay at the top of the view after every change of the list: a take-back
+// and a new list as well as an added line.
+TEST_F(CheckInWindowTest, TheNewestLinesStayInViewWhenTheListShrinks) {
+    open().show();
+    auto* list = child<session::TopAnchoredList>("lst1");
+    for (const char* call : {"W1AW", "K1ABC", "N2XYZ", "W4NC", "K5ABD", "W6CAB"})
+        enter(QLatin1String(call));
+    ASSERT_EQ(list->topIndex(), 2);
+    ASSERT_TRUE(window->workspace().net().takeBackLine(6, window->workspace().table(),
+                                                       window->workspace().file()));
+    EXPECT_EQ(list->topIndex(), 1);
+    ASSERT_TRUE(window->workspace().net().takeBackLine(1, window->workspace().table(),
+                                                       window->workspace().file()));
+    EXPECT_EQ(list->topIndex(), 0);
+    window->workspace().net().restartList();
+    enter(QStringLiteral("K7A"));
+    EXPECT_EQ(list->topIndex(), 0);
+    EXPECT_TRUE(list->viewport()->rect().contains(list->visualRect(list->model()->index(0, 0)).topLeft()));
+}
+
+// A notice of the start-up load stays through the first check-in, but never hides that check-in's
+// own refusal.
+TEST_F(CheckInWindowTest, AKeptStartUpNoticeDoesNotHideADuplicate) {
+    {
+        session::SessionJournal journal(home.folders.sessionJournal());
+        session::SessionState s;
+        s.lines = {session::lineFromText(QStringLiteral(" K1ABC BOB   ROCKPORT ME"), 2)};
+        ASSERT_TRUE(journal.record({session::SessionChange::Kind::Replaced, 0, 0, {}, s}, s).ok());
+        QFile f(home.folders.sessionJournal());
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("\x05\x00"); // a record cut short by the crash
+    }
+    prompts.answers = {platform::Answer::Yes};
+    open();
+    ASSERT_THAT(status().toStdString(), HasSubstr("SESSION RESTORED UP TO DAMAGE"));
+    enter(QStringLiteral("K1ABC"));
+    EXPECT_EQ(status(), QStringLiteral("\r\nDUPLICATE"));
+}
+
+// The traffic count, a suggestion and an unknown call without the mouse.
+TEST_F(CheckInWindowTest, TrafficSuggestionsAndUnknownCallsAnswerTheKeyboard) {
+    open().show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    auto* box = child<QLineEdit>("TxtChkin");
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Plus, Qt::KeypadModifier);
+    QTest::keyClick(box, Qt::Key_Plus, Qt::KeypadModifier);
+    QTest::keyClick(box, Qt::Key_Minus, Qt::KeypadModifier);
+    EXPECT_EQ(child<QLabel>("lblTraffic")->text(), QStringLiteral("1"));
+    EXPECT_TRUE(box->text().isEmpty());
+    QTest::keyClick(box, Qt::Key_F8);
+    QTest::keyClick(box, Qt::Key_F8);
+    QTest::keyClick(box, Qt::Key_F7);
+    EXPECT_EQ(child<QLabel>("lblTraffic")->text(), QStringLiteral("2"));
+    EXPECT_EQ(window->net().traffic(), 2);
+
+    window->optionAction(app::Option::DisableAutoInsert)->trigger(); // suggestions check in
+    enter(QStringLiteral("K9ABC"));
+    auto* suggestions = child<QListWidget>("lstSG");
+    suggestions->setFocus();
+    suggestions->setCurrentRow(1);
+    QTest::keyClick(suggestions, Qt::Key_Return);
+    EXPECT_THAT(lines("lst1"), ElementsAre(QStringLiteral(" K5ABD ABE   TYLER TX")));
+
+    auto* unknown = child<QListWidget>("lstNF");
+    unknown->setFocus();
+    unknown->setCurrentRow(0);
+    QTest::keyClick(unknown, Qt::Key_Enter);
+    EXPECT_TRUE(child<QWidget>("fraAdd")->isVisible());
+    EXPECT_EQ(child<QLineEdit>("txtCall")->text(), QStringLiteral("K9ABC"));
 }
 
 struct NoticeFontCase {

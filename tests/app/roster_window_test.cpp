@@ -104,8 +104,11 @@ TEST_F(RosterWindowTest, TodaysOwnPostTakesTheNetAsNetControlAndItsCallIsTheFirs
     enter(QStringLiteral("K1ABC"));
     roster::RosterWindow& w = openRoster();
     choose(w, "lst1", 2); // Tuesday, today
+    prompts.answers = {platform::Answer::No}; // the two check-ins are not saved first
     QTest::mouseClick(in<QPushButton>(w, "cmdOK"), Qt::LeftButton);
     EXPECT_TRUE(testing::waitUntil([&] { return window->rosterWindow() == nullptr; })); // closed
+    ASSERT_FALSE(prompts.asked.empty());
+    EXPECT_EQ(prompts.asked.back().title, QStringLiteral("NEW NET CONTROL"));
     EXPECT_THAT(lines("lst1"), ElementsAre(QStringLiteral(" N7TGD TED  TUE ")));
     EXPECT_EQ(child<QLabel>("lblChkins")->text(), QStringLiteral("1"));
     EXPECT_EQ(child<QLabel>("lblNetCtl")->text(), QStringLiteral("TED   N7TGD"));

@@ -1,7 +1,9 @@
 #include "report/ui/report_window.h"
 #include "session_window_fixture.h"
+#include "support/wait.h"
 
 #include <gmock/gmock.h>
+#include <stdexcept>
 
 using ::testing::ElementsAre;
 
@@ -75,7 +77,7 @@ TEST_F(SessionWindowTest, ANetCutShortIsOfferedBackAtTheNextStart) {
     open().show();
     ASSERT_EQ(prompts.asked.size(), 1u);
     EXPECT_EQ(prompts.asked[0].text,
-              QStringLiteral("THE LAST SESSION DID NOT END NORMALLY. RESTORE ITS CHECK-INS?"));
+              QStringLiteral("THE LAST SESSION DID NOT END NORMALLY. RESTORE ITS 3 CHECK-INS?"));
     EXPECT_EQ(prompts.asked[0].defaultAnswer, Answer::Yes);
     EXPECT_EQ(lines("lst1").size(), 3);
     EXPECT_EQ(child<QLabel>("lblChkins")->text(), QStringLiteral("3"));
@@ -134,6 +136,38 @@ TEST_F(SessionWindowTest, PrintSessionPutsTheNumberedListUnderItsHeading) {
                                                          "Checkins: 2 Traffic: 0")}}));
     EXPECT_EQ(lines[5], (platform::PrintedLine{{30, QStringLiteral("1  K1ABC BOB   ROCKPORT, ME")}}));
     EXPECT_EQ(lines[6], (platform::PrintedLine{{30, QStringLiteral("2  N2XYZ ANN  WED ALBANY NY")}}));
+}
+
+// The keyboard's lock keys cannot be set: the first step of the window's load fails.
+class FailingKeyboardLocks final : public platform::KeyboardLocks {
+public:
+    bool isOn(platform::LockKey) const override { return false; }
+    void toggle(platform::LockKey) override { throw std::runtime_error("NO KEYBOARD"); }
+};
+
+class FailedLoadTest : public ::testing::Test, protected testing::MainWindowFixture {};
+
+// Cancel in the error routine goes on with the rest of the load, so the window is whole and its
+// close runs the orderly end (here: the first run marked over).
+TEST_F(FailedLoadTest, CancelAfterAFailedStepLoadsTheRestAndTheCloseEndsInOrder) {
+    testing::writeStationFile(home.folders.stationFile(),
+                              {testing::member("K1ABC", "BOB", "", "ROCKPORT ME")});
+    FailingKeyboardLocks failing;
+    window = std::make_unique<app::MainWindow>(
+        app::MainWindowServices{home.folders, *settings, clock, sound, prompts, failing, QSize(1280, 1024),
+                                QString(), transfers, serverBaseUrl, printers, shell});
+    prompts.answers = {Answer::Ok, Answer::Cancel}; // the failure shown; Cancel: the net goes on
+    ASSERT_TRUE(window->loadAnsweringFailures());
+    ASSERT_GE(prompts.asked.size(), 2u);
+    EXPECT_EQ(prompts.asked[0].text, QStringLiteral("NO KEYBOARD"));
+    EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("Corvalen Net Version")));
+    enter(QStringLiteral("K1ABC"));
+    EXPECT_EQ(lines("lst1").size(), 1);
+
+    prompts.answers = {Answer::No, Answer::No};
+    window->close();
+    EXPECT_TRUE(testing::waitUntil([&] { return !window->orderlyEndRunning(); }));
+    EXPECT_FALSE(app::isFirstRun(*settings));
 }
 
 } // namespace
