@@ -24,7 +24,7 @@ void MainWindow::buildPanels() {
     m_figures = new NetFiguresPanel(central);
     left->addWidget(m_figures);
     // The end of the net. It turns green while pressed, so the operator sees the press register.
-    m_endOfNet = named(new QPushButton(QStringLiteral("73"), central), "cmdExit", "End of net");
+    m_endOfNet = named(new QPushButton(QStringLiteral("73"), central), "cmdExit", "end of net");
     QFont endFont = m_endOfNet->font();
     endFont.setPointSize(16);
     endFont.setBold(true);

@@ -100,7 +100,7 @@ TEST(StartNotices, HolidayEveGreetsTodaysNetControl) {
     const std::vector<Notice> seen = noticesOpening(f, "frmHoliday-memorial.png");
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].caption, QStringLiteral("HOLIDAY NOTICE"));
-    EXPECT_EQ(seen[0].text, QStringLiteral("GOOD MORNING ANN\r\nTOMORROW IS MEMORIAL DAY!!!\r\n"
+    EXPECT_EQ(seen[0].text, QStringLiteral("GOOD MORNING ANN\nTOMORROW IS MEMORIAL DAY!!!\n"
                                            "PLEASE REMIND EVERYONE THAT THE NET WILL START AT 7AM"));
 
     for (const QDate day : {QDate(2026, 5, 31), QDate(2027, 5, 23), QDate(2026, 7, 3), QDate(2027, 12, 24),

@@ -149,14 +149,5 @@ TEST_F(WindowInputTest, EveryPictureIsDrawnByOneSizeRule) {
     EXPECT_NEAR(first.width() * 360.0 / 300.0, first.height(), 1.0); // proportions kept, to the pixel
 }
 
-TEST_F(WindowInputTest, EveryControlWithoutACaptionHasANameAScreenReaderSays) {
-    for (const char* name : {"TxtChkin", "lblStatus", "lst1", "lstNF", "lstSG", "lstDS", "Image1",
-                             "lblTraffic", "lblChkins", "lblMembers", "lblNetCtl", "lblNetMgr"}) {
-        auto* control = child<QWidget>(name);
-        ASSERT_NE(control, nullptr) << name;
-        EXPECT_FALSE(control->accessibleName().isEmpty()) << name;
-    }
-}
-
 } // namespace
 } // namespace corvalen

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/workspace/net_workspace.h"
+#include "common/spoken_names.h"
 
 #include <QGroupBox>
 #include <QWidget>
@@ -80,14 +81,7 @@ public:
     session::TopAnchoredList* list = nullptr; // lst1
 };
 
-// Gives a control its name in the window and, for a control without a caption of its own, the
-// name a screen reader says.
-template <typename W> W* named(W* widget, const char* objectName, const char* spokenName = nullptr) {
-    widget->setObjectName(QLatin1String(objectName));
-    if (spokenName)
-        widget->setAccessibleName(QLatin1String(spokenName));
-    return widget;
-}
+using common::named;
 
 // A control whose space stays taken while it is hidden or flashing.
 void keepPlaceWhenHidden(QWidget* widget);

@@ -15,9 +15,11 @@ HolidayNotice::HolidayNotice(const QString& caption, const QString& text, QSize 
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(16);
 
-    m_message = new QLabel(text, this);
+    // The notices keep the classic CR LF line ends; a label breaks its lines at LF alone, and a
+    // screen reader would read the CR.
+    m_message = new QLabel(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), this);
     m_message->setObjectName(QStringLiteral("Label1"));
-    m_message->setAccessibleName(QStringLiteral("Notice"));
+    m_message->setAccessibleDescription(QStringLiteral("Notice"));
     QFont font(QStringLiteral("Gentium Book Basic"));
     font.setPointSize(14);
     font.setBold(true);

@@ -1,5 +1,6 @@
 #include "roster_window.h"
 
+#include "common/spoken_names.h"
 #include "platform/durable_file.h"
 #include "settings/catalogue.h"
 #include "stations/callsign.h"
@@ -22,12 +23,7 @@ namespace {
 
 const QString kTitle = QStringLiteral(" NET CONTROL/MANAGER");
 
-template <typename W> W* named(W* widget, const char* objectName, const char* spokenName = nullptr) {
-    widget->setObjectName(QLatin1String(objectName));
-    if (spokenName)
-        widget->setAccessibleName(QLatin1String(spokenName));
-    return widget;
-}
+using common::named;
 
 bool isEnter(const QKeyEvent* key) {
     return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;

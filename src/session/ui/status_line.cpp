@@ -1,5 +1,6 @@
 #include "status_line.h"
 
+#include <QAccessibleWidget>
 #include <QPainter>
 #include <QTextLayout>
 #include <vector>
@@ -41,11 +42,43 @@ std::vector<Piece> layOut(const QString& text, const QFont& font, int width, int
     return pieces;
 }
 
+// The status line as a screen reader sees it: static text named by its spoken text. The label's
+// own change of text already tells the reader that the name changed.
+class SpokenStatusLine : public QAccessibleWidget {
+public:
+    explicit SpokenStatusLine(StatusLine* line) : QAccessibleWidget(line, QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return static_cast<const StatusLine*>(widget())->spokenText();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface* spokenStatusLine(const QString&, QObject* object) {
+    auto* line = qobject_cast<StatusLine*>(object);
+    return line ? new SpokenStatusLine(line) : nullptr;
+}
+
 } // namespace
 
 StatusLine::StatusLine(QWidget* parent) : QLabel(parent) {
+    [[maybe_unused]] static const bool spoken = [] {
+        QAccessible::installFactory(spokenStatusLine);
+        return true;
+    }();
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+QString StatusLine::spokenText() const {
+    QString spoken = text();
+    spoken.remove(QLatin1Char('\r'));
+    while (spoken.startsWith(QLatin1Char('\n')))
+        spoken.remove(0, 1);
+    while (spoken.endsWith(QLatin1Char('\n')))
+        spoken.chop(1);
+    return spoken;
 }
 
 QSize StatusLine::sizeHint() const {

@@ -164,7 +164,7 @@ QWidget* WizardWindow::makeControl(const ControlPlacement& placement) {
         status->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         status->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         status->setTextFormat(Qt::PlainText);
-        status->setAccessibleName(QStringLiteral("Extraction status"));
+        status->setAccessibleDescription(QStringLiteral("Extraction status"));
         widget = status;
         break;
     }

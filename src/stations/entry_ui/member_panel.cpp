@@ -69,7 +69,7 @@ MemberPanel::MemberPanel(QWidget* parent) : QGroupBox(QStringLiteral("MEMBER INF
     caret->setParent(this);
 
     modeCaption = captionLabel("", "lblMode", this);
-    modeCaption->setAccessibleName(QStringLiteral("Mode"));
+    modeCaption->setAccessibleDescription(QStringLiteral("Mode"));
     modeCaption->setAlignment(Qt::AlignCenter);
     QFont modeFont = modeCaption->font();
     modeFont.setPointSize(12);

@@ -163,8 +163,10 @@ TEST_F(Window, EachPageDrawsItsControlsWhereTheLayoutPutsThem) {
         EXPECT_EQ(geometryOf("cmdCancel"), QRect(320, 170, 100, 22));
         EXPECT_EQ(geometryOf("cmdNext"), QRect());
         expectControlsApartAndInside();
-        for (const char* name : {"fraProgress", "lblStatus"})
-            EXPECT_FALSE(child(name)->accessibleName().isEmpty()) << name;
+        // The bar is named by what it is; the status line is read by its text.
+        EXPECT_FALSE(child("fraProgress")->accessibleName().isEmpty());
+        EXPECT_TRUE(child("lblStatus")->accessibleName().isEmpty());
+        EXPECT_FALSE(child("lblStatus")->accessibleDescription().isEmpty());
         window->setProgress(1000, QString()); // an empty status keeps the line
         EXPECT_EQ(child<QLabel>("lblStatus")->text(),
                   QStringLiteral(" Extracting: ") + destination() + QStringLiteral("/W1AW.jpg"));

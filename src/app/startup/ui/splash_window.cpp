@@ -90,7 +90,7 @@ SplashWindow::SplashWindow(QSize screenPx, QWidget* parent) : QWidget(parent, Qt
 void SplashWindow::buildTexts(QSize screenPx) {
     m_frame = new QGroupBox(this);
     m_frame->setObjectName(QStringLiteral("fraSplash"));
-    m_frame->setAccessibleName(QStringLiteral("Saying"));
+    m_frame->setAccessibleDescription(QStringLiteral("Saying"));
     m_frame->setGeometry(8, 4, kWindowPx.width() - 16, kWindowPx.height() - 12);
     m_frame->setFont(sized(splashFontSizes(screenPx).saying, false));
     m_frame->setAlignment(Qt::AlignHCenter);
@@ -118,15 +118,15 @@ void SplashWindow::buildTexts(QSize screenPx) {
           sized(16, true));
     m_netControlName =
         label(f, "lblNetCtlName", QString(), {wideLeft, 288, middle - 12 - wideLeft, 54}, sized(28, true));
-    m_netControlName->setAccessibleName(QStringLiteral("Today's net control name"));
+    m_netControlName->setAccessibleDescription(QStringLiteral("Today's net control name"));
     m_netControlCall =
         label(f, "lblNetCtlCall", QString(), {middle + 12, 288, middle - 12 - wideLeft, 54}, sized(28, true));
-    m_netControlCall->setAccessibleName(QStringLiteral("Today's net control call"));
+    m_netControlCall->setAccessibleDescription(QStringLiteral("Today's net control call"));
     m_goodMorning = label(f, "lblGM", QStringLiteral("GOOD MORNING"), {wideLeft, 380, wideWidth, 40},
                           sized(22, true), kDeepRed);
     m_goodMorning->hide();
     m_userName = label(f, "lblName", QString(), {wideLeft, 422, wideWidth, 44}, sized(22, true), kDeepRed);
-    m_userName->setAccessibleName(QStringLiteral("Your name"));
+    m_userName->setAccessibleDescription(QStringLiteral("Your name"));
     m_userName->hide();
 }
 
@@ -141,7 +141,7 @@ void SplashWindow::buildEasterLabels(QSize screenPx) {
         this, "Label4", QString(),
         twips(kGreetingLeftTwips, EasterRise::kRisenStopTopTwips, kGreetingWidthTwips, kEasterHeightTwips),
         easter, purple);
-    m_greeting->setAccessibleName(QStringLiteral("Easter greeting"));
+    m_greeting->setAccessibleDescription(QStringLiteral("Easter greeting"));
     // Once the greeting starts, the label is a banner across the splash rather than letters over
     // the net control's name; until then it shows nothing at all.
     QPalette banner = m_greeting->palette();

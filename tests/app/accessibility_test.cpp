@@ -1,0 +1,200 @@
+// What a screen reader says for the controls of the windows: a label is read by the text it shows
+// (what it is for is its description), a button by its caption, a box, a list or a picture by
+// what it is.
+#include "app/startup/ui/splash_window.h"
+#include "main_window_fixture.h"
+#include "reminders/ui/holiday_notice.h"
+#include "report/ui/report_window.h"
+#include "roster/ui/roster_window.h"
+#include "session/ui/picture_box.h"
+#include "support/wait.h"
+
+#include <functional>
+#include <gmock/gmock.h>
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTextDocument>
+
+namespace corvalen {
+namespace {
+
+QString heard(QObject* control, QAccessible::Text what = QAccessible::Name) {
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(control);
+    return spoken ? spoken->text(what) : QStringLiteral("<no accessible interface>");
+}
+
+// A label's text as its reader sees it: rich text as its plain text, lines ended by LF alone, no
+// blank line before or after it.
+QString shownText(const QLabel& label) {
+    QString text = label.text();
+    if (label.textFormat() == Qt::RichText ||
+        (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(text))) {
+        QTextDocument document;
+        document.setHtml(text);
+        text = document.toPlainText();
+    }
+    text.remove(QLatin1Char('\r'));
+    while (text.startsWith(QLatin1Char('\n')))
+        text.remove(0, 1);
+    while (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    return text;
+}
+
+bool isPicture(const QLabel& label) {
+    return label.text().isEmpty() && !label.pixmap().isNull();
+}
+
+// Controls that show no text of their own that could name them.
+bool needsAName(QWidget* w) {
+    return qobject_cast<QAbstractItemView*>(w) || qobject_cast<QLineEdit*>(w) ||
+           qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QProgressBar*>(w) ||
+           qobject_cast<session::PictureBox*>(w);
+}
+
+void expectReadAsShown(QWidget& window) {
+    for (QLabel* label : window.findChildren<QLabel*>()) {
+        // A label with nothing to show (lblMode while no station is edited) has no name of its
+        // own to give: Qt reads the title of its frame in its place.
+        if (isPicture(*label)) {
+            EXPECT_FALSE(heard(label).isEmpty()) << "picture " << label->objectName().toStdString();
+        } else if (!label->text().isEmpty()) {
+            EXPECT_EQ(heard(label), shownText(*label)) << "label " << label->objectName().toStdString();
+        }
+    }
+    for (QAbstractButton* button : window.findChildren<QAbstractButton*>())
+        EXPECT_THAT(heard(button).toStdString(),
+                    ::testing::HasSubstr(button->text().remove(QLatin1Char('&')).toStdString()))
+            << "button " << button->objectName().toStdString();
+    for (QWidget* control : window.findChildren<QWidget*>()) {
+        if (needsAName(control)) {
+            EXPECT_FALSE(heard(control).isEmpty()) << control->objectName().toStdString();
+        }
+    }
+}
+
+using Said = std::vector<std::pair<const char*, const char*>>; // object name, text
+
+// The windows over one home and one store; each case opens one of them in a state that shows the
+// texts that matter.
+struct Windows : testing::MainWindowFixture {
+    Windows() {
+        testing::writeStationFile(home.folders.stationFile(),
+                                  {testing::member("K1ABC", "BOB"), testing::member("W1AW", "HIRAM")});
+        afterFirstRun(true);
+        setNetControlToday(QStringLiteral("ANN"), QStringLiteral("W1AAA"));
+        EXPECT_TRUE(settings::write(*settings, settings::kNetManagerName, QStringLiteral("SALLY")));
+        EXPECT_TRUE(settings::write(*settings, settings::kNetManagerCall, QStringLiteral("AC7SA")));
+    }
+    std::unique_ptr<QWidget> other;
+};
+
+struct WindowCase {
+    const char* what;
+    std::function<QWidget*(Windows&)> open;
+    Said names;        // what is heard for these controls
+    Said descriptions; // what these controls are for
+};
+
+void PrintTo(const WindowCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+QWidget* mainWindowAfterADuplicate(Windows& w) {
+    w.open();
+    w.enter(QStringLiteral("K1ABC"));
+    w.enter(QStringLiteral("K1ABC"));
+    return w.window.get();
+}
+
+QWidget* splash(Windows& w) {
+    auto* s = new app::SplashWindow(QSize(1280, 1024));
+    w.other.reset(s);
+    app::StartupOutcome out;
+    out.userName = QStringLiteral("ANN");
+    out.goodMorning = true;
+    out.netControlName = QStringLiteral("MARGARET");
+    out.netControlCall = QStringLiteral("K7MHL");
+    s->present(out);
+    return s;
+}
+
+QWidget* roster(Windows& w) {
+    w.open();
+    QTest::mouseClick(w.child<QPushButton>("CmdChange"), Qt::LeftButton);
+    roster::RosterWindow* r = w.window->rosterWindow();
+    if (!r || !testing::waitUntil([&] { return r->isLoaded(); }))
+        return nullptr;
+    return r;
+}
+
+QWidget* report(Windows& w) {
+    w.other = std::make_unique<report::ReportWindow>(
+        report::ReportWindowServices{*w.settings, w.prompts, w.printers, w.home.folders, w.clock},
+        report::ReportPeople{QStringLiteral("SALLY"), QStringLiteral("AC7SA"), QStringLiteral("BOB"),
+                             QStringLiteral("K0BOB")});
+    return w.other.get();
+}
+
+QWidget* holidayNotice(Windows& w) {
+    w.other = std::make_unique<reminders::HolidayNotice>(
+        QStringLiteral("HOLIDAY NOTICE"), QStringLiteral("GOOD MORNING ANN\r\nTOMORROW IS MEMORIAL DAY!!!"),
+        QSize(1280, 1024));
+    return w.other.get();
+}
+
+class ScreenReader : public ::testing::TestWithParam<WindowCase> {};
+
+TEST_P(ScreenReader, HearsEveryLabelAsShownEveryButtonByItsCaptionAndNamesTheRest) {
+    const WindowCase& c = GetParam();
+    Windows w;
+    QWidget* window = c.open(w);
+    ASSERT_NE(window, nullptr);
+    expectReadAsShown(*window);
+    for (const auto& [name, text] : c.names) {
+        auto* control = window->findChild<QWidget*>(QLatin1String(name));
+        ASSERT_NE(control, nullptr) << name;
+        EXPECT_EQ(heard(control), QLatin1String(text)) << name;
+    }
+    for (const auto& [name, purpose] : c.descriptions) {
+        auto* control = window->findChild<QWidget*>(QLatin1String(name));
+        ASSERT_NE(control, nullptr) << name;
+        EXPECT_EQ(heard(control, QAccessible::Description), QLatin1String(purpose)) << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, ScreenReader,
+    ::testing::Values(WindowCase{"main window",
+                                 mainWindowAfterADuplicate,
+                                 {{"lblStatus", "DUPLICATE"}, {"cmdExit", "73 - end of net"}},
+                                 {{"lblStatus", "Status"},
+                                  {"lblNetCtl", "Net control"},
+                                  {"lblNetMgr", "Net manager"},
+                                  {"lblChkins", "Check-in count"},
+                                  {"lblTraffic", "Traffic count"},
+                                  {"lblMembers", "Total members"},
+                                  {"lblMode", "Mode"}}},
+                      WindowCase{"splash",
+                                 splash,
+                                 {{"lblNetCtlName", "MARGARET"}, {"lblNetCtlCall", "K7MHL"}},
+                                 {{"fraSplash", "Saying"},
+                                  {"lblNetCtlName", "Today's net control name"},
+                                  {"lblNetCtlCall", "Today's net control call"},
+                                  {"lblName", "Your name"},
+                                  {"Label4", "Easter greeting"}}},
+                      WindowCase{"roster", roster, {}, {}}, WindowCase{"report", report, {}, {}},
+                      WindowCase{"holiday notice",
+                                 holidayNotice,
+                                 {{"Label1", "GOOD MORNING ANN\nTOMORROW IS MEMORIAL DAY!!!"}},
+                                 {{"Label1", "Notice"}}}),
+    [](const ::testing::TestParamInfo<WindowCase>& info) {
+        QString name = QLatin1String(info.param.what);
+        return name.remove(QLatin1Char(' ')).toStdString();
+    });
+
+} // namespace
+} // namespace corvalen
