@@ -73,10 +73,8 @@ Radiogram radiogramFor(const ReportTotals& totals, const ReportPeople& people, c
                QStringLiteral("COUNT"),
                traffic,
                QStringLiteral("73")};
-    QStringList text;
-    for (const QString& word : r.words)
-        text << word;
-    r.check = QString::number(radiogramCheck(text.join(QLatin1Char(' '))));
+    r.check =
+        QString::number(radiogramCheck(QStringList(r.words.begin(), r.words.end()).join(QLatin1Char(' '))));
     r.signatureName = people.userName;
     r.signatureCall = people.userCall;
     return r;
