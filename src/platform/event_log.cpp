@@ -11,6 +11,7 @@ Q_LOGGING_CATEGORY(lcOnline, "qtx.online")
 Q_LOGGING_CATEGORY(lcSession, "qtx.session")
 Q_LOGGING_CATEGORY(lcStations, "qtx.stations")
 Q_LOGGING_CATEGORY(lcWindow, "qtx.window")
+Q_LOGGING_CATEGORY(lcReport, "qtx.report")
 
 namespace corvalen::platform {
 

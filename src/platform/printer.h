@@ -18,8 +18,13 @@ public:
     virtual ~PrintJob() = default;
     // The font of the text printed from here on.
     virtual void setFont(const QFont& font) = 0;
-    // Puts `text` on the current line starting at `column`.
+    // Puts `text` on the current line starting at `column`; what runs past the right edge goes on
+    // below at the same column, broken between words.
     virtual void printAt(int column, const QString& text) = 0;
+    // The same, but the text stays on this one line: set smaller until it fits, and cut short with
+    // an ellipsis only when even the smallest legible size is too wide. For what must not be broken
+    // apart, such as a message's signature.
+    virtual void printOnOneLine(int column, const QString& text) = 0;
     // Ends the current line (an empty one when nothing was printed on it).
     virtual void newLine() = 0;
     // Sends the document to the printer or writes the file; any failure on the way is reported here.
@@ -42,6 +47,7 @@ public:
 struct PrintedText {
     int column = 1;
     QString text;
+    bool onOneLine = false; // printed with printOnOneLine()
     bool operator==(const PrintedText&) const = default;
 };
 

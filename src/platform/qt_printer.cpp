@@ -19,6 +19,7 @@ namespace {
 
 constexpr int kPdfResolution = 1200;     // as a high-resolution printer, so columns fall alike
 constexpr qreal kPdfMarginInches = 0.25; // about what a printer cannot reach anyway
+constexpr qreal kSmallestPoints = 6;     // text kept on one line is not set smaller than this
 
 // How much of `text` goes on one line of `width`: the most that fits, ending at a space when one
 // can end it there; at least one character, so a column past the edge still prints.
@@ -45,10 +46,28 @@ qreal columnWidth(const QFontMetricsF& metrics) {
     return sum / 26;
 }
 
+// `font` made small enough for `text` to fit `width`, but not below kSmallestPoints; unchanged
+// when the text fits as it is (or the font's size is not in points).
+QFont fontToFit(QFont font, const QString& text, qreal width, QPaintDevice* device) {
+    qreal points = font.pointSizeF();
+    const qreal natural = QFontMetricsF(font, device).horizontalAdvance(text);
+    if (natural <= width || points <= 0)
+        return font;
+    points = std::max(kSmallestPoints, points * width / natural);
+    font.setPointSizeF(points);
+    // Widths do not shrink exactly in proportion to the size (hinting, rounding): step on down.
+    while (points > kSmallestPoints && QFontMetricsF(font, device).horizontalAdvance(text) > width) {
+        points = std::max(kSmallestPoints, points - 0.25);
+        font.setPointSizeF(points);
+    }
+    return font;
+}
+
 struct Piece {
     int column;
     QString text;
     QFont font;
+    bool onOneLine = false;
 };
 
 struct Line {
@@ -69,6 +88,9 @@ public:
     void setFont(const QFont& font) override { m_font = font; }
     void printAt(int column, const QString& text) override {
         m_line.pieces.push_back({column, text, m_font});
+    }
+    void printOnOneLine(int column, const QString& text) override {
+        m_line.pieces.push_back({column, text, m_font, true});
     }
     void newLine() override {
         m_line.font = m_font;
@@ -116,7 +138,8 @@ Result QtPrintJob::endDocument() {
 }
 
 // Draws the lines top to bottom, a new page whenever the next line would not fit. Text that would
-// run past the right edge goes on at the same column on the following line, so nothing is cut off.
+// run past the right edge goes on at the same column on the following line, so nothing is cut off;
+// text kept on one line is set smaller instead, on the line's baseline.
 Result QtPrintJob::render(QPagedPaintDevice& device, const QString& target) const {
     QPainter painter;
     if (!painter.begin(&device))
@@ -140,6 +163,14 @@ Result QtPrintJob::render(QPagedPaintDevice& device, const QString& target) cons
             const QFontMetricsF metrics(piece.font, &device);
             painter.setFont(piece.font);
             const qreal x = (piece.column - 1) * columnWidth(metrics);
+            if (piece.onOneLine) {
+                const QFont fitted = fontToFit(piece.font, piece.text, pageWidth - x, &device);
+                painter.setFont(fitted);
+                painter.drawText(
+                    QPointF(x, y + metrics.ascent()),
+                    QFontMetricsF(fitted, &device).elidedText(piece.text, Qt::ElideRight, pageWidth - x));
+                continue;
+            }
             qreal pieceY = y;
             QString rest = piece.text;
             while (!rest.isEmpty()) {

@@ -37,6 +37,7 @@ public:
 
     void setFont(const QFont& font) override { m_document->font = font; }
     void printAt(int column, const QString& text) override { m_line.push_back({column, text}); }
+    void printOnOneLine(int column, const QString& text) override { m_line.push_back({column, text, true}); }
     void newLine() override;
     Result endDocument() override;
 

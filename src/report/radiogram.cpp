@@ -1,6 +1,7 @@
 #include "radiogram.h"
 
 #include <QHash>
+#include <QStringList>
 
 namespace corvalen::report {
 
@@ -38,6 +39,10 @@ QString reportMonthWord(const QDate& today) {
     return QLocale(QLocale::English).monthName(today.month()).toUpper();
 }
 
+int radiogramCheck(const QString& text) {
+    return static_cast<int>(text.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts).size());
+}
+
 QString originTownOf(const QString& call) {
     return originTowns().value(call.trimmed().toUpper());
 }
@@ -68,6 +73,8 @@ Radiogram radiogramFor(const ReportTotals& totals, const ReportPeople& people, c
                QStringLiteral("COUNT"),
                traffic,
                QStringLiteral("73")};
+    r.check =
+        QString::number(radiogramCheck(QStringList(r.words.begin(), r.words.end()).join(QLatin1Char(' '))));
     r.signatureName = people.userName;
     r.signatureCall = people.userCall;
     return r;
@@ -101,10 +108,11 @@ void printRadiogram(platform::PrintJob& job, const Radiogram& m, const QString& 
         text += three + m.words[i];
     job.printAt(1, text);
     job.newLine();
-    job.printAt(1, m.words[13] + three + m.words[14] + three + m.words[15] + three + m.words[16] +
-                       QStringLiteral("  ") + m.signatureName);
-    job.newLine();
-    job.printAt(1, three + m.signatureCall);
+    // The last words of the text and the signature: the form puts the sender's name after "73",
+    // and the call goes with it on the same line rather than below it on its own.
+    job.printOnOneLine(1, m.words[13] + three + m.words[14] + three + m.words[15] + three + m.words[16] +
+                              QStringLiteral("  ") + m.signatureName + QStringLiteral("  ") +
+                              m.signatureCall);
     job.newLine();
 }
 

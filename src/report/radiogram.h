@@ -19,12 +19,17 @@ QString reportMonthWord(const QDate& today);
 // the net has no town for.
 QString originTownOf(const QString& call);
 
+// A radiogram's check: the number of words of its text, counted as the ARRL counts them. Every
+// group of letters or figures between blanks is one word, and so is a punctuation mark written out
+// ("X" for a full stop, "QUERY"); the address and the signature are not counted.
+int radiogramCheck(const QString& text);
+
 // Everything the monthly report's radiogram shows, but the message number the operator types.
 struct Radiogram {
     QString precedence = QStringLiteral("ROUTINE");
     QString hx = QStringLiteral("G");
     QString stationOfOrigin; // the user's call
-    QString check = QStringLiteral("19");
+    QString check;           // radiogramCheck() of the words
     QString placeOfOrigin;
     QString date;                  // "mm/dd/yy"
     QString addressee;             // the net manager: name, two spaces, call
@@ -42,7 +47,8 @@ struct ReportPeople {
 
 Radiogram radiogramFor(const ReportTotals& totals, const ReportPeople& people, const QDate& today);
 
-// The radiogram on paper (or in a PDF), line by line at the columns the net's report form uses.
+// The radiogram on paper (or in a PDF), line by line at the columns the net's report form uses;
+// the signature (name and call) follows the text's last word and is never broken over two lines.
 // The caller sets the font and ends the document.
 void printRadiogram(platform::PrintJob& job, const Radiogram& message, const QString& number);
 

@@ -50,6 +50,9 @@ inline constexpr IntegerSetting kReportTraffic{"Report", "Traffic", "0"};
 inline constexpr BooleanSetting kReportResetThisMonth{"Report", "ResetReport", "True"};
 // The sessions added to this month's totals ("<fingerprint> <name>" entries split by "|").
 inline constexpr TextSetting kReportAddedSessions{"Report", "AddedSessions"};
+// The number of the last radiogram the report window printed or wrote to a PDF; the window offers
+// the next one.
+inline constexpr IntegerSetting kReportLastMessageNumber{"Report", "LastMessageNumber", "0"};
 
 // The roster: a net control name and call per weekday (keys from rosterKeyOf) and five
 // alternates (keys from alternateRosterKey).

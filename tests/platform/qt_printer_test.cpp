@@ -99,5 +99,43 @@ TEST_F(QtPrinterTest, TextPastTheRightEdgeGoesOnBelowAtItsColumn) {
     EXPECT_GT(words[words.size() - 2].y, words.first().y); // the line did wrap
 }
 
+// Text kept on one line never goes on below: too wide for the paper it is set smaller, all of it on
+// the line; wider than even the smallest size allows, it is cut short with an ellipsis.
+TEST_F(QtPrinterTest, TextKeptOnOneLineIsSetSmallerOrCutShortButNeverBroken) {
+    const QString wide =
+        QStringLiteral("TRAFFIC   COUNT   4   73  BARTHOLOMEW MAXIMILIAN FITZGERALD  KF7SAM");
+    const QString tooWide = QStringLiteral("WORD ").repeated(200) + QStringLiteral("KF7SAM");
+    const auto job = printers.startPdf(pdf());
+    job->setFont(QFont(QStringLiteral("DejaVu Serif"), 12));
+    job->printOnOneLine(30, wide);
+    job->newLine();
+    job->printOnOneLine(30, tooWide);
+    job->newLine();
+    job->printAt(30, QStringLiteral("NEXT"));
+    ASSERT_TRUE(job->endDocument().ok());
+
+    testing::renderFirstPage(pdf(), testing::testOutputFolder() + QStringLiteral("/one-line"));
+    const QList<testing::PdfWord> words = testing::pdfWords(pdf());
+    const qsizetype wideWords = wide.simplified().count(QLatin1Char(' ')) + 1;
+    ASSERT_GT(words.size(), wideWords + 2);
+    QStringList first;
+    for (qsizetype i = 0; i < wideWords; ++i) {
+        first << words[i].text;
+        EXPECT_DOUBLE_EQ(words[i].y, words[0].y) << words[i].text.toStdString();
+    }
+    EXPECT_EQ(first.join(QLatin1Char(' ')), wide.simplified());    // all of it, on its one line
+    constexpr double kRightEdgePoints = (8.5 - 0.25) * 72;         // Letter, less the margin
+    EXPECT_LE(words[wideWords - 1].right, kRightEdgePoints + 0.5); // and on the paper
+
+    const testing::PdfWord& next = words.last();
+    EXPECT_EQ(next.text, QStringLiteral("NEXT"));
+    const qsizetype cutStart = wideWords;
+    EXPECT_GT(words[cutStart].y, words[0].y);
+    for (qsizetype i = cutStart; i + 1 < words.size(); ++i)
+        EXPECT_DOUBLE_EQ(words[i].y, words[cutStart].y) << words[i].text.toStdString();
+    EXPECT_TRUE(words[words.size() - 2].text.endsWith(QChar(0x2026))); // "…" where it was cut
+    EXPECT_GT(next.y, words[cutStart].y);                              // and the next line below
+}
+
 } // namespace
 } // namespace corvalen::platform

@@ -52,7 +52,7 @@ TEST(RadiogramTest, PrintsEveryItemAtItsColumn) {
          {18, QStringLiteral("ROUTINE")},
          {35, QStringLiteral("G")},
          {45, QStringLiteral("AC7SA")},
-         {67, QStringLiteral("19")},
+         {67, QStringLiteral("17")},
          {74, QString()}, // AC7SA has no town in the table
          {97, QStringLiteral("03/05/24")}},
         {},
@@ -61,10 +61,22 @@ TEST(RadiogramTest, PrintsEveryItemAtItsColumn) {
         at(1,
            QStringLiteral("CORVALEN     NET   REPORT   FOR   FEBRUARY   X   3   SESSIONS   CALLED   X   25   "
                           "CHECKINS   X")),
-        at(1, QStringLiteral("TRAFFIC   COUNT   4   73  SALLY")),
-        at(1, QStringLiteral("   AC7SA")),
+        {{1, QStringLiteral("TRAFFIC   COUNT   4   73  SALLY  AC7SA"), true}}, // the signature not broken
     };
     EXPECT_EQ(printers.documents[0]->lines, expected);
+}
+
+// The check counts the text's words: every group between blanks, a written-out stop ("X") too, and
+// runs of blanks are no words.
+TEST(RadiogramTest, TheCheckCountsTheGroupsOfTheText) {
+    const std::pair<const char*, int> cases[] = {
+        {"CORVALEN NET REPORT FOR FEBRUARY X 3 SESSIONS CALLED X 25 CHECKINS X TRAFFIC COUNT 4 73", 17},
+        {"  TWO    WORDS  ", 2},
+        {"ARRIVED X QUERY 1 234", 5},
+        {"", 0},
+    };
+    for (const auto& [text, words] : cases)
+        EXPECT_EQ(report::radiogramCheck(QLatin1String(text)), words) << text;
 }
 
 TEST(RadiogramTest, AKnownCallComesFromItsTown) {

@@ -68,7 +68,7 @@ TEST_F(ReportWindowTest, EveryLabelOfTheRadiogram) {
                                                                      {"lblSOO", "STATION OF ORIGIN"},
                                                                      {"lblSoc", "AC7SA"},
                                                                      {"lblChk", "CHECK"},
-                                                                     {"lblCheck", "19"},
+                                                                     {"lblCheck", "17"},
                                                                      {"lblPOO", "PLACE OF ORIGIN"},
                                                                      {"lblPOOD", ""},
                                                                      {"lblDate", "DATE"},
@@ -169,15 +169,55 @@ TEST_F(ReportWindowTest, ThePdfHoldsTheRadiogram) {
     for (const QString& l : layout.split(QLatin1Char('\n')))
         if (!l.trimmed().isEmpty())
             lines << l.simplified();
-    ASSERT_EQ(lines.size(), 6) << layout.toStdString();
+    ASSERT_EQ(lines.size(), 5) << layout.toStdString();
     EXPECT_EQ(lines[0], QStringLiteral("NUMBER PRECEDENCE HX STATION OF ORIGIN CHECK PLACE OF ORIGIN DATE"));
-    EXPECT_EQ(lines[1], QStringLiteral("12 ROUTINE G AC7SA 19 03/05/24"));
+    EXPECT_EQ(lines[1], QStringLiteral("12 ROUTINE G AC7SA 17 03/05/24"));
     EXPECT_EQ(lines[2], QStringLiteral("TO: BOB K0BOB"));
     EXPECT_EQ(lines[3],
               QStringLiteral("CORVALEN NET REPORT FOR FEBRUARY X 3 SESSIONS CALLED X 25 CHECKINS X"));
-    EXPECT_EQ(lines[4], QStringLiteral("TRAFFIC COUNT 4 73 SALLY"));
-    EXPECT_EQ(lines[5], QStringLiteral("AC7SA"));
+    EXPECT_EQ(lines[4], QStringLiteral("TRAFFIC COUNT 4 73 SALLY AC7SA")); // the signature on one line
     testing::renderFirstPage(pdf, testing::testOutputFolder() + QStringLiteral("/report"));
+}
+
+// The number box offers the number after the last radiogram that went out, printed or as a PDF,
+// in this run and after a restart; looking at the report and closing it uses none.
+TEST_F(ReportWindowTest, TheNextOpeningOffersTheNumberAfterTheLastOneThatWentOut) {
+    const auto offered = [this] { return child<QLineEdit>("TxtNum")->text(); };
+    open().show();
+    EXPECT_EQ(offered(), QStringLiteral("1"));
+    child<QLineEdit>("TxtNum")->setText(QStringLiteral("41"));
+    QTest::mouseClick(child<QPushButton>("cmdClose"), Qt::LeftButton);
+    open();
+    EXPECT_EQ(offered(), QStringLiteral("1"));
+
+    child<QLineEdit>("TxtNum")->setText(QStringLiteral("41"));
+    window->printReport();
+    EXPECT_EQ(printers.documents.back()->lines[2].front().text, QStringLiteral("41"));
+    EXPECT_EQ(offered(), QStringLiteral("41")); // the open window keeps the number it printed
+    open();
+    EXPECT_EQ(offered(), QStringLiteral("42"));
+
+    window.reset(); // a restart: the store read afresh from its file
+    store = std::make_unique<platform::IniSettingsStore>(home.folders.configFile);
+    open();
+    EXPECT_EQ(offered(), QStringLiteral("42"));
+    prompts.files = {home.dir.path() + QStringLiteral("/report.pdf")};
+    ASSERT_FALSE(window->exportPdf().isEmpty());
+    open();
+    EXPECT_EQ(offered(), QStringLiteral("43"));
+}
+
+TEST_F(ReportWindowTest, ANumberWhoseRadiogramDidNotGoOutIsNotUsed) {
+    printers.failAtEnd = true;
+    open();
+    child<QLineEdit>("TxtNum")->setText(QStringLiteral("41"));
+    window->printReport(); // the printer failed
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    printers.failAtEnd = false;
+    EXPECT_TRUE(window->exportPdf().isEmpty()); // the save dialog cancelled
+    open();
+    EXPECT_EQ(child<QLineEdit>("TxtNum")->text(), QStringLiteral("1"));
+    EXPECT_TRUE(settings::storedText(*store, settings::kReportLastMessageNumber).isEmpty());
 }
 
 TEST_F(ReportWindowTest, TheEditorSavesOnlyChangedWholeNumbers) {

@@ -11,9 +11,9 @@
 
 namespace corvalen::platform {
 
-// Readable failures for recorded lines: "@30 'text'".
+// Readable failures for recorded lines: "@30 'text'", with " (one line)" for text kept on one line.
 inline void PrintTo(const PrintedText& t, std::ostream* os) {
-    *os << '@' << t.column << " '" << t.text.toStdString() << '\'';
+    *os << '@' << t.column << " '" << t.text.toStdString() << '\'' << (t.onOneLine ? " (one line)" : "");
 }
 
 } // namespace corvalen::platform
@@ -55,22 +55,25 @@ inline QList<QStringList> pdfPages(const QString& pdf) {
     return pages;
 }
 
-// A word on a PDF page and where it starts, in points from the page's top left corner.
+// A word on a PDF page and where it starts and ends across, in points from the page's top left
+// corner.
 struct PdfWord {
     QString text;
     double x = 0;
     double y = 0;
+    double right = 0;
 };
 
 // The words of a PDF in reading order.
 inline QList<PdfWord> pdfWords(const QString& pdf) {
     const QString html =
         popplerOutput(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    static const QRegularExpression word(
-        QStringLiteral(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)"[^>]*>([^<]*)</word>)re"));
+    static const QRegularExpression word(QStringLiteral(
+        R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)"[^>]*>([^<]*)</word>)re"));
     QList<PdfWord> words;
     for (const auto& m : word.globalMatch(html))
-        words.push_back({m.captured(3), m.captured(1).toDouble(), m.captured(2).toDouble()});
+        words.push_back(
+            {m.captured(4), m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble()});
     return words;
 }
 

@@ -1,6 +1,8 @@
 #include "report_window.h"
 
+#include "platform/event_log.h"
 #include "platform/printer_commands.h"
+#include "report/message_number.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -38,6 +40,7 @@ ReportWindow::ReportWindow(ReportWindowServices services, const ReportPeople& pe
     m_message = radiogramFor(totals, people, m_s.clock.today());
     build();
     showTotals(totals);
+    m_number->setText(nextMessageNumber(m_s.settings));
 }
 
 void ReportWindow::build() {
@@ -136,21 +139,35 @@ void ReportWindow::showTotals(const ReportTotals& totals) {
     m_traffic->setText(QString::number(totals.traffic));
 }
 
-platform::PrintContent ReportWindow::content() const {
-    return [message = m_message, number = m_number->text()](platform::PrintJob& job) {
-        printRadiogram(job, message, number);
-    };
+platform::PrintContent ReportWindow::content(const QString& number) const {
+    return [message = m_message, number](platform::PrintJob& job) { printRadiogram(job, message, number); };
+}
+
+// A number counts as used once a radiogram carrying it has gone out, on paper or as a PDF; opening
+// the report only to look at the totals uses none.
+void ReportWindow::numberUsed(const QString& number) {
+    // Not worth a message box: the radiogram itself went out, and the next opening merely offers
+    // an older number, which the operator sees and can type over.
+    if (const platform::Result kept = rememberMessageNumber(m_s.settings, number); !kept)
+        qCWarning(lcReport).noquote() << "message number not kept:" << kept.error();
 }
 
 void ReportWindow::printReport() {
-    (void)platform::printOnPrinter(m_s.printers, m_s.prompts, windowTitle(), radiogramPrintFont(), content());
+    const QString number = m_number->text();
+    if (platform::printOnPrinter(m_s.printers, m_s.prompts, windowTitle(), radiogramPrintFont(),
+                                 content(number)))
+        numberUsed(number);
 }
 
 QString ReportWindow::exportPdf() {
     const QString name =
         QStringLiteral("Report %1.pdf").arg(m_s.clock.today().toString(QStringLiteral("yyMMdd")));
-    return platform::exportPdf(m_s.printers, m_s.prompts, {m_s.folders.sessionsFolder, name},
-                               radiogramPrintFont(), content());
+    const QString number = m_number->text();
+    const QString written = platform::exportPdf(m_s.printers, m_s.prompts, {m_s.folders.sessionsFolder, name},
+                                                radiogramPrintFont(), content(number));
+    if (!written.isEmpty())
+        numberUsed(number);
+    return written;
 }
 
 void ReportWindow::resetReport() {

@@ -24,7 +24,8 @@ struct ReportWindowServices {
 };
 
 // FrmReport: the month's totals, and the radiogram that reports them to the net manager. Reads
-// the store when it opens; not refreshed while open.
+// the store when it opens; not refreshed while open. The message number box offers the number
+// after the last one printed or written to a PDF.
 class ReportWindow : public QDialog {
     Q_OBJECT
 public:
@@ -39,7 +40,8 @@ public:
 private:
     void build();
     void showTotals(const ReportTotals& totals);
-    platform::PrintContent content() const;
+    platform::PrintContent content(const QString& number) const;
+    void numberUsed(const QString& number);
 
     ReportWindowServices m_s;
     Radiogram m_message;

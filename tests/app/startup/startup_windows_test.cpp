@@ -7,6 +7,7 @@
 #include "support/temp_home.h"
 #include "support/wait.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -155,6 +156,43 @@ TEST(SplashWindow, OnEasterSundayTheGreetingRunsToTheEndBeforeTheHandOver) {
     EXPECT_FALSE(child<QLabel>(splash, "Label4")->isVisible());
     EXPECT_FALSE(active(splash, "Timer4"));
     EXPECT_TRUE(active(splash, "Timer1"));
+}
+
+// The operator need not sit out the five seconds: a key or a click on the splash (here on one of its
+// labels, which pass clicks on) hands over at once, and only once.
+TEST(SplashWindow, AKeyOrAClickEndsTheWaitAtOnce) {
+    const std::pair<const char*, std::function<void(SplashWindow&)>> inputs[] = {
+        {"key", [](SplashWindow& s) { QTest::keyClick(&s, Qt::Key_Space); }},
+        {"click",
+         [](SplashWindow& s) { QTest::mouseClick(child<QLabel>(s, "lblNetCtlName"), Qt::LeftButton); }},
+    };
+    for (const auto& [name, input] : inputs) {
+        SCOPED_TRACE(name);
+        SplashWindow splash(kScreen);
+        QSignalSpy handOver(&splash, &SplashWindow::handOver);
+        splash.present(ordinaryDay());
+        splash.show();
+        ASSERT_TRUE(active(splash, "Timer1"));
+        input(splash);
+        EXPECT_FALSE(active(splash, "Timer1"));
+        EXPECT_TRUE(testing::waitUntil([&] { return handOver.size() == 1; },
+                                       SplashWindow::kHandOverMs - 1000)); // well before the timer
+        input(splash);
+        EXPECT_TRUE(testing::waitUntilIdle());
+        EXPECT_EQ(handOver.size(), 1);
+    }
+
+    // The Easter greeting is not its wait: it goes on, and the hand-over after it.
+    SplashWindow splash(kScreen);
+    QSignalSpy handOver(&splash, &SplashWindow::handOver);
+    StartupOutcome easter = ordinaryDay();
+    easter.easter = true;
+    splash.present(easter);
+    splash.show();
+    QTest::keyClick(&splash, Qt::Key_Space);
+    EXPECT_TRUE(testing::waitUntilIdle());
+    EXPECT_TRUE(handOver.isEmpty());
+    EXPECT_TRUE(active(splash, "Timer5"));
 }
 
 TEST(SplashWindow, FontSizesFollowTheScreen) {

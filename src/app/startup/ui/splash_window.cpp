@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QTimer>
 
 namespace corvalen::app {
@@ -220,6 +222,27 @@ void SplashWindow::endEasterPause() {
     m_greeting->hide();
     m_risen->hide();
     m_handOver->start();
+}
+
+void SplashWindow::keyPressEvent(QKeyEvent* event) {
+    endWaitEarly();
+    event->accept();
+}
+
+// The splash's labels and frame take no clicks of their own, so a click anywhere on it ends here.
+void SplashWindow::mousePressEvent(QMouseEvent* event) {
+    endWaitEarly();
+    event->accept();
+}
+
+// Only the hand-over's own wait is cut short: before it starts (the Easter greeting still running)
+// and after it ended, a key or a click does nothing. The hand-over goes out from the event loop,
+// as the timer's would, not from inside the input event.
+void SplashWindow::endWaitEarly() {
+    if (!m_handOver->isActive())
+        return;
+    m_handOver->stop();
+    QMetaObject::invokeMethod(this, &SplashWindow::handOver, Qt::QueuedConnection);
 }
 
 } // namespace corvalen::app

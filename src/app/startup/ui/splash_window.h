@@ -14,7 +14,7 @@ namespace corvalen::app {
 
 // frmsplash: the net's name, today's net control and a saying while the start-up finishes; on
 // Easter Sunday the greeting of EasterRise. Its hand-over timer tells the program to go on to the
-// main window.
+// main window; a key or a click on the splash ends that wait at once.
 class SplashWindow : public QWidget {
     Q_OBJECT
 public:
@@ -40,10 +40,16 @@ public:
     void endEasterPause(); // Timer4
 
 signals:
-    // Timer1: time to leave the splash for the main window.
+    // Timer1, or the operator not waiting for it: time to leave the splash for the main window.
+    // Emitted once.
     void handOver();
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
 private:
+    void endWaitEarly();
     void buildTexts(QSize screenPx);
     void buildEasterLabels(QSize screenPx);
     void buildTimers();
