@@ -176,6 +176,45 @@ TEST_F(StationEntryWindowTest, ACallRefusedWhenItsBoxIsLeftIsClearedWithTheDing)
     EXPECT_TRUE(testing::waitUntil([&] { return QApplication::focusWidget() == box("txtCall"); }));
 }
 
+// The callsign test lets "K7 AB" through, but no call a station is given may hold a blank.
+TEST_F(StationEntryWindowTest, ANewCallWithABlankInsideIsRefusedAndTypedAgain) {
+    const qint64 size = fileSize();
+    action("mnuEditAdd")->trigger();
+    type(QStringLiteral("k7 ab"));
+    box("txtName")->setFocus();
+    EXPECT_EQ(status(), QStringLiteral("\r\nK7 AB  INVALID CALL"));
+    EXPECT_TRUE(box("txtCall")->text().isEmpty());
+    ASSERT_TRUE(testing::waitUntil([&] { return QApplication::focusWidget() == box("txtCall"); }));
+
+    type(QStringLiteral("k7 ab"));
+    box("txtName")->setText(QStringLiteral("AL"));
+    save(); // the call box not left before the click
+    EXPECT_EQ(status(), QStringLiteral("\r\nK7 AB  INVALID CALL"));
+    EXPECT_TRUE(panel()->isVisible());
+    EXPECT_TRUE(box("txtCall")->text().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), box("txtCall"));
+    EXPECT_EQ(box("txtName")->text(), QStringLiteral("AL"));
+    EXPECT_EQ(fileSize(), size);
+    EXPECT_THAT(sound.played, ElementsAre(home.folders.dingSound(), home.folders.dingSound()));
+    type(QStringLiteral("k7ab"));
+    save();
+    EXPECT_EQ(status(), QStringLiteral("\r\nK7AB ADDED"));
+    EXPECT_EQ(record(5).left(9), QByteArray("K7AB  AL "));
+
+    clickItem("lst1", 1);
+    action("mnuChgCall")->trigger();
+    type(QStringLiteral("k7 ac"));
+    QTest::keyClick(box("TxtNew"), Qt::Key_Tab); // leaving the box
+    EXPECT_EQ(status(), QStringLiteral("\r\nK7 AC  INVALID CALL"));
+    ASSERT_TRUE(testing::waitUntil([&] { return QApplication::focusWidget() == box("TxtNew"); }));
+    type(QStringLiteral("k7 ac"));
+    save();
+    EXPECT_EQ(status(), QStringLiteral("\r\nK7 AC  INVALID CALL"));
+    EXPECT_TRUE(box("TxtNew")->text().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), box("TxtNew"));
+    EXPECT_EQ(record(5).left(6), QByteArray("K7AB  "));
+}
+
 struct BirthdayEntry {
     const char* typed;
     bool movesOn;

@@ -221,9 +221,10 @@ void MemberPanel::gainedFocus(QLineEdit* b, Qt::FocusReason reason) {
 
 void MemberPanel::lostFocus(QLineEdit* b) {
     upperCase(b);
-    if (b == call && !validateCall(call->text()))
+    // The call box is typed only for a new station: both boxes hold a call a station is to take.
+    if (b == call && !validateNewCall(call->text()))
         refuseCall(call);
-    else if (b == newCall && !newCall->text().isEmpty() && !validateCall(newCall->text()))
+    else if (b == newCall && !newCall->text().isEmpty() && !validateNewCall(newCall->text()))
         refuseCall(newCall);
     else if (b == birthday)
         checkBirthday();
