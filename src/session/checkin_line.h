@@ -2,6 +2,7 @@
 
 #include "stations/station_record.h"
 
+#include <functional>
 #include <optional>
 #include <QDateTime>
 #include <QString>
@@ -37,6 +38,12 @@ QString lineText(const CheckInLine& line);
 // dropped and the call is the first word. lineText() of the result is " " + the text without its
 // leading spaces, whatever the text holds.
 CheckInLine lineFromText(const QString& text, int slot = 0);
+
+// The same, with the line's station looked up by `slotOf` (a call's slot, 0 when no station has
+// it). A call may hold a blank where the station file was written by hand ("K7 AB"), which no
+// split into words tells from the call K7 of a station named AB: the longest run of words that
+// fits a call's width and names a station is the call; otherwise the first word is.
+CheckInLine lineOfStation(const QString& text, const std::function<int(const QString&)>& slotOf);
 
 // The same line naming the station by its new call (the station's call was changed).
 CheckInLine withCall(CheckInLine line, QString call);

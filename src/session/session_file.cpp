@@ -96,11 +96,9 @@ SessionFileRead readSessionFile(const QByteArray& bytes, const stations::Station
     contents.checkInCount = *count;
     contents.sessionDate = lines.at(2);
     contents.session.traffic = *traffic;
-    for (int k = 0; k < *count; ++k) {
-        CheckInLine line = lineFromText(lines.at(3 + k));
-        line.slot = slotOfCall(line.call, table);
-        contents.session.lines.push_back(std::move(line));
-    }
+    const auto slotOf = [&table](const QString& call) { return slotOfCall(call, table); };
+    for (int k = 0; k < *count; ++k)
+        contents.session.lines.push_back(lineOfStation(lines.at(3 + k), slotOf));
     return contents;
 }
 

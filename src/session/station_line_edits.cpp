@@ -63,7 +63,10 @@ LineDeleted StationLineEdits::deleteLine(int line, bool fromDatabase) {
         const auto isNetControl = [](const QString& status) {
             return netControlDayOf(status) != NetControlDay::None;
         };
-        const stations::DeleteOutcome out = m_editor.remove(m_net.line(line).call, isNetControl);
+        // The station deleted is the one the line names, by its slot: not the first station with
+        // the line's call (a station file written by hand may hold a call twice).
+        const CheckInLine shown = m_net.line(line);
+        const stations::DeleteOutcome out = m_editor.remove(shown.slot, shown.call, isNetControl);
         switch (out.kind) {
         case stations::DeleteOutcome::Kind::NetControl:
             result.kind = LineDeleted::Kind::NetControl;

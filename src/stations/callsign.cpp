@@ -31,4 +31,8 @@ bool validateCall(const QString& text) {
     return isDigitAt(2) || isDigitAt(3);
 }
 
+bool validateNewCall(const QString& text) {
+    return validateCall(text) && !text.contains(QLatin1Char(' '));
+}
+
 } // namespace corvalen::stations

@@ -9,4 +9,9 @@ namespace corvalen::stations {
 // tested as given (no case folding, no trimming).
 bool validateCall(const QString& text);
 
+// The call a station is given when it is added or renamed: the callsign test, and no blank inside.
+// The test itself lets a blank through after the digit, but a check-in line is read back as words
+// separated by blanks, where "K7 AB" cannot be told from the call K7 of a station named AB.
+bool validateNewCall(const QString& text);
+
 } // namespace corvalen::stations

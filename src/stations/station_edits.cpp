@@ -42,6 +42,10 @@ AddOutcome StationEditor::add(const QString& call, const StationFields& fields, 
         out.kind = AddOutcome::Kind::InvalidCall;
         return out;
     }
+    if (!validateNewCall(out.call)) {
+        out.kind = AddOutcome::Kind::BlankInCall;
+        return out;
+    }
     if (const int existing = m_table.find(out.call)) {
         out.kind = AddOutcome::Kind::AlreadyExists;
         out.slot = existing;
@@ -132,11 +136,16 @@ EditOutcome StationEditor::edit(int slot, const QString& call, const StationFiel
     return out;
 }
 
-DeleteOutcome StationEditor::remove(const QString& call, const StatusRule& isNetControl) {
+DeleteOutcome StationEditor::remove(int slot, const QString& call, const StatusRule& isNetControl) {
     DeleteOutcome out;
-    out.slot = call.isEmpty() ? 0 : m_table.find(call);
-    if (out.slot == 0)
+    if (call.isEmpty())
         return out;
+    if (slot == 0)
+        out.slot = m_table.find(call);
+    else if (slot >= 1 && slot <= m_table.lastSearchableSlot() && m_table.slot(slot).call == call)
+        out.slot = slot;
+    if (out.slot == 0)
+        return out; // no such station, or deleted or renamed since
     StationSlot& station = m_table.slot(out.slot);
     if (isNetControl && isNetControl(station.status)) {
         out.kind = DeleteOutcome::Kind::NetControl;
@@ -162,7 +171,7 @@ ChangeCallOutcome StationEditor::changeCall(int slot, const QString& oldCall, co
     using Kind = ChangeCallOutcome::Kind;
     ChangeCallOutcome out;
     out.newCall = normalisedCall(newCall);
-    if (!validateCall(out.newCall))
+    if (!validateNewCall(out.newCall))
         return out;
     if (m_table.find(out.newCall) != 0) {
         out.kind = Kind::AlreadyExists;

@@ -23,6 +23,7 @@ struct AddOutcome {
         Added,         // at the end; the end marker moved up one record
         AlreadyExists, // nothing written
         InvalidCall,   // nothing written
+        BlankInCall,   // the call passes the callsign test but holds a blank; nothing written
         DatabaseFull,  // no free slot and no room to move the end marker; nothing written
         WriteFailed,   // the table is as it was; `error` says why
     };
@@ -76,9 +77,10 @@ public:
     // Whether a station's status makes it a weekday's net control (the check-in list's rule).
     using StatusRule = std::function<bool(const QString& status)>;
 
-    // Clears the first station named `call` to a free slot and deletes its picture; a station
-    // whose status `isNetControl` holds is refused.
-    DeleteOutcome remove(const QString& call, const StatusRule& isNetControl);
+    // Clears the station in `slot`, which must still be `call`, to a free slot and deletes its
+    // picture; without a slot (0) the first station named `call` is cleared. A station whose status
+    // `isNetControl` holds is refused.
+    DeleteOutcome remove(int slot, const QString& call, const StatusRule& isNetControl);
 
     // The station in `slot`, which must still be `oldCall`, takes `newCall`; its picture follows.
     ChangeCallOutcome changeCall(int slot, const QString& oldCall, const QString& newCall);

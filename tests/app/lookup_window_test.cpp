@@ -186,7 +186,7 @@ TEST_F(LookupWindowTest, AServiceThatNeverAnswersHoldsNothingUp) {
     // The window keeps working meanwhile: the operator types the name.
     box("txtName")->setFocus();
     QTest::keyClicks(box("txtName"), QStringLiteral("walt"));
-    EXPECT_EQ(box("txtName")->text(), QStringLiteral("walt"));
+    EXPECT_EQ(box("txtName")->text(), QStringLiteral("WALT"));
 
     ASSERT_TRUE(testing::waitUntil([&] { return !lookups().session().busy(); }, 60s));
     // Ended by the 15 s time limit, not by the transfer's 30 s stall time-out: the bound leaves a
@@ -196,7 +196,7 @@ TEST_F(LookupWindowTest, AServiceThatNeverAnswersHoldsNothingUp) {
     EXPECT_FALSE(lookups().session().busy()) << "the second click was kept for later";
     EXPECT_TRUE(panel()->isVisible());
     EXPECT_EQ(box("txtCall")->text(), QStringLiteral("W0WAT"));
-    EXPECT_EQ(box("txtName")->text(), QStringLiteral("walt"));
+    EXPECT_EQ(box("txtName")->text(), QStringLiteral("WALT"));
     EXPECT_TRUE(prompts.asked.empty());
 }
 

@@ -187,6 +187,61 @@ TEST_F(StationEntryWindowTest, AFailedWriteKeepsThePanelOpenWithWhatWasTyped) {
     EXPECT_EQ(prompts.asked.back().title, QStringLiteral("DATABASE WRITE FAILED"));
 }
 
+// Stations a hand-written station file gave calls the panel would refuse.
+class HandWrittenCallsWindowTest : public StationEntryWindowTest {
+protected:
+    QList<stations::StationRecord> stationsOnFile() const override {
+        QList<stations::StationRecord> stations = StationEntryWindowTest::stationsOnFile();
+        stations.append(member("K7 AB", "AL", "", "TOWN ME", "11/04/2026"));
+        stations.append(member("W6 XY", "XAVIER", "", "BEND OR", "11/06/2026"));
+        return stations;
+    }
+};
+
+// A session file keeps a line as "<call> <name> ...": the lines of a reopened net still name their
+// stations, and every command reaches the station through its line's slot.
+TEST_F(HandWrittenCallsWindowTest, CallsWithABlankInsideAreEditedRenamedAndDeletedFromAReopenedNet) {
+    const QString path = home.dir.path() + QStringLiteral("/reopened.txt");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("3\r\n0\r\n12/12/2026\r\n N2XYZ ANN  TUE ALBANY NY\r\n K7 AB AL   TOWN ME\r\n"
+            " W6 XY XAVIER   BEND OR\r\n");
+    f.close();
+    prompts.answers = {platform::Answer::No}; // the running net is not saved first
+    prompts.files = {path};
+    action("mnuFileOpen")->trigger();
+    ASSERT_THAT(lineCalls(),
+                ElementsAre(QStringLiteral("N2XYZ"), QStringLiteral("K7 AB"), QStringLiteral("W6 XY")));
+    enter(QStringLiteral("k7 ab"));
+    EXPECT_EQ(status(), QStringLiteral("\r\nDUPLICATE")); // known to be in already
+
+    clickItem("lst1", 1);
+    action("mnuEditEdit")->trigger();
+    EXPECT_EQ(box("txtCall")->text(), QStringLiteral("K7 AB"));
+    box("txtName")->setFocus();
+    type(QStringLiteral("alan"));
+    save();
+    EXPECT_EQ(status(), QStringLiteral("\r\nRECORD UPDATED"));
+    EXPECT_EQ(record(5), stations::encodeRecord(member("K7 AB", "ALAN", "", "TOWN ME", "11/04/2026")));
+
+    clickItem("lst1", 2);
+    action("mnuChgCall")->trigger();
+    EXPECT_EQ(box("txtCall")->text(), QStringLiteral("W6 XY"));
+    type(QStringLiteral("w6xy"));
+    save();
+    EXPECT_EQ(status(), QStringLiteral("\r\nW6 XY CHANGED TO W6XY"));
+    EXPECT_EQ(record(6), stations::encodeRecord(member("W6XY", "XAVIER", "", "BEND OR", "11/06/2026")));
+
+    clickItem("lst1", 1);
+    prompts.answers = {platform::Answer::Yes};
+    action("mnuEditDelete")->trigger();
+    EXPECT_EQ(prompts.asked.back().text, QStringLiteral("DELETE K7 AB ALAN FROM THE DATABASE?"));
+    EXPECT_EQ(status(), QStringLiteral("\r\nRECORD DELETED"));
+    EXPECT_EQ(record(5), QByteArray(stations::kRecordSize, ' '));
+    EXPECT_EQ(child<QLabel>("lblMembers")->text(), QStringLiteral("5"));
+    EXPECT_THAT(lineCalls(), ElementsAre(QStringLiteral("N2XYZ"), QStringLiteral("W6XY")));
+}
+
 TEST_F(StationEntryWindowTest, ScreenshotsOfThePanelInEachMode) {
     enter(QStringLiteral("W1AW"));
     clickItem("lst1", 1);

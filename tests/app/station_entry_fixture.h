@@ -12,17 +12,20 @@ namespace corvalen::testing {
 class StationEntryWindowTest : public ::testing::Test, protected testing::MainWindowFixture {
 protected:
     void SetUp() override {
-        testing::writeStationFile(home.folders.stationFile(),
-                                  {member("N2XYZ", "ANN", "TUE", "ALBANY NY", "11/03/2026"),
-                                   member("W1AW", "HIRAM", "", "NEWINGTON CT", "11/01/2026"),
-                                   member("K1ABC", "BOB", "", "SUN CITY AZ", "11/02/2026"),
-                                   member("W4NC", "NED", "", "RALEIGH NC", "11/05/2026")});
+        testing::writeStationFile(home.folders.stationFile(), stationsOnFile());
         afterFirstRun(false); // automatic insertion on
         setNetControlToday(QStringLiteral("ANN"), QStringLiteral("N2XYZ"));
         open();
         window->show();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    virtual QList<stations::StationRecord> stationsOnFile() const {
+        return {member("N2XYZ", "ANN", "TUE", "ALBANY NY", "11/03/2026"),
+                member("W1AW", "HIRAM", "", "NEWINGTON CT", "11/01/2026"),
+                member("K1ABC", "BOB", "", "SUN CITY AZ", "11/02/2026"),
+                member("W4NC", "NED", "", "RALEIGH NC", "11/05/2026")};
     }
 
     QString status() const { return child<QLabel>("lblStatus")->text(); }

@@ -105,20 +105,65 @@ TEST_F(StationEntryWindowTest, SaveChecksTheCallAndAnExistingCallIsStillCheckedI
     EXPECT_EQ(status(), QStringLiteral("\r\nKA1B ADDED"));
 }
 
-TEST_F(StationEntryWindowTest, BoxesTakeOnlyTheirKeysAndUpperCaseWhenLeft) {
+TEST_F(StationEntryWindowTest, BoxesTakeOnlyTheirKeysInUpperCaseAsTyped) {
     action("mnuEditAdd")->trigger();
     type(QStringLiteral("k1-a!b"));
-    EXPECT_EQ(box("txtCall")->text(), QStringLiteral("k1ab"));
+    EXPECT_EQ(box("txtCall")->text(), QStringLiteral("K1AB"));
     QTest::keyClick(box("txtCall"), Qt::Key_Backspace);
-    EXPECT_EQ(box("txtCall")->text(), QStringLiteral("k1a"));
-    box("txtName")->setFocus();
     EXPECT_EQ(box("txtCall")->text(), QStringLiteral("K1A"));
+    box("txtName")->setFocus();
     type(QStringLiteral("jo3e"));
-    EXPECT_EQ(box("txtName")->text(), QStringLiteral("joe"));
-    box("txtBDay")->setFocus();
     EXPECT_EQ(box("txtName")->text(), QStringLiteral("JOE"));
+    box("txtBDay")->setFocus();
     type(QStringLiteral("1a2-5x"));
     EXPECT_EQ(box("txtBDay")->text(), QStringLiteral("12-5"));
+    // Caps Lock on, Shift held for the first letter; then a letter put in between two others.
+    box("txtCS")->setFocus();
+    type(QStringLiteral("cORVALIS"));
+    EXPECT_EQ(box("txtCS")->text(), QStringLiteral("CORVALIS"));
+    QTest::keyClick(box("txtCS"), Qt::Key_Left);
+    QTest::keyClick(box("txtCS"), Qt::Key_Left);
+    type(QStringLiteral("l"));
+    EXPECT_EQ(box("txtCS")->text(), QStringLiteral("CORVALLIS"));
+    EXPECT_EQ(box("txtCS")->cursorPosition(), 7);
+}
+
+// Going back into a box keeps what it holds, selected: typing replaces it, leaving it keeps it.
+TEST_F(StationEntryWindowTest, ABoxGoneBackIntoKeepsItsTextSelected) {
+    action("mnuEditAdd")->trigger();
+    type(QStringLiteral("k9new"));
+    enterKey();
+    type(QStringLiteral("joe"));
+    enterKey();
+    type(QStringLiteral("3-7"));
+    enterKey();
+    type(QStringLiteral("x"));
+    QTest::mouseClick(box("txtBDay"), Qt::LeftButton); // back to the birthday, then on again
+    ASSERT_EQ(QApplication::focusWidget(), box("txtBDay"));
+    enterKey();
+    ASSERT_EQ(QApplication::focusWidget(), box("txtStatus"));
+    EXPECT_EQ(box("txtStatus")->selectedText(), QStringLiteral("X"));
+    save();
+    EXPECT_EQ(record(5),
+              stations::encodeRecord({QStringLiteral("K9NEW"), QStringLiteral("JOE"), QStringLiteral("3-7"),
+                                      QStringLiteral("X"), QString(), QStringLiteral("12/12/2026")}));
+
+    // A click selects as well, though the click itself puts the caret where it lands.
+    clickItem("lst1", 1);
+    action("mnuEditEdit")->trigger();
+    QTest::mouseClick(box("txtName"), Qt::LeftButton);
+    EXPECT_TRUE(testing::waitUntil([&] { return box("txtName")->selectedText() == QStringLiteral("JOE"); }));
+    type(QStringLiteral("joseph"));
+    QTest::mouseClick(box("txtStatus"), Qt::LeftButton);
+    QTest::mouseClick(box("txtName"), Qt::LeftButton);
+    EXPECT_TRUE(
+        testing::waitUntil([&] { return box("txtName")->selectedText() == QStringLiteral("JOSEPH"); }));
+    save();
+    EXPECT_EQ(status(), QStringLiteral("\r\nRECORD UPDATED"));
+    EXPECT_EQ(record(5).left(62),
+              stations::encodeRecord({QStringLiteral("K9NEW"), QStringLiteral("JOSEPH"),
+                                      QStringLiteral("3-7"), QStringLiteral("X"), QString(), QString()})
+                  .left(62));
 }
 
 TEST_F(StationEntryWindowTest, ACallRefusedWhenItsBoxIsLeftIsClearedWithTheDing) {
@@ -129,6 +174,45 @@ TEST_F(StationEntryWindowTest, ACallRefusedWhenItsBoxIsLeftIsClearedWithTheDing)
     EXPECT_TRUE(box("txtCall")->text().isEmpty());
     EXPECT_THAT(sound.played, ElementsAre(home.folders.dingSound()));
     EXPECT_TRUE(testing::waitUntil([&] { return QApplication::focusWidget() == box("txtCall"); }));
+}
+
+// The callsign test lets "K7 AB" through, but no call a station is given may hold a blank.
+TEST_F(StationEntryWindowTest, ANewCallWithABlankInsideIsRefusedAndTypedAgain) {
+    const qint64 size = fileSize();
+    action("mnuEditAdd")->trigger();
+    type(QStringLiteral("k7 ab"));
+    box("txtName")->setFocus();
+    EXPECT_EQ(status(), QStringLiteral("\r\nK7 AB  INVALID CALL"));
+    EXPECT_TRUE(box("txtCall")->text().isEmpty());
+    ASSERT_TRUE(testing::waitUntil([&] { return QApplication::focusWidget() == box("txtCall"); }));
+
+    type(QStringLiteral("k7 ab"));
+    box("txtName")->setText(QStringLiteral("AL"));
+    save(); // the call box not left before the click
+    EXPECT_EQ(status(), QStringLiteral("\r\nK7 AB  INVALID CALL"));
+    EXPECT_TRUE(panel()->isVisible());
+    EXPECT_TRUE(box("txtCall")->text().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), box("txtCall"));
+    EXPECT_EQ(box("txtName")->text(), QStringLiteral("AL"));
+    EXPECT_EQ(fileSize(), size);
+    EXPECT_THAT(sound.played, ElementsAre(home.folders.dingSound(), home.folders.dingSound()));
+    type(QStringLiteral("k7ab"));
+    save();
+    EXPECT_EQ(status(), QStringLiteral("\r\nK7AB ADDED"));
+    EXPECT_EQ(record(5).left(9), QByteArray("K7AB  AL "));
+
+    clickItem("lst1", 1);
+    action("mnuChgCall")->trigger();
+    type(QStringLiteral("k7 ac"));
+    QTest::keyClick(box("TxtNew"), Qt::Key_Tab); // leaving the box
+    EXPECT_EQ(status(), QStringLiteral("\r\nK7 AC  INVALID CALL"));
+    ASSERT_TRUE(testing::waitUntil([&] { return QApplication::focusWidget() == box("TxtNew"); }));
+    type(QStringLiteral("k7 ac"));
+    save();
+    EXPECT_EQ(status(), QStringLiteral("\r\nK7 AC  INVALID CALL"));
+    EXPECT_TRUE(box("TxtNew")->text().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), box("TxtNew"));
+    EXPECT_EQ(record(5).left(6), QByteArray("K7AB  "));
 }
 
 struct BirthdayEntry {
@@ -150,6 +234,8 @@ TEST_P(BirthdayEntryTest, EnterMovesOnToStatusOrClearsTheBox) {
     } else {
         EXPECT_EQ(QApplication::focusWidget(), box("txtBDay"));
         EXPECT_TRUE(box("txtBDay")->text().isEmpty());
+        EXPECT_EQ(status(), QStringLiteral("\r\n") + QLatin1String(GetParam().typed) +
+                                QStringLiteral("  INVALID BIRTHDAY"));
     }
 }
 
@@ -168,12 +254,14 @@ TEST_F(StationEntryWindowTest, ABirthdayIsCheckedWhenLeftAndAtSave) {
     type(QStringLiteral("0-5"));
     box("txtCS")->setFocus();
     EXPECT_TRUE(box("txtBDay")->text().isEmpty());
+    EXPECT_EQ(status(), QStringLiteral("\r\n0-5  INVALID BIRTHDAY"));
 
     const QByteArray before = record(2);
     box("txtBDay")->setText(QStringLiteral("13-1")); // the box not left before the click
     save();
     EXPECT_TRUE(panel()->isVisible());
     EXPECT_TRUE(box("txtBDay")->text().isEmpty());
+    EXPECT_EQ(status(), QStringLiteral("\r\n13-1  INVALID BIRTHDAY"));
     EXPECT_EQ(record(2), before);
 }
 

@@ -96,6 +96,33 @@ TEST(SessionFile, LinesAreReadWholeWhateverTheirCommasSpacesAndLineEnds) {
     EXPECT_EQ(read->session.lines[0].city, QStringLiteral("PORTLAND, ME")); // the city holds spaces
 }
 
+// A station file written by hand may hold a call with a blank inside: its line is "<call> <name> ...",
+// so the words alone cannot say where the call ends. The longest call that names a station wins.
+TEST(SessionFile, ACallWithABlankInsideIsTheLongestRunOfWordsNamingAStation) {
+    stations::StationTable table = threeStationTable();
+    table.slot(1).call = QStringLiteral("K7 AB");
+    table.slot(5).call = QStringLiteral("K7");
+    table.setEndSlot(6);
+    const QByteArray bytes = "4\r\n0\r\n3/5/2024\r\n"
+                             " K7 AB AL 1-2 SAT TOWN ME\r\n" // the station K7 AB, named AL
+                             " K7 ABE  MON \r\n"             // the station K7, named ABE
+                             " K7 AB\r\n"                    // nothing after the call
+                             " W2 XYZ ANN  MON \r\n";        // no station: its first word is its call
+    const auto read = session::readSessionFile(bytes, table);
+    ASSERT_TRUE(read.ok()) << read.error().toStdString();
+    const std::vector<session::CheckInLine>& lines = read->session.lines;
+    EXPECT_THAT(slotsOf(read->session), ElementsAre(1, 5, 1, 0));
+    EXPECT_EQ(lines[0].call, QStringLiteral("K7 AB"));
+    EXPECT_EQ(lines[0].name, QStringLiteral("AL"));
+    EXPECT_EQ(lines[0].city, QStringLiteral("TOWN ME"));
+    EXPECT_EQ(lines[1].call, QStringLiteral("K7"));
+    EXPECT_EQ(lines[1].name, QStringLiteral("ABE"));
+    EXPECT_EQ(lines[2].call, QStringLiteral("K7 AB"));
+    EXPECT_EQ(lines[3].call, QStringLiteral("W2"));
+    // Saved again byte for byte.
+    EXPECT_EQ(session::encodeSessionFile(read->session, QDate(2024, 3, 5)), bytes);
+}
+
 TEST(SessionFile, Windows1252TextRoundTrips) {
     const session::SessionState s = sessionOf({QStringLiteral(" K1ABC JOS\u00C9  SAT MONTR\u00C9AL")}, {2});
     const QByteArray bytes = session::encodeSessionFile(s, QDate(2024, 3, 5));

@@ -154,6 +154,9 @@ TEST_F(StationEdits, AddChecksTheCallWithTheCallsignRule) {
     const QByteArray before = home.bytes();
     for (const char* call : {"ABCDEF", "", "K1", "KA12B", "V1ABC", "W12345"})
         EXPECT_EQ(editor.add(QLatin1String(call), {}, kToday).kind, AddOutcome::Kind::InvalidCall) << call;
+    // The callsign test lets a blank after the digit through; a new station's call holds none.
+    for (const char* call : {"K7 AB", " k7 a "})
+        EXPECT_EQ(editor.add(QLatin1String(call), {}, kToday).kind, AddOutcome::Kind::BlankInCall) << call;
     EXPECT_EQ(home.bytes(), before);
     EXPECT_EQ(editor.add(QStringLiteral("KA1B"), {}, kToday).kind, AddOutcome::Kind::Added);
 }
@@ -197,7 +200,7 @@ TEST_F(StationEdits, AFailedWriteLeavesTheTableAsItWas) {
     EXPECT_TRUE(inserted.error.contains(QStringLiteral("disk full")));
     EXPECT_EQ(editor.add(QStringLiteral("K1ABC"), {}, kToday).kind, AddOutcome::Kind::WriteFailed);
     EXPECT_EQ(editor.edit(1, QStringLiteral("W1AW"), named("BOB")).kind, EditOutcome::Kind::WriteFailed);
-    EXPECT_EQ(editor.remove(QStringLiteral("W1AW"), tuesdayOnly).kind, DeleteOutcome::Kind::WriteFailed);
+    EXPECT_EQ(editor.remove(1, QStringLiteral("W1AW"), tuesdayOnly).kind, DeleteOutcome::Kind::WriteFailed);
     EXPECT_EQ(editor.changeCall(1, QStringLiteral("W1AW"), QStringLiteral("W1AX")).kind,
               ChangeCallOutcome::Kind::WriteFailed);
     for (int n = 1; n <= 3; ++n)
@@ -227,22 +230,46 @@ TEST_F(StationEdits, EditChangesTheFourFieldsAndKeepsTheCallAndTheLastCheckIn) {
     EXPECT_TRUE(editor.databaseChanged());
 }
 
-TEST_F(StationEdits, EditAndChangeCallRefuseASlotThatNoLongerHoldsTheStation) {
+TEST_F(StationEdits, EditChangeCallAndDeleteRefuseASlotThatNoLongerHoldsTheStation) {
     load(recordsOf({station("W1AW", "HIRAM"), station("K1ABC", "BOB"), endMarker()}));
-    ASSERT_EQ(editor.remove(QStringLiteral("W1AW"), tuesdayOnly).kind, DeleteOutcome::Kind::Deleted);
+    ASSERT_EQ(editor.remove(1, QStringLiteral("W1AW"), tuesdayOnly).kind, DeleteOutcome::Kind::Deleted);
     const QByteArray before = home.bytes();
     EXPECT_EQ(editor.edit(1, QStringLiteral("W1AW"), named("X")).kind, EditOutcome::Kind::NotFound);
     EXPECT_EQ(editor.edit(0, QString(), named("X")).kind, EditOutcome::Kind::NotFound);
     EXPECT_EQ(editor.changeCall(1, QStringLiteral("W1AW"), QStringLiteral("W1AX")).kind,
               ChangeCallOutcome::Kind::NotFound);
+    EXPECT_EQ(editor.remove(1, QStringLiteral("K1ABC"), tuesdayOnly).kind, DeleteOutcome::Kind::NotFound);
     EXPECT_EQ(home.bytes(), before);
+    EXPECT_EQ(table.memberCount(), 1);
+}
+
+// A station file written by hand may hold a call the panel refuses, and the same call twice: each
+// station is still reached through its own slot.
+TEST_F(StationEdits, AStationWhoseCallHoldsABlankIsEditedRenamedAndDeletedThroughItsSlot) {
+    load(recordsOf({station("K7 AB", "AL"), station("W1AW", "HIRAM"), station("K7 AB", "AMY"), endMarker()}));
+    ASSERT_EQ(table.memberCount(), 3);
+
+    EXPECT_EQ(editor.edit(3, QStringLiteral("K7 AB"), named("AMY B")).kind, EditOutcome::Kind::Updated);
+    EXPECT_EQ(home.record(3), encodeRecord(station("K7 AB", "AMY B")));
+    EXPECT_EQ(home.record(1), encodeRecord(station("K7 AB", "AL")));
+
+    const DeleteOutcome deleted = editor.remove(3, QStringLiteral("K7 AB"), tuesdayOnly);
+    EXPECT_EQ(deleted.kind, DeleteOutcome::Kind::Deleted);
+    EXPECT_EQ(deleted.slot, 3);
+    EXPECT_EQ(home.record(3), QByteArray(kRecordSize, ' '));
+    EXPECT_EQ(home.record(1), encodeRecord(station("K7 AB", "AL")));
+    EXPECT_EQ(table.memberCount(), 2);
+
+    EXPECT_EQ(editor.changeCall(1, QStringLiteral("K7 AB"), QStringLiteral("k7ab")).kind,
+              ChangeCallOutcome::Kind::Changed);
+    EXPECT_EQ(home.record(1), encodeRecord(station("K7AB", "AL")));
 }
 
 TEST_F(StationEdits, DeleteWritesSpacesThenDropsTheStationAndItsPicture) {
     load(recordsOf({station("W1AW", "HIRAM", "11/01/2026"), station("K1ABC", "BOB"), endMarker()}));
     makePicture(QStringLiteral("W1AW"));
 
-    const DeleteOutcome out = editor.remove(QStringLiteral("W1AW"), tuesdayOnly);
+    const DeleteOutcome out = editor.remove(1, QStringLiteral("W1AW"), tuesdayOnly);
 
     EXPECT_EQ(out.kind, DeleteOutcome::Kind::Deleted);
     EXPECT_EQ(out.slot, 1);
@@ -260,8 +287,8 @@ TEST_F(StationEdits, DeleteRefusesANetControlAndUnknownCallsAndTouchesNoFileOuts
     makePicture(QStringLiteral("N2XYZ"));
     const QByteArray before = home.bytes();
 
-    EXPECT_EQ(editor.remove(QStringLiteral("N2XYZ"), tuesdayOnly).kind, DeleteOutcome::Kind::NetControl);
-    EXPECT_EQ(editor.remove(QStringLiteral("W9ZZZ"), tuesdayOnly).kind, DeleteOutcome::Kind::NotFound);
+    EXPECT_EQ(editor.remove(1, QStringLiteral("N2XYZ"), tuesdayOnly).kind, DeleteOutcome::Kind::NetControl);
+    EXPECT_EQ(editor.remove(0, QStringLiteral("W9ZZZ"), tuesdayOnly).kind, DeleteOutcome::Kind::NotFound);
     EXPECT_EQ(home.bytes(), before);
     EXPECT_TRUE(pictureExists(QStringLiteral("N2XYZ")));
     EXPECT_EQ(table.memberCount(), 2);
@@ -270,7 +297,7 @@ TEST_F(StationEdits, DeleteRefusesANetControlAndUnknownCallsAndTouchesNoFileOuts
     QFile outside(home.home.folders.programFolder + QStringLiteral("X.jpg"));
     ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
     outside.close();
-    EXPECT_EQ(editor.remove(QStringLiteral("../X"), tuesdayOnly).kind, DeleteOutcome::Kind::Deleted);
+    EXPECT_EQ(editor.remove(2, QStringLiteral("../X"), tuesdayOnly).kind, DeleteOutcome::Kind::Deleted);
     EXPECT_TRUE(outside.exists());
 }
 
@@ -302,6 +329,8 @@ TEST_F(StationEdits, ChangeCallRefusesAnExistingOrInvalidNewCallWithoutTouchingA
     EXPECT_EQ(editor.changeCall(1, QStringLiteral("W1AW"), QString()).kind,
               ChangeCallOutcome::Kind::InvalidCall);
     EXPECT_EQ(editor.changeCall(1, QStringLiteral("W1AW"), QStringLiteral("ABCDEF")).kind,
+              ChangeCallOutcome::Kind::InvalidCall);
+    EXPECT_EQ(editor.changeCall(1, QStringLiteral("W1AW"), QStringLiteral("w1 ax")).kind,
               ChangeCallOutcome::Kind::InvalidCall);
 
     EXPECT_EQ(home.bytes(), before);

@@ -61,6 +61,19 @@ void upperCase(QLineEdit* box) {
         box->setText(upper);
 }
 
+// Letters show in upper case as they are typed, whatever Caps Lock and Shift say; the caret stays
+// where the typing left it. Texts the program puts into a box are left to their own rules.
+void upperCaseAsTyped(QLineEdit* box) {
+    QObject::connect(box, &QLineEdit::textEdited, box, [box](const QString& text) {
+        const QString upper = text.toUpper();
+        if (upper == text)
+            return;
+        const int caret = box->cursorPosition();
+        box->setText(upper);
+        box->setCursorPosition(caret);
+    });
+}
+
 } // namespace
 
 MemberPanel::MemberPanel(QWidget* parent) : QGroupBox(QStringLiteral("MEMBER INFO"), parent) {
@@ -118,8 +131,10 @@ MemberPanel::MemberPanel(QWidget* parent) : QGroupBox(QStringLiteral("MEMBER INF
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
 
-    for (QLineEdit* b : {call, newCall, name, birthday, status, city})
+    for (QLineEdit* b : {call, newCall, name, birthday, status, city}) {
         b->installEventFilter(this);
+        upperCaseAsTyped(b);
+    }
     showNewCall(false);
 }
 
@@ -140,9 +155,11 @@ void MemberPanel::upperCaseBoxes() {
 }
 
 bool MemberPanel::checkBirthday() {
-    if (birthdayAccepted(birthday->text()))
+    const QString text = birthday->text();
+    if (birthdayAccepted(text))
         return true;
     birthday->clear();
+    emit birthdayRefused(text);
     return false;
 }
 
@@ -158,7 +175,7 @@ bool MemberPanel::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::FocusIn:
         if (movedBetweenBoxes(event))
-            gainedFocus(b);
+            gainedFocus(b, static_cast<QFocusEvent*>(event)->reason());
         break;
     case QEvent::FocusOut:
         if (movedBetweenBoxes(event))
@@ -180,19 +197,34 @@ bool MemberPanel::eventFilter(QObject* watched, QEvent* event) {
     return QGroupBox::eventFilter(watched, event);
 }
 
-void MemberPanel::gainedFocus(QLineEdit* b) {
-    // A box that holds one word is typed afresh; the birthday and the city are corrected in place.
-    if (b == call || b == newCall || b == name || b == status)
-        b->clear();
+void MemberPanel::gainedFocus(QLineEdit* b, Qt::FocusReason reason) {
+    // A box that holds one word is typed afresh: its text is selected, so typing replaces it and
+    // leaving keeps it. The birthday and the city are corrected in place.
+    if (b == call || b == newCall || b == name || b == status) {
+        if (reason != Qt::MouseFocusReason) {
+            b->selectAll();
+        } else {
+            // The click that gave the focus puts the caret where it lands once the box has the
+            // focus: the selection is made after it.
+            QMetaObject::invokeMethod(
+                b,
+                [b] {
+                    if (b->hasFocus())
+                        b->selectAll();
+                },
+                Qt::QueuedConnection);
+        }
+    }
     if (b == name)
         cancel->setEnabled(true);
 }
 
 void MemberPanel::lostFocus(QLineEdit* b) {
     upperCase(b);
-    if (b == call && !validateCall(call->text()))
+    // The call box is typed only for a new station: both boxes hold a call a station is to take.
+    if (b == call && !validateNewCall(call->text()))
         refuseCall(call);
-    else if (b == newCall && !newCall->text().isEmpty() && !validateCall(newCall->text()))
+    else if (b == newCall && !newCall->text().isEmpty() && !validateNewCall(newCall->text()))
         refuseCall(newCall);
     else if (b == birthday)
         checkBirthday();

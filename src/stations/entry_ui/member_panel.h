@@ -45,12 +45,15 @@ public:
     // the focus where it was.
     void upperCaseBoxes();
 
-    // The birthday box holds an accepted birthday; otherwise it is emptied.
+    // The birthday box holds an accepted birthday; otherwise it is emptied and birthdayRefused
+    // says what it held.
     bool checkBirthday();
 
 signals:
     // A call box lost the focus holding a call the callsign rule refuses (already emptied).
     void callRefused(const QString& text);
+    // The birthday box held a birthday its rule refuses (already emptied).
+    void birthdayRefused(const QString& text);
     // A click on the frame itself, outside its boxes.
     void frameClicked();
 
@@ -59,7 +62,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    void gainedFocus(QLineEdit* box);
+    void gainedFocus(QLineEdit* box, Qt::FocusReason reason);
     void lostFocus(QLineEdit* box);
     void enterPressed(QLineEdit* box);
     void refuseCall(QLineEdit* box);

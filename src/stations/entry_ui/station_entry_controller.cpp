@@ -31,6 +31,8 @@ StationEntryController::StationEntryController(MemberPanel* panel, const Station
         setStatus(kCrLf + text + QStringLiteral("  INVALID CALL"));
         ding();
     });
+    connect(m_panel, &MemberPanel::birthdayRefused, this,
+            [this](const QString& text) { setStatus(kCrLf + text + QStringLiteral("  INVALID BIRTHDAY")); });
 
     connect(m_menus.add, &QAction::triggered, this, &StationEntryController::openAdd);
     connect(m_menus.edit, &QAction::triggered, this, &StationEntryController::openEdit);

@@ -25,6 +25,16 @@ void StationEntryController::saveAdd() {
         // The panel stays open with what was typed, so nothing has to be typed again.
         tellWriteFailure(out.call + QStringLiteral(" NOT SAVED - DATABASE NOT UPDATED"), out.error);
         return;
+    case Kind::BlankInCall:
+        // Refused as the call box refuses a call: the panel stays open with the details typed,
+        // and the call is typed again (also one that came from the unknown calls).
+        setStatus(kCrLf + out.call + QStringLiteral("  INVALID CALL"));
+        ding();
+        m_callFilled = false;
+        m_panel->call->setEnabled(true);
+        m_panel->call->clear();
+        m_panel->call->setFocus();
+        return;
     case Kind::InvalidCall:
         setStatus(kCrLf + out.call + QStringLiteral("  INVALID CALL"));
         m_w.callBox->clear();
