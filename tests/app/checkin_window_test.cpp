@@ -1,7 +1,7 @@
 #include "main_window_fixture.h"
+#include "session/session_journal.h"
 #include "session/ui/checkin_controller.h"
 #include "session/ui/picture_box.h"
-#include "session/session_journal.h"
 #include "session/ui/top_anchored_list.h"
 
 #include <gmock/gmock.h>
@@ -113,11 +113,11 @@ TEST_F(CheckInWindowTest, TheNewestLinesStayInViewWhenTheListShrinks) {
     for (const char* call : {"W1AW", "K1ABC", "N2XYZ", "W4NC", "K5ABD", "W6CAB"})
         enter(QLatin1String(call));
     ASSERT_EQ(list->topIndex(), 2);
-    ASSERT_TRUE(window->workspace().net().takeBackLine(6, window->workspace().table(),
-                                                       window->workspace().file()));
+    ASSERT_TRUE(
+        window->workspace().net().takeBackLine(6, window->workspace().table(), window->workspace().file()));
     EXPECT_EQ(list->topIndex(), 1);
-    ASSERT_TRUE(window->workspace().net().takeBackLine(1, window->workspace().table(),
-                                                       window->workspace().file()));
+    ASSERT_TRUE(
+        window->workspace().net().takeBackLine(1, window->workspace().table(), window->workspace().file()));
     EXPECT_EQ(list->topIndex(), 0);
     window->workspace().net().restartList();
     enter(QStringLiteral("K7A"));

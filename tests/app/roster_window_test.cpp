@@ -103,7 +103,7 @@ TEST_F(RosterWindowTest, TodaysOwnPostTakesTheNetAsNetControlAndItsCallIsTheFirs
     enter(QStringLiteral("W1AW"));
     enter(QStringLiteral("K1ABC"));
     roster::RosterWindow& w = openRoster();
-    choose(w, "lst1", 2); // Tuesday, today
+    choose(w, "lst1", 2);                     // Tuesday, today
     prompts.answers = {platform::Answer::No}; // the two check-ins are not saved first
     QTest::mouseClick(in<QPushButton>(w, "cmdOK"), Qt::LeftButton);
     EXPECT_TRUE(testing::waitUntil([&] { return window->rosterWindow() == nullptr; })); // closed
@@ -128,6 +128,19 @@ TEST_F(RosterWindowTest, AnAlternateTakesTheNetAsAltNetControlWithAYellowChanged
     EXPECT_EQ(child<QLabel>("Label4")->text(), QStringLiteral("ALT NET CONTROL"));
     EXPECT_EQ(child<QPushButton>("CmdChange")->text(), QStringLiteral("CHANGED"));
     EXPECT_TRUE(child<QPushButton>("CmdChange")->styleSheet().contains(QStringLiteral("255, 255, 0")));
+}
+
+// The same from the keyboard: a line chosen with the arrows and Enter, OK with the space bar.
+TEST_F(RosterWindowTest, APostIsChosenAndTakenFromTheKeyboard) {
+    roster::RosterWindow& w = openRoster();
+    auto* alternates = in<QListWidget>(w, "lstAltNC");
+    alternates->setFocus();
+    QTest::keyClick(alternates, Qt::Key_Home);
+    QTest::keyClick(alternates, Qt::Key_Return);
+    EXPECT_EQ(in<QLineEdit>(w, "TxtCtlCall")->text(), QStringLiteral("K7BEA"));
+    ASSERT_TRUE(in<QPushButton>(w, "cmdOK")->isEnabled());
+    QTest::keyClick(in<QPushButton>(w, "cmdOK"), Qt::Key_Space);
+    EXPECT_THAT(lines("lst1"), ElementsAre(QStringLiteral(" K7BEA BEA   ")));
 }
 
 // A post without a call has nobody to check in: the net's list stays as it is.
