@@ -44,6 +44,7 @@ void MainWindow::openRosterWindow(bool fromMenu) {
         m_status->say(platform::kCrLf + QStringLiteral("SETTINGS NOT SAVED: ") + reason);
     });
     connect(m_roster, &QDialog::finished, this, [this, fromMenu] {
+        activateWindow(); // the menus' access keys work again at once
         if (!fromMenu)
             m_checkInPanel->callBox->setFocus();
     });

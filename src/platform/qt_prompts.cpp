@@ -53,10 +53,19 @@ QMessageBox::Icon toIcon(Icon i) {
 
 } // namespace
 
+void QtPrompts::giveTheKeyboardBack() {
+    // The window under the question takes the keyboard again, its menus' access keys included,
+    // also where no window manager hands the focus back.
+    if (m_owner && m_owner->isVisible())
+        m_owner->activateWindow();
+}
+
 Answer QtPrompts::ask(const Message& message) {
     QMessageBox box(toIcon(message.icon), message.title, message.text, toButtons(message.buttons), m_owner);
     box.setDefaultButton(toButton(message.defaultAnswer));
-    switch (box.exec()) {
+    const int chosen = box.exec();
+    giveTheKeyboardBack();
+    switch (chosen) {
     case QMessageBox::Yes:
         return Answer::Yes;
     case QMessageBox::No:
@@ -73,12 +82,16 @@ QString QtPrompts::chooseSaveFile(const FileDialog& dialog) {
     const CapsLockReleased released(m_keyboard);
     const QString start = dialog.fileName.isEmpty() ? dialog.folder : dialog.folder + dialog.fileName;
     // Qt's dialog asks before replacing an existing file.
-    return QFileDialog::getSaveFileName(m_owner, dialog.title, start, dialog.filter);
+    const QString chosen = QFileDialog::getSaveFileName(m_owner, dialog.title, start, dialog.filter);
+    giveTheKeyboardBack();
+    return chosen;
 }
 
 QString QtPrompts::chooseOpenFile(const FileDialog& dialog) {
     const CapsLockReleased released(m_keyboard);
-    return QFileDialog::getOpenFileName(m_owner, dialog.title, dialog.folder, dialog.filter);
+    const QString chosen = QFileDialog::getOpenFileName(m_owner, dialog.title, dialog.folder, dialog.filter);
+    giveTheKeyboardBack();
+    return chosen;
 }
 
 } // namespace corvalen::platform

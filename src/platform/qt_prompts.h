@@ -19,6 +19,7 @@ public:
     void setOwner(QWidget* owner) { m_owner = owner; }
 
 private:
+    void giveTheKeyboardBack();
     QWidget* m_owner;
     KeyboardLocks* m_keyboard;
 };
