@@ -30,6 +30,7 @@ TEST_F(StationEntryWindowTest, EditAfterACancelledAddRewritesTheLineAndKeepsTheD
     EXPECT_EQ(child<QLabel>("lblMode")->text(), QStringLiteral("EDIT"));
     EXPECT_EQ(box("txtCall")->text(), QStringLiteral("W1AW"));
     EXPECT_EQ(box("txtName")->text(), QStringLiteral("HIRAM"));
+    EXPECT_EQ(QApplication::focusWidget(), box("txtName")); // the edit begins at the name
     box("txtCS")->setFocus();
     box("txtCS")->selectAll();
     type(QStringLiteral("hartford ct"));

@@ -148,10 +148,11 @@ TEST_F(StationEntryWindowTest, ABoxGoneBackIntoKeepsItsTextSelected) {
               stations::encodeRecord({QStringLiteral("K9NEW"), QStringLiteral("JOE"), QStringLiteral("3-7"),
                                       QStringLiteral("X"), QString(), QStringLiteral("12/12/2026")}));
 
-    // A click selects as well, though the click itself puts the caret where it lands.
+    // The edit begins at the name, selected; a click selects as well, though the click itself puts
+    // the caret where it lands.
     clickItem("lst1", 1);
     action("mnuEditEdit")->trigger();
-    QTest::mouseClick(box("txtName"), Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), box("txtName"));
     EXPECT_TRUE(testing::waitUntil([&] { return box("txtName")->selectedText() == QStringLiteral("JOE"); }));
     type(QStringLiteral("joseph"));
     QTest::mouseClick(box("txtStatus"), Qt::LeftButton);

@@ -108,6 +108,10 @@ void RosterWindow::buildControls() {
     connect(m_alternates, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         choosePost(m_roster.alternates[std::size_t(m_alternates->row(item))], 0);
     });
+    // Enter on a list's chosen line does what a click on it does, so a post is chosen from the
+    // keyboard too.
+    m_netControls->installEventFilter(this);
+    m_alternates->installEventFilter(this);
     connect(m_ok, &QPushButton::clicked, this, &RosterWindow::takeTheNet);
     connect(clear, &QPushButton::clicked, this, &RosterWindow::clearNetControl);
     connect(change, &QPushButton::clicked, this, &RosterWindow::changeManager);
@@ -163,6 +167,12 @@ void RosterWindow::choosePost(const RosterPost& post, int netControlLine) {
 bool RosterWindow::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     const bool enter = type == QEvent::KeyPress && isEnter(static_cast<QKeyEvent*>(event));
+    if (enter && (watched == m_netControls || watched == m_alternates)) {
+        auto* list = static_cast<QListWidget*>(watched);
+        if (QListWidgetItem* item = list->currentItem())
+            emit list->itemClicked(item);
+        return true;
+    }
     if (watched == m_day && (enter || type == QEvent::FocusIn)) {
         checkDay();
         return enter;

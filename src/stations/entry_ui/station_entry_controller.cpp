@@ -192,6 +192,8 @@ void StationEntryController::openEdit() {
     m_panel->city->setText(m_target.fields.city);
     showPanel(EntryMode::Edit, "EDIT");
     m_panel->setRulesActive(true);
+    // The keyboard goes where the edit begins (the name, selected), not on to the CALL box.
+    m_panel->name->setFocus(Qt::OtherFocusReason);
 }
 
 void StationEntryController::openChangeCall() {
