@@ -166,6 +166,7 @@ int main(int argc, char** argv) {
             qCWarning(lcStartup).noquote() << "start-up step failed:" << failure;
         splash.present(outcome);
         splash.show();
+        splash.activateWindow(); // a key ends its wait, also where no window manager gives it the keyboard
     });
     QObject::connect(&splash, &app::SplashWindow::handOver, [&] {
         // The splash steps aside for the Christmas window; the program must not take that for
@@ -193,6 +194,9 @@ int main(int argc, char** argv) {
             return;
         }
         window->show();
+        // The operator types calls at once, also where no window manager hands the new window
+        // the keyboard (a question during the load may have had it).
+        window->activateWindow();
         splash.close();
         QApplication::setQuitOnLastWindowClosed(true);
     });

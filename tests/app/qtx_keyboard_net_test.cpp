@@ -43,7 +43,12 @@ protected:
 
 TEST_F(QtxKeyboardNetTest, AWholeNetFromTheKeyboardAlone) {
     start();
-    ASSERT_FALSE(waitForMainWindow().isEmpty());
+    // The window takes the keyboard itself: there is no window manager to hand it over.
+    const QString window = waitForMainWindowShown();
+    ASSERT_FALSE(window.isEmpty()) << programState();
+    ASSERT_TRUE(
+        waitUntil([&] { return xdotool({QStringLiteral("getwindowfocus")}) == window; }, kEffectDeadline))
+        << "the main window did not take the keyboard" << programState();
     ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(journal()); }, kEffectDeadline)); // W7NCS in
     typeLoggedCall("k7abe");
     typeLoggedCall("n7bkr");

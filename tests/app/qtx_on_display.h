@@ -144,10 +144,11 @@ protected:
         return focused ? id : QString();
     }
 
-    // Waits for the main window. The windows of certain days (a holiday's eve, the eve of a clock
-    // change, Christmas week) come before it and wait for the operator; they are closed as an
-    // operator closes them, so the net runs the same on any day.
-    QString waitForMainWindow() {
+    // Waits for the main window to show and returns its id (empty when it did not). The windows of
+    // certain days (a holiday's eve, the eve of a clock change, Christmas week) come before it and
+    // wait for the operator; they are closed as an operator closes them, so the net runs the same on
+    // any day.
+    QString waitForMainWindowShown() {
         const QStringList daysWindows{QStringLiteral("HOLIDAY NOTICE"),
                                       QStringLiteral("DAYLIGHT SAVINGS TIME CHANGE"),
                                       QStringLiteral("MERRY CHRISTMAS")};
@@ -156,19 +157,26 @@ protected:
                             QStringLiteral("--name"), title})
                 .section(QLatin1Char('\n'), 0, 0);
         };
+        QString id;
         waitUntil(
             [&] {
-                if (!visible(kMainWindow).isEmpty())
+                id = visible(kMainWindow);
+                if (!id.isEmpty())
                     return true;
                 for (const QString& title : daysWindows)
-                    if (const QString id = visible(title); !id.isEmpty()) {
-                        xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id});
-                        xdotool({QStringLiteral("key"), QStringLiteral("--window"), id,
+                    if (const QString day = visible(title); !day.isEmpty()) {
+                        xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), day});
+                        xdotool({QStringLiteral("key"), QStringLiteral("--window"), day,
                                  QStringLiteral("Escape")});
                     }
                 return false;
             },
             kWindowDeadline);
+        return id;
+    }
+    // The main window, given the keyboard.
+    QString waitForMainWindow() {
+        (void)waitForMainWindowShown();
         return focusWindow(kMainWindow);
     }
 
