@@ -1,0 +1,51 @@
+#pragma once
+
+#include <optional>
+#include <QRectF>
+#include <QSizeF>
+
+namespace corvalen::appearance {
+
+// Keeps the main window's controls in proportion: each control's place was recorded at the
+// window's designed inside size, and follows the window's width (left and width) and height (top
+// and height). Fonts follow the height alone, and only while the window is not maximised.
+
+// No font is made smaller than this: below it the captions and figures cannot be read from
+// across the desk.
+inline constexpr double kSmallestPointSize = 7.0;
+
+// The smallest inside size the layout follows, in twips (1440 to the inch; 512 by 432 pixels at
+// 96 dpi). Its width is half the smallest screen the net uses (1024 pixels), so the window still
+// shares such a screen side by side; its height keeps the check-in panel's top (2% of the height)
+// clear of the painted rectangle, 120 twips inside the window. The window should also refuse to
+// shrink below it.
+inline constexpr double kMinimumWidthTwips = 7680.0;
+inline constexpr double kMinimumHeightTwips = 6480.0;
+
+QSizeF minimumClientSize(double logicalDpi);
+
+struct ScaledControl {
+    QRectF rect;
+    std::optional<double> pointSize; // empty: the font stays as it is
+};
+
+class ProportionalResize {
+public:
+    // designSize: the window's inside size when the places were recorded; minimum: the size below
+    // which the controls shrink no further.
+    ProportionalResize(QSizeF designSize, QSizeF minimum);
+
+    // The horizontal and vertical factors for a window of this inside size.
+    double horizontalFactor(QSizeF size) const;
+    double verticalFactor(QSizeF size) const;
+
+    // A control recorded at `designed`, with the font size `designedPointSize` (0 for a control
+    // without a font of its own), in a window of inside size `size`.
+    ScaledControl scale(const QRectF& designed, double designedPointSize, QSizeF size, bool maximised) const;
+
+private:
+    QSizeF m_design;
+    QSizeF m_minimum;
+};
+
+} // namespace corvalen::appearance
