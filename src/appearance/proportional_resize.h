@@ -14,13 +14,14 @@ namespace corvalen::appearance {
 // across the desk.
 inline constexpr double kSmallestPointSize = 7.0;
 
-// The smallest inside size the layout follows, in twips (1440 to the inch; 512 by 432 pixels at
+// The smallest inside size the layout follows, in twips (1440 to the inch; 512 by 480 pixels at
 // 96 dpi). Its width is half the smallest screen the net uses (1024 pixels), so the window still
-// shares such a screen side by side; its height keeps the check-in panel's top (2% of the height)
-// clear of the painted rectangle, 120 twips inside the window. The window should also refuse to
-// shrink below it.
+// shares such a screen side by side, and there the 2% of the width the right column keeps from
+// the window's edge is more than the 120-twip margin. Its height keeps the check-in panel's top,
+// at 1.97% of the height, a pixel clear of the painted rectangle's top line (at up to 192 dpi).
+// The window should also refuse to shrink below it.
 inline constexpr double kMinimumWidthTwips = 7680.0;
-inline constexpr double kMinimumHeightTwips = 6480.0;
+inline constexpr double kMinimumHeightTwips = 7200.0;
 
 QSizeF minimumClientSize(double logicalDpi);
 

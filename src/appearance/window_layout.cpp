@@ -8,8 +8,9 @@ namespace {
 
 // A panel's place as fractions of the window's inside width (left, width) and height (top,
 // height). The check-in panel and the member panel keep the classic window's places; the others
-// fill the areas the lines bound, leaving about 1.5% of the width and 2% of the height clear of
-// each line.
+// fill the areas the lines bound, at least 1.2% of the width and 1.1% of the height clear of each
+// inner line, and 2% of the width and 2.5% of the height from the window's edges: more than the
+// 120-twip margin once the window is at least its minimum size.
 struct Fractions {
     double left, top, width, height;
 };

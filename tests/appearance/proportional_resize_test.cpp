@@ -46,15 +46,15 @@ TEST_F(Resize, FontsFollowTheHeightOnlyAndNotWhenMaximised) {
 }
 
 TEST_F(Resize, NoFontFallsBelowSevenPoints) {
-    // 8.25 points at 432/900 of the height would be 3.96.
+    // 8.25 points at 480/900 of the height would be 4.4.
     for (const Designed& c : controls)
-        EXPECT_GE(*resize.scale(c.rect, c.pointSize, QSizeF(1200, 432), false).pointSize, 7.0);
-    EXPECT_DOUBLE_EQ(*resize.scale(controls[2].rect, 8.25, QSizeF(1200, 432), false).pointSize, 7.0);
+        EXPECT_GE(*resize.scale(c.rect, c.pointSize, QSizeF(1200, 480), false).pointSize, 7.0);
+    EXPECT_DOUBLE_EQ(*resize.scale(controls[2].rect, 8.25, QSizeF(1200, 480), false).pointSize, 7.0);
 }
 
 TEST_F(Resize, BelowTheMinimumSizeNothingShrinksFurther) {
     const QSizeF minimum = minimumClientSize(96.0);
-    EXPECT_EQ(minimum, QSizeF(512, 432));
+    EXPECT_EQ(minimum, QSizeF(512, 480));
     for (const Designed& c : controls) {
         const ScaledControl atMinimum = resize.scale(c.rect, c.pointSize, minimum, false);
         const ScaledControl below = resize.scale(c.rect, c.pointSize, QSizeF(200, 100), false);

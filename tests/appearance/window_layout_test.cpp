@@ -73,6 +73,17 @@ INSTANTIATE_TEST_SUITE_P(Screens, GeometryRules,
                                                           Screen{1920, 1080}),
                                           testing::Bool(), testing::Bool(), testing::Values(96.0, 120.0)));
 
+// The smallest window the operator can make still keeps every rule, at every resolution.
+TEST(WindowLayout, TheMinimumSizeKeepsTheGeometryRules) {
+    for (const double dpi : {96.0, 120.0, 144.0, 192.0})
+        for (const bool preambleDisabled : {false, true}) {
+            const QSizeF size = minimumClientSize(dpi);
+            const QStringList faults =
+                geometryFaults(layoutWindow({size, dpi, preambleDisabled, false}), size);
+            EXPECT_TRUE(faults.isEmpty()) << dpi << " dpi:\n" << faults.join(u'\n').toStdString();
+        }
+}
+
 TEST(WindowLayout, LinesStayTheMarginInsideAtEveryWidthWhileTheColumnsFollowIt) {
     // 144 dpi: the 120-twip margin is 12 pixels.
     const WindowLayout narrow = layoutWindow({QSizeF(960, 1080), 144.0, false, false});
