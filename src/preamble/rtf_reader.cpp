@@ -308,12 +308,8 @@ QTextCharFormat Reader::format(const CharState& s) const {
     return f;
 }
 
-bool startsAsRtf(QByteArrayView bytes) {
-    qsizetype i = 0;
-    while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\r' || bytes[i] == '\n'))
-        ++i;
-    return bytes.sliced(i).startsWith("{\\rtf");
-}
+// Leading white space is forgiven; anything else before "{\\rtf" means another kind of file.
+bool startsAsRtf(QByteArrayView bytes) { return bytes.trimmed().startsWith("{\\rtf"); }
 
 } // namespace
 

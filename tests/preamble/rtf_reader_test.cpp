@@ -80,6 +80,15 @@ TEST(RtfReader, bytesThatAreNotRtfAreRefused) {
     }
 }
 
+TEST(RtfReader, groupsNestedTooDeepArePassedOverWhole) {
+    const QByteArray bytes =
+        "{\\rtf1 " + QByteArray("{x").repeated(1000) + QByteArray("}").repeated(1000) + "y}";
+    const QString text = read(bytes)->toPlainText();
+    EXPECT_TRUE(text.endsWith(QLatin1String("xy"))) << text.toStdString();
+    EXPECT_LE(text.count(QLatin1Char('x')), preamble::kMaxRtfDepth);
+    EXPECT_GE(text.count(QLatin1Char('x')), preamble::kMaxRtfDepth - 2);
+}
+
 struct HostileCase {
     const char* name;
     QByteArray bytes;
