@@ -28,12 +28,13 @@ QString looks(const QTextDocument& document) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextCharFormat f = it.fragment().charFormat();
             const QBrush brush = f.foreground();
-            const QString look = QStringLiteral("[%1 %2%3%4 %5]")
-                                     .arg(f.fontPointSize())
-                                     .arg(f.fontWeight() >= QFont::DemiBold)
-                                     .arg(f.fontItalic())
-                                     .arg(f.fontUnderline())
-                                     .arg(brush.style() == Qt::NoBrush ? QStringLiteral("auto") : brush.color().name());
+            const QString look =
+                QStringLiteral("[%1 %2%3%4 %5]")
+                    .arg(f.fontPointSize())
+                    .arg(f.fontWeight() >= QFont::DemiBold)
+                    .arg(f.fontItalic())
+                    .arg(f.fontUnderline())
+                    .arg(brush.style() == Qt::NoBrush ? QStringLiteral("auto") : brush.color().name());
             for (const QChar c : it.fragment().text())
                 out += c + look;
         }

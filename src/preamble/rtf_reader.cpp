@@ -1,7 +1,7 @@
 #include "rtf_reader.h"
 
-#include "common/windows1252.h"
 #include "rtf_tokens.h"
+#include "rtf_words.h"
 
 #include <algorithm>
 #include <array>
@@ -32,50 +32,6 @@ struct Group {
     Destination destination = Destination::Text;
     int unicodeFallback = 1; // \ucN: characters that follow each \uN as its fallback
 };
-
-// Destinations whose text is never shown, also when a writer leaves out the \* before them.
-bool isSkippedDestination(QByteArrayView word) {
-    static constexpr std::array<const char*, 28> kSkipped = {
-        "stylesheet", "info",       "pict",         "object",   "fldinst",    "header",
-        "headerl",    "headerr",    "headerf",      "footer",   "footerl",    "footerr",
-        "footerf",    "footnote",   "themedata",    "xmlnstbl", "listtable",  "listoverridetable",
-        "rsidtbl",    "generator",  "filetbl",      "revtbl",   "nonshppict", "bkmkstart",
-        "bkmkend",    "annotation", "latentstyles", "datastore"};
-    return std::any_of(kSkipped.begin(), kSkipped.end(), [&](const char* s) { return word == s; });
-}
-
-// The characters some writers put as words instead of bytes.
-char16_t namedCharacter(QByteArrayView word) {
-    struct Named {
-        const char* word;
-        char16_t character;
-    };
-    static constexpr std::array<Named, 9> kNamed = {{{"tab", u'\t'},
-                                                     {"line", u'\x2028'},
-                                                     {"emdash", u'\x2014'},
-                                                     {"endash", u'\x2013'},
-                                                     {"lquote", u'\x2018'},
-                                                     {"rquote", u'\x2019'},
-                                                     {"ldblquote", u'\x201C'},
-                                                     {"rdblquote", u'\x201D'},
-                                                     {"bullet", u'\x2022'}}};
-    for (const Named& n : kNamed)
-        if (word == n.word)
-            return n.character;
-    return 0;
-}
-
-QChar fromCodePage(int byte) {
-    return (byte >= 0x80 && byte <= 0x9F) ? QChar(kWindows1252From80To9F[byte - 0x80])
-                                          : QChar(char16_t(byte));
-}
-
-// Characters the document must not get from a file: controls (a line feed would split the
-// paragraph) and the document's own frame marks.
-bool isShowable(char16_t c) {
-    return (c >= 0x20 || c == u'\t') && !(c >= 0x7F && c <= 0x9F) && c != 0xFDD0 && c != 0xFDD1 &&
-           c != 0xFFFE;
-}
 
 constexpr int kMaxTableEntries = 4096;
 constexpr int kMaxFontNameLength = 256;
@@ -309,7 +265,9 @@ QTextCharFormat Reader::format(const CharState& s) const {
 }
 
 // Leading white space is forgiven; anything else before "{\\rtf" means another kind of file.
-bool startsAsRtf(QByteArrayView bytes) { return bytes.trimmed().startsWith("{\\rtf"); }
+bool startsAsRtf(QByteArrayView bytes) {
+    return bytes.trimmed().startsWith("{\\rtf");
+}
 
 } // namespace
 
