@@ -58,6 +58,7 @@ private:
     std::vector<Group> m_groups;
     int m_groupsTooDeep = 0;      // groups opened below the depth limit, passed over
     bool m_ignorableNext = false; // \* seen: the group's destination is skipped
+    bool m_groupJustOpened = false;
     int m_fallbackToSkip = 0;
     int m_defaultFont = 0;
     QHash<int, QString> m_fonts;
@@ -79,6 +80,8 @@ void Reader::read(QByteArrayView bytes) {
 
 void Reader::token(const RtfToken& t) {
     using Kind = RtfToken::Kind;
+    const bool firstInGroup = m_groupJustOpened;
+    m_groupJustOpened = t.kind == Kind::GroupStart;
     if (t.kind == Kind::GroupStart || t.kind == Kind::GroupEnd) {
         m_fallbackToSkip = 0;
         t.kind == Kind::GroupStart ? openGroup() : closeGroup();
@@ -107,7 +110,7 @@ void Reader::token(const RtfToken& t) {
         break;
     case Kind::Symbol:
         if (t.symbol == '*')
-            m_ignorableNext = true;
+            m_ignorableNext = firstInGroup; // elsewhere it marks nothing, and must not hide the group
         else if (t.symbol == '\n')
             word("par", false, 0);
         else if (t.symbol == '~')

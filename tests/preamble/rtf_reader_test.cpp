@@ -115,6 +115,7 @@ const HostileCase kHostile[] = {
      "\\cf-99999999999999999999 E\\bin99999999999999999999 F}",
      "ABC", "éDEF"},
     {"ten_digit_numbers", "{\\rtf1 A\\fs2147483648 B\\u-9999999999 C\\bin9999999999 D}", "ABC", "ABC"},
+    {"star_not_opening_a_group", "{\\rtf1 a\\*\\x b{\\*\\y c}d}", "abd", "abd"},
     {"stray_braces_and_controls", "{\\rtf1 a}}}b\x01\x7f{\\*}{\\*\\x c}\\'00\\u10?d\\", "a", "abd"},
 };
 
