@@ -17,15 +17,15 @@ RUN_PACKAGES=(
 )
 # Only the tests and benchmarks: the test libraries, the loopback servers, the outside oracles
 # (unzip and openssl check the self-extractor; zip makes foreign archives; poppler-utils reads back
-# the printouts written as PDF), a virtual X display, xdotool to drive the real program,
-# ImageMagick's import to take screenshots of it, a D-Bus session bus and the accessibility bus
+# the printouts written as PDF; unrtf reads back the rich text), a virtual X display, xdotool to
+# drive the real program, ImageMagick's import to take screenshots of it, a D-Bus session bus and the accessibility bus
 # (AT-SPI) to read it as a screen reader does; the format check; the cross compiler and zlib that
 # build Snapcrate.exe, and Wine that runs it.
 TEST_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     python3 python3-pyftpdlib
     zip unzip openssl
-    poppler-utils
+    poppler-utils unrtf
     xvfb xdotool imagemagick
     dbus-daemon at-spi2-core
     g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64
