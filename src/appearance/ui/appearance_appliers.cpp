@@ -62,7 +62,7 @@ QList<QWidget*> AppearanceAppliers::controls(std::initializer_list<Names> groups
 
 std::optional<QColor> AppearanceAppliers::colourOf(ColourSetting setting) {
     const ColourReading reading = readColour(m_store, setting);
-    if (!reading.unreadable.isEmpty() && !m_unreadable.contains(reading.unreadable))
+    if (!reading.unreadable.isEmpty())
         m_unreadable.append(reading.unreadable);
     return reading.colour;
 }
