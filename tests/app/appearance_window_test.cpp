@@ -1,11 +1,13 @@
 // The Format menu and the stored appearance on the main window.
 #include "main_window_fixture.h"
+#include "support/wait.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QGroupBox>
 #include <QImage>
+#include <QTimer>
 
 namespace corvalen::testing {
 namespace {
@@ -98,6 +100,9 @@ TEST_F(AppearanceWindowTest, AClassicSettingsFileShowsItsColours) {
     put("Form", "FGCOLOR", "255");
     put("Form", "LineColor", "16711680");
     put("Screen", "BGColor", "65280");
+    put("Form", "BGcolor", "13434879"); // pale yellow
+    put("Form", "Font", "DejaVu Serif");
+    put("Form", "Size", "14");
     show();
     const QImage caption = control("Label1")->grab().toImage();
     caption.save(testOutputFolder() + QStringLiteral("/appearance_red_caption.png"));
@@ -108,6 +113,7 @@ TEST_F(AppearanceWindowTest, AClassicSettingsFileShowsItsColours) {
                 ++red;
     EXPECT_GT(red, 10);
     EXPECT_EQ(window->lineColour(), QColor(0, 0, 255));
+    window->grab().save(testOutputFolder() + QStringLiteral("/appearance_classic_window.png"));
     const QImage list = control("lst1")->grab().toImage();
     EXPECT_EQ(list.pixelColor(list.width() / 2, list.height() - 8), QColor(0, 255, 0));
 }
@@ -182,6 +188,23 @@ TEST_F(AppearanceWindowTest, CancelInAnyDialogChangesNothing) {
     EXPECT_EQ(control("Label1")->font(), captionFont);
     EXPECT_EQ(control("lst1")->palette(), listPalette);
     EXPECT_EQ(appearanceDialogs.fontPresets.size() + appearanceDialogs.colourPresets.size(), 11u);
+}
+
+// The search frame flashes for an unknown call; afterwards it shows the stored background again,
+// not the colours it had before the appearance was applied.
+TEST_F(AppearanceWindowTest, TheSearchFrameKeepsItsColourAfterItsFlash) {
+    put("Form", "BGcolor", "13434879");
+    show();
+    enter(QStringLiteral("K9ZZZ"));
+    auto* flash = child<QTimer>("Timer2");
+    ASSERT_TRUE(flash->isActive());
+    ASSERT_TRUE(waitUntil([flash] { return !flash->isActive(); }));
+    const QImage frame = control("FraSearch")->grab().toImage();
+    int stored = 0;
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x)
+            stored += frame.pixelColor(x, y) == QColor(255, 255, 204);
+    EXPECT_GT(stored, frame.width() * frame.height() / 20); // its margins and caption band
 }
 
 // The error routine keeps the appearance the run applied, as the window shows it.
