@@ -1,6 +1,7 @@
 #include "appearance_appliers.h"
 
 #include "control_styling.h"
+#include "platform/text_codec.h"
 
 #include <array>
 #include <QWidget>
@@ -94,7 +95,7 @@ void AppearanceAppliers::applyEntryBackground() {
 void AppearanceAppliers::applyCaptionFont() {
     CaptionFontReading reading = readCaptionFont(m_store);
     if (!reading.written)
-        m_notices.append(QStringLiteral("\r\nSETTINGS NOT SAVED: ") + reading.written.error());
+        m_notices.append(platform::kCrLf + QStringLiteral("SETTINGS NOT SAVED: ") + reading.written.error());
     if (!reading.font)
         return;
     for (QWidget* w : controls({kUnlimitedCaptions}))
