@@ -95,6 +95,21 @@ TEST_F(AppearanceWindowTest, WithoutAFormFontNothingIsWrittenAndTheCaptionsKeepT
     EXPECT_EQ(points("Label1"), 10);
 }
 
+// The call box takes the entry font's name and weight but keeps its own large size.
+TEST_F(AppearanceWindowTest, TheEntryFontLeavesTheCallBoxItsSize) {
+    put("Screen", "Font", "Courier");
+    put("Screen", "Bold", "True");
+    put("Screen", "Size", "0");
+    show();
+    for (const char* entry : {"lst1", "lstSG", "txtCall", "TxtNew"}) {
+        EXPECT_EQ(control(entry)->font().family(), QStringLiteral("Courier")) << entry;
+        EXPECT_EQ(points(entry), 10) << entry;
+    }
+    EXPECT_EQ(control("TxtChkin")->font().family(), QStringLiteral("Courier"));
+    EXPECT_TRUE(control("TxtChkin")->font().bold());
+    EXPECT_EQ(points("TxtChkin"), 28);
+}
+
 // A settings file carried over from the classic program: red is stored as 255, blue as 16711680.
 TEST_F(AppearanceWindowTest, AClassicSettingsFileShowsItsColours) {
     put("Form", "FGCOLOR", "255");
