@@ -147,9 +147,10 @@ void showMainWindow(const platform::Folders& folders) {
     platform::CurlTransfers transfers; // the main window starts none at its load
     platform::RecordingPrinters printers;
     platform::RecordingShell shell;
+    appearance::ScriptedAppearanceDialogs appearanceDialogs;
     {
         app::MainWindow w({folders, store, clock, sound, prompts, keyboard, QSize(1280, 1024), QString(),
-                           transfers, QUrl(), printers, shell});
+                           transfers, QUrl(), printers, shell, appearanceDialogs});
         w.load();
         w.show();
         QApplication::processEvents();

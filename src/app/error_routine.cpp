@@ -22,8 +22,8 @@ AfterFailure runErrorRoutine(const ErrorRoutineServices& s, const QString& failu
         platform::Result kept = report::addSessionToTotals(s.settings, s.checkIns, s.traffic);
         kept.keepFirstFailure(
             settings::write(s.settings, settings::kBirthdaySoundDisabledCopy, s.birthdaySoundDisabled));
-        // The appearance is kept only once a run applies it; this one does not, so the stored
-        // appearance is left as it is rather than overwritten with the window's defaults.
+        if (s.appearance)
+            kept.keepFirstFailure(appearance::storeShownAppearance(s.settings, *s.appearance));
         if (s.printerFont)
             kept.keepFirstFailure(storePrintFont(s.settings, *s.printerFont));
         if (!kept) // the program ends anyway: the operator should know what the report lacks

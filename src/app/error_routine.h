@@ -1,5 +1,6 @@
 #pragma once
 
+#include "appearance/appearance_settings.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 #include "session_commands.h"
@@ -20,6 +21,9 @@ struct ErrorRoutineServices {
     bool birthdaySoundDisabled = false;  // the option's check mark
     std::optional<QFont> printerFont;    // kept when a printer is installed
     std::function<SaveOutcome()> saveAs; // the session's Save As
+    // The appearance this run applied, kept as the window shows it; none when nothing was applied
+    // (a first run), so the stored settings stay as they are.
+    std::optional<appearance::ShownAppearance> appearance;
 };
 
 enum class AfterFailure {
@@ -28,9 +32,9 @@ enum class AfterFailure {
 };
 
 // The last line of failure handling: shows what failed, offers to add the running session to the
-// monthly report (totals as stored now, so a reset during the run is kept), keeps the options and
-// the printer's font, offers the session's Save As, and tells the caller to end the program — or,
-// on Cancel, to go on with nothing changed.
+// monthly report (totals as stored now, so a reset during the run is kept), keeps the options, the
+// appearance and the printer's font, offers the session's Save As, and tells the caller to end the program —
+// or, on Cancel, to go on with nothing changed.
 AfterFailure runErrorRoutine(const ErrorRoutineServices& services, const QString& failure);
 
 } // namespace corvalen::app

@@ -1,3 +1,4 @@
+#include "appearance/ui/qt_appearance_dialogs.h"
 #include "command_line.h"
 #include "guarded_application.h"
 #include "main_window.h"
@@ -84,6 +85,7 @@ int main(int argc, char** argv) {
         QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size() : QSize(1280, 1024);
 
     platform::QtPrompts prompts(nullptr, &keyboard);
+    appearance::QtAppearanceDialogs appearanceDialogs(nullptr);
     platform::CurlTransfers transfers;
     platform::QtPrinters printers;
     platform::DesktopShell shell;
@@ -177,10 +179,11 @@ int main(int argc, char** argv) {
         // next start, which is not worth a message at Christmas.
         (void)reminders::showChristmasWindowIfDue(
             {settings, sound, folders.dataFolder, clock.today(), screen});
-        window = std::make_unique<app::MainWindow>(
-            app::MainWindowServices{folders, settings, clock, sound, prompts, keyboard, screen,
-                                    outcome.updates.dbDate, transfers, serverBaseUrl, printers, shell});
+        window = std::make_unique<app::MainWindow>(app::MainWindowServices{
+            folders, settings, clock, sound, prompts, keyboard, screen, outcome.updates.dbDate, transfers,
+            serverBaseUrl, printers, shell, appearanceDialogs});
         prompts.setOwner(window.get());
+        appearanceDialogs.setOwner(window.get());
         // From here a failure nobody foresaw goes to the error routine, which offers the session
         // to the report and to a file before the program ends.
         app.setFailureHandler([&window](const QString& failure) {

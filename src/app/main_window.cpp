@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include "appearance/ui/appearance_appliers.h"
 #include "error_routine.h"
 #include "orderly_end.h"
 #include "panels/main_panels.h"
@@ -34,8 +35,10 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
     setObjectName(QStringLiteral("frmMain"));
     m_ws = new NetWorkspace({m_s.folders, m_s.settings, m_s.clock, m_s.prompts}, this);
     buildPanels();
+    m_appearance = std::make_unique<appearance::AppearanceAppliers>(*this, m_s.settings);
     buildMenus();
     buildControllers();
+    buildFormatMenu();
     buildReminders();
     buildLookup();
     wireWorkspace();
@@ -115,7 +118,12 @@ void MainWindow::load() {
         },
         [this, today] {
             setWindowTitle(mainWindowCaption(today, m_s.dbDate));
+            // The stored appearance is applied from the second run on, before the legacy keys and
+            // the options are read; the first run shows the designed look.
+            const QStringList appearance =
+                isFirstRun(m_s.settings) ? QStringList() : m_appearance->applyAll();
             m_loadNotices = m_ws->loadSettings();
+            m_loadNotices.append(appearance);
             // Without a printer the Print menu has nothing to do (Export to PDF still works).
             m_menus.print->menuAction()->setEnabled(m_s.printers.count() > 0);
         },
@@ -184,6 +192,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     }
 }
 
+QColor MainWindow::lineColour() const {
+    return m_appearance->lineColour();
+}
+
 bool MainWindow::orderlyEndRunning() const {
     return m_end && m_end->running();
 }
@@ -195,7 +207,9 @@ bool MainWindow::runErrorRoutine(const QString& failure) {
                                   m_ws->net().traffic(),
                                   m_ws->options().isOn(Option::DisableBirthdaySound),
                                   m_s.printers.count() > 0 ? std::optional<QFont>(printFont()) : std::nullopt,
-                                  [this] { return m_ws->sessionCommands().saveAs(); }};
+                                  [this] { return m_ws->sessionCommands().saveAs(); },
+                                  m_appearance->applied() ? std::optional(m_appearance->shown())
+                                                          : std::nullopt};
     if (app::runErrorRoutine(services, failure) == AfterFailure::GoOn)
         return false;
     // The orderly end runs the steps that are still safe: the session was saved or declined

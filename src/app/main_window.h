@@ -1,5 +1,6 @@
 #pragma once
 
+#include "appearance/appearance_dialogs.h"
 #include "platform/clock.h"
 #include "platform/folders.h"
 #include "platform/keyboard_locks.h"
@@ -39,6 +40,9 @@ class MemberPanel;
 namespace corvalen::lookup {
 class LookupController;
 }
+namespace corvalen::appearance {
+class AppearanceAppliers;
+}
 namespace corvalen::reminders {
 class BirthdayTune;
 class IdentificationReminder;
@@ -66,7 +70,8 @@ struct MainWindowServices {
     platform::Transfers& transfers;
     QUrl serverBaseUrl; // the distribution server's web side, ending in "/"
     platform::Printers& printers;
-    platform::Shell& shell; // opens the callsign service's web pages
+    platform::Shell& shell;                           // opens the callsign service's web pages
+    appearance::AppearanceDialogs& appearanceDialogs; // the Format menu's font and colour dialogs
 };
 
 // The menus of the main window, made in their order on the menu bar in one place; each part of
@@ -76,6 +81,7 @@ struct MainMenus {
     QMenu* print = nullptr;   // mnuFilePrint, inside File
     QMenu* edit = nullptr;    // mnuEdit
     QMenu* reports = nullptr; // mnuReports
+    QMenu* format = nullptr;  // mnuFormat
     QMenu* options = nullptr; // mnuOptions
     QMenu* help = nullptr;    // mnuHelp
     std::array<QAction*, kOptionEntries.size()> optionActions{};
@@ -105,6 +111,8 @@ public:
     // The roster window while it is open; null otherwise.
     roster::RosterWindow* rosterWindow() const { return m_roster; }
     const QTimer& identificationTimer() const { return *m_identificationTimer; }
+    // The colour of the lines the window paints, as the appearance settings have it.
+    QColor lineColour() const;
 
     // The last line of failure handling: a failure nobody foresaw is shown, the session offered to
     // the report and to a file, and the window closes in order. False when the operator chose
@@ -123,6 +131,7 @@ private:
     void buildMenus();
     void buildFileMenu();
     void buildOptionsMenu();
+    void buildFormatMenu();
     void buildControllers();
     void buildLookup();
     void buildReminders();
@@ -169,6 +178,7 @@ private:
     QTimer* m_identificationTimer = nullptr; // IDTimer; runs while the user is net control
     reminders::BirthdayTune* m_birthdayTune = nullptr;
     reminders::IdentificationReminder* m_identification = nullptr;
+    std::unique_ptr<appearance::AppearanceAppliers> m_appearance;
 
     // The orderly end, once the window was asked to close.
     OrderlyEnd* m_end = nullptr;

@@ -1,4 +1,6 @@
 // Every menu of the main window and its commands, registered in one place.
+#include "appearance/ui/appearance_appliers.h"
+#include "appearance/ui/format_menu.h"
 #include "lookup/ui/qrz_login_window.h"
 #include "main_window.h"
 #include "online/ui/restore_backup_dialog.h"
@@ -37,6 +39,7 @@ void MainWindow::buildMenus() {
     };
     m_menus.file = menu("&File", "mnuFile");
     m_menus.edit = menu("&Edit", "mnuEdit");
+    m_menus.format = menu("For&mat", "mnuFormat"); // filled once the status line exists; Alt+O is Options'
     m_menus.reports = menu("&Reports", "mnuReports");
     QAction* roster = menuBar()->addAction(QStringLiteral("Change &Net Ctl/Mgr"));
     roster->setObjectName(QStringLiteral("mnuChgCtl"));
@@ -127,6 +130,14 @@ void MainWindow::buildFileMenu() {
             });
     file->addSeparator();
     connect(addNamedAction(file, "E&xit", "mnuFileExit"), &QAction::triggered, this, &MainWindow::endTheNet);
+}
+
+void MainWindow::buildFormatMenu() {
+    auto* format = new appearance::FormatMenu(m_menus.format,
+                                              {m_s.settings, m_s.appearanceDialogs, *m_appearance}, this);
+    connect(format, &appearance::FormatMenu::notice, m_status, &session::StatusPresenter::say);
+    // The painted lines take the new colour at once.
+    connect(format, &appearance::FormatMenu::lineColourChanged, this, [this] { update(); });
 }
 
 void MainWindow::buildOptionsMenu() {

@@ -81,20 +81,26 @@ inline constexpr IntegerSetting kChristmasSong{"Xmas", "Song", "1"};
 inline constexpr TextSetting kScreenFont{"Screen", "Font"};
 inline constexpr BooleanSetting kScreenBold{"Screen", "Bold", "False"};
 inline constexpr BooleanSetting kScreenItalic{"Screen", "Italic", "False"};
+// A size that reads as 0 (or is not a number) is 10.
 inline constexpr IntegerSetting kScreenSize{"Screen", "Size", "10"};
-inline constexpr IntegerSetting kScreenTextColour{"Screen", "FGColor"};
-inline constexpr IntegerSetting kScreenBackgroundColour{"Screen", "BGColor"};
+// Colour keys are written "FGcolor"/"BGcolor" as the classic program wrote them; keys compare
+// without regard to case, so "FGColor" and "FGCOLOR" in older files are the same key.
+inline constexpr IntegerSetting kScreenTextColour{"Screen", "FGcolor"};
+inline constexpr IntegerSetting kScreenBackgroundColour{"Screen", "BGcolor"};
 
-// Appearance of the main window's captions and frames. Colours are red + 256 green + 65536 blue.
+// Appearance of the main window's captions and frames, and the colour of its painted lines.
+// Colours are red + 256 green + 65536 blue (appearance/classic_colour.h).
 inline constexpr TextSetting kFormFont{"Form", "Font"};
-inline constexpr BooleanSetting kFormBold{"Form", "Bold", "False"};
-inline constexpr BooleanSetting kFormItalic{"Form", "Italic", "False"};
+// With a font name stored, an empty Bold, Italic or Size is filled with its default text, as is.
+inline constexpr BooleanSetting kFormBold{"Form", "Bold", "FALSE"};
+inline constexpr BooleanSetting kFormItalic{"Form", "Italic", "FALSE"};
 inline constexpr IntegerSetting kFormSize{"Form", "Size", "12"};
-inline constexpr IntegerSetting kFormTextColour{"Form", "FGColor"};
-inline constexpr IntegerSetting kFormBackgroundColour{"Form", "BGColor"};
+inline constexpr IntegerSetting kFormTextColour{"Form", "FGcolor"};
+inline constexpr IntegerSetting kFormBackgroundColour{"Form", "BGcolor"};
 inline constexpr IntegerSetting kFormLineColour{"Form", "LineColor", "0"};
 
-// Appearance of the net figures (net manager, net control, check-in count).
+// Appearance of the net figures (net manager, net control, check-in count); the member colour is
+// the member count's.
 inline constexpr TextSetting kFiguresFont{"FormData", "Font"};
 inline constexpr BooleanSetting kFiguresBold{"FormData", "Bold", "False"};
 inline constexpr BooleanSetting kFiguresItalic{"FormData", "Italic", "False"};

@@ -19,10 +19,17 @@ protected:
 
     AfterFailure run(std::deque<Answer> answers, std::optional<QFont> printerFont = std::nullopt) {
         prompts.answers = std::move(answers);
-        ErrorRoutineServices services{prompts, settings, 12, 3, true, std::move(printerFont), [this] {
+        ErrorRoutineServices services{prompts,
+                                      settings,
+                                      12,
+                                      3,
+                                      true,
+                                      std::move(printerFont),
+                                      [this] {
                                           ++saveAsCalls;
                                           return SaveOutcome::Saved;
-                                      }};
+                                      },
+                                      std::nullopt};
         return runErrorRoutine(services, QStringLiteral("cannot read the station file"));
     }
 
@@ -55,6 +62,9 @@ TEST_F(ErrorRoutineTest, YesAddsTheSessionToTheTotalsAsStoredNowThenSavesAndEnds
     EXPECT_EQ(settings::read(settings, settings::kPrintFont), QStringLiteral("Courier New"));
     EXPECT_EQ(settings::read(settings, settings::kPrintSize), 11);
     EXPECT_TRUE(settings::read(settings, settings::kPrintBold));
+    // No appearance was applied in this run: the stored one is not overwritten with the design.
+    EXPECT_TRUE(settings::storedText(settings, settings::kScreenFont).isEmpty());
+    EXPECT_TRUE(settings::storedText(settings, settings::kFormTextColour).isEmpty());
     EXPECT_EQ(saveAsCalls, 1);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/main_window.h"
+#include "appearance/appearance_dialogs.h"
 #include "platform/clock.h"
 #include "platform/curl_transfers.h"
 #include "platform/prompts.h"
@@ -32,7 +33,7 @@ public:
     app::MainWindow& open(QSize screen = QSize(1280, 1024)) {
         window = std::make_unique<app::MainWindow>(
             app::MainWindowServices{home.folders, *settings, clock, sound, prompts, keyboard, screen,
-                                    QString(), transfers, serverBaseUrl, printers, shell});
+                                    QString(), transfers, serverBaseUrl, printers, shell, appearanceDialogs});
         window->load();
         return *window;
     }
@@ -100,6 +101,7 @@ public:
     platform::CurlTransfers transfers;
     platform::RecordingPrinters printers;
     platform::RecordingShell shell;
+    appearance::ScriptedAppearanceDialogs appearanceDialogs;
     // The distribution server: a folder of this home, reached through file URLs.
     QString serverFolder = home.dir.path() + QStringLiteral("/server/");
     QUrl serverBaseUrl = QUrl::fromLocalFile(serverFolder);

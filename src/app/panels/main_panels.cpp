@@ -79,14 +79,14 @@ NetFiguresPanel::NetFiguresPanel(QWidget* parent) : QGroupBox(QStringLiteral("NE
     change = named(new QPushButton(QStringLiteral("CHANGE"), this), "CmdChange");
     change->setFocusPolicy(Qt::NoFocus);
     grid->addWidget(change, 0, 3);
-    grid->addWidget(caption("NET MANAGER", this), 1, 0);
+    grid->addWidget(caption("NET MANAGER", this, "Label2"), 1, 0);
     manager = named(new QLabel(this), "lblNetMgr", "Net manager");
     grid->addWidget(manager, 1, 1, 1, 3);
-    grid->addWidget(caption("CHECK INS", this), 2, 0);
+    grid->addWidget(caption("CHECK INS", this, "Label5"), 2, 0);
     checkInCount = named(new QLabel(QStringLiteral("0"), this), "lblChkins", "Check-in count");
     checkInCount->setFont(sized(checkInCount->font(), 20));
     grid->addWidget(checkInCount, 2, 1);
-    grid->addWidget(caption("TRAFFIC", this), 2, 2);
+    grid->addWidget(caption("TRAFFIC", this, "Label1"), 2, 2);
     trafficCount = named(new QLabel(QStringLiteral("0"), this), "lblTraffic", "Traffic count");
     trafficCount->setFont(sized(trafficCount->font(), 20));
     trafficCount->setToolTip(QStringLiteral(
@@ -145,7 +145,7 @@ MembersPanel::MembersPanel(QWidget* parent) : QWidget(parent) {
     members = named(new QLabel(QStringLiteral("0"), this), "lblMembers", "Total members");
     members->setFont(sized(members->font(), 14));
     count->addWidget(members);
-    count->addWidget(caption(" TOTAL MEMBERS", this));
+    count->addWidget(caption(" TOTAL MEMBERS", this, "Label6"));
     count->addStretch(1);
     column->addLayout(count);
 
@@ -157,7 +157,7 @@ MembersPanel::MembersPanel(QWidget* parent) : QWidget(parent) {
     bdayLayout->addWidget(birthdays);
     column->addWidget(fraBday, 1);
 
-    auto* fraDeleted = named(new QGroupBox(QStringLiteral("DELETED STATIONS"), this), "fraDS");
+    auto* fraDeleted = named(new QGroupBox(QStringLiteral("DELETED STATIONS"), this), "fraDeletedStations");
     auto* deletedLayout = new QVBoxLayout(fraDeleted);
     purged = named(new QListWidget(fraDeleted), "lstDS", "Deleted stations");
     deletedLayout->addWidget(purged);

@@ -248,6 +248,12 @@ void CheckInController::countTrafficClick(Qt::MouseButton button) {
 }
 
 void CheckInController::startSearchFlash() {
+    // The frame's colours as they are now (the appearance settings may have changed them), unless
+    // a flash is still showing its highlight.
+    if (!m_flashTimer.isActive()) {
+        m_searchFramePalette = m_w.searchFrame->palette();
+        m_searchFrameFilled = m_w.searchFrame->autoFillBackground();
+    }
     m_flashSteps = 0;
     m_flashTimer.start();
 }
@@ -259,7 +265,7 @@ void CheckInController::flashStep() {
     QPalette p = m_searchFramePalette;
     if (highlighted)
         p.setColor(QPalette::Window, p.color(QPalette::Highlight));
-    m_w.searchFrame->setAutoFillBackground(highlighted);
+    m_w.searchFrame->setAutoFillBackground(highlighted || m_searchFrameFilled);
     m_w.searchFrame->setPalette(p);
     if (m_flashSteps >= kFlashSteps)
         m_flashTimer.stop();

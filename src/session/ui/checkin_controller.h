@@ -98,7 +98,8 @@ private:
     CheckInServices m_s;
 
     QTimer m_flashTimer;
-    QPalette m_searchFramePalette; // the frame's own colours, between flashes
+    QPalette m_searchFramePalette;    // the frame's own colours, between flashes
+    bool m_searchFrameFilled = false; // whether it paints its own background between flashes
     int m_flashSteps = 0;
 };
 

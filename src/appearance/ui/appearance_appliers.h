@@ -1,0 +1,61 @@
+#pragma once
+
+#include "appearance/appearance_settings.h"
+#include "platform/settings_store.h"
+
+#include <initializer_list>
+#include <QColor>
+#include <QList>
+#include <QStringList>
+#include <span>
+
+class QWidget;
+
+namespace corvalen::appearance {
+
+// Sets the stored fonts and colours of the three groups on the main window's controls, found by
+// their object names (a control the window lacks is passed over). A group whose first key is
+// empty, or whose colour cannot be read, keeps its designed look.
+class AppearanceAppliers {
+public:
+    AppearanceAppliers(QWidget& window, platform::SettingsStore& store);
+
+    void applyEntryFont();
+    void applyEntryTextColour();
+    void applyEntryBackground();
+    void applyCaptionFont();
+    void applyCaptionTextColour();
+    void applyCaptionBackground();
+    void applyLineColour();
+    void applyFiguresFont();
+    void applyFiguresTextColour();
+    void applyMemberColour();
+
+    // All ten, in that order, as the window loads. What the operator should hear about, for the
+    // status line: at most one notice for the colours that could not be read, and a default the
+    // captions' font could not store.
+    QStringList applyAll();
+
+    // The colour of the lines the window paints: black until a line colour is stored.
+    QColor lineColour() const { return m_lineColour; }
+    // Whether the appliers ran in this run, so there is an applied appearance to keep.
+    bool applied() const { return m_applied; }
+    // The window's own control of that name ("frmMain" is the window); null when it has none.
+    QWidget* control(const char* name) const;
+    // What the window shows now, as the error routine keeps it.
+    ShownAppearance shown() const;
+
+private:
+    using Names = std::span<const char* const>;
+    QList<QWidget*> controls(std::initializer_list<Names> groups) const;
+    std::optional<QColor> colourOf(ColourSetting setting);
+
+    QWidget& m_window;
+    platform::SettingsStore& m_store;
+    QColor m_lineColour = Qt::black;
+    QStringList m_unreadable; // colour keys whose text is not a colour
+    QStringList m_notices;
+    bool m_applied = false;
+};
+
+} // namespace corvalen::appearance
