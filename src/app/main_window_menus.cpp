@@ -39,7 +39,7 @@ void MainWindow::buildMenus() {
     };
     m_menus.file = menu("&File", "mnuFile");
     m_menus.edit = menu("&Edit", "mnuEdit");
-    m_menus.format = menu("For&mat", "mnuFormat"); // filled once the status line exists; Alt+O is Options'
+    m_menus.format = menu("For&mat", "mnuFormat"); // filled once the status line exists; Alt+O is Options
     m_menus.reports = menu("&Reports", "mnuReports");
     QAction* roster = menuBar()->addAction(QStringLiteral("Change &Net Ctl/Mgr"));
     roster->setObjectName(QStringLiteral("mnuChgCtl"));

@@ -170,9 +170,8 @@ TEST_F(DebianPackage, QtxStartsFromTheUnpackedTreeWithItsOwnSampleDistributionAs
         qtx.waitForFinished();
         FAIL() << "no main window; Qtx said: " << qtx.readAll().toStdString();
     }
-    // File, Edit, Reports, then the menu bar's own "Change Net Ctl/Mgr".
-    xdotool.keys({QStringLiteral("alt"), QStringLiteral("Right"), QStringLiteral("Right"),
-                  QStringLiteral("Right"), QStringLiteral("Return")});
+    // The menu bar's own "Change Net Ctl/Mgr", by its access key.
+    xdotool.keys({QStringLiteral("alt+n")});
     EXPECT_TRUE(xdotool.focusWindow(QStringLiteral("NET CONTROL/MANAGER")));
     const QString transferCopy = home + QStringLiteral("/Corvalen Net/Transfer/ncdb.txt");
     EXPECT_TRUE(waitUntil([&] { return QFile::exists(transferCopy); })) << "nothing was downloaded";
