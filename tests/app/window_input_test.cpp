@@ -4,11 +4,14 @@
 #include "session/ui/picture_box.h"
 #include "support/wait.h"
 
+#include <functional>
 #include <gmock/gmock.h>
 #include <QAction>
 #include <QGroupBox>
 #include <QImage>
 #include <QMap>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTimer>
 
 using ::testing::ElementsAre;
@@ -50,6 +53,31 @@ protected:
 
     QString status() const { return child<QLabel>("lblStatus")->text(); }
 };
+
+// Every menu and menu entry is reached from the keyboard: each has an access key, and no two on one
+// menu share it.
+TEST_F(WindowInputTest, EveryMenuEntryHasItsOwnAccessKey) {
+    open();
+    std::function<void(const QList<QAction*>&, const QString&)> check = [&](const QList<QAction*>& actions,
+                                                                            const QString& where) {
+        QMap<QChar, QString> taken;
+        for (QAction* a : actions) {
+            if (a->isSeparator())
+                continue;
+            const QString text = a->text();
+            const qsizetype amp = text.indexOf(QLatin1Char('&'));
+            ASSERT_TRUE(amp >= 0 && amp + 1 < text.size()) << "no access key: " << text.toStdString();
+            const QChar key = text.at(amp + 1).toUpper();
+            EXPECT_FALSE(taken.contains(key))
+                << where.toStdString() << ": " << text.toStdString() << " and "
+                << taken.value(key).toStdString() << " share " << key.toLatin1();
+            taken.insert(key, text);
+            if (a->menu())
+                check(a->menu()->actions(), text);
+        }
+    };
+    check(window->menuBar()->actions(), QStringLiteral("menu bar"));
+}
 
 TEST_F(WindowInputTest, EveryQuickClickOnTheTrafficCountCounts) {
     auto* traffic = child<QLabel>("lblTraffic");

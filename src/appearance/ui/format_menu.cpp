@@ -30,7 +30,8 @@ void addEntry(QMenu* menu, const char* caption, const char* objectName, QObject*
 FormatMenu::FormatMenu(QMenu* format, FormatMenuServices services, QObject* parent)
     : QObject(parent), m_s(services) {
     using A = AppearanceAppliers;
-    QMenu* controls = submenu(format, "CONTROLS", "mnuFormatControls");
+    // Every entry has an access key, the CONTROLS entries' own and the same letters elsewhere.
+    QMenu* controls = submenu(format, "&CONTROLS", "mnuFormatControls");
     addEntry(controls, "Fo&nt", "mnuFormatControlsFont", this,
              [this] { chooseFont(FontGroup::Entry, "lst1", &A::applyEntryFont); });
     addEntry(controls, "Font Co&lor", "mnuFormatControlsColor", this, [this] {
@@ -40,28 +41,28 @@ FormatMenu::FormatMenu(QMenu* format, FormatMenuServices services, QObject* pare
         chooseColour(ColourSetting::EntryBackground, "lst1", Preset::Background, &A::applyEntryBackground);
     });
 
-    QMenu* form = submenu(format, "FORM", "mnuFormatForm");
-    addEntry(form, "Font", "mnuFormatFormFont", this,
+    QMenu* form = submenu(format, "F&ORM", "mnuFormatForm");
+    addEntry(form, "Fo&nt", "mnuFormatFormFont", this,
              [this] { chooseFont(FontGroup::Captions, "Label3", &A::applyCaptionFont); });
-    addEntry(form, "Font Color", "mnuFormatFormFontColor", this, [this] {
+    addEntry(form, "Font Co&lor", "mnuFormatFormFontColor", this, [this] {
         chooseColour(ColourSetting::CaptionText, "Label1", Preset::TextColour, &A::applyCaptionTextColour);
     });
-    addEntry(form, "Background Color", "mnuFormatFormBackgroundColor", this, [this] {
+    addEntry(form, "Backg&round Color", "mnuFormatFormBackgroundColor", this, [this] {
         chooseColour(ColourSetting::CaptionBackground, "frmMain", Preset::Background,
                      &A::applyCaptionBackground);
     });
-    addEntry(form, "Line Color", "mnuFormatFormLineColor", this, [this] {
+    addEntry(form, "L&ine Color", "mnuFormatFormLineColor", this, [this] {
         if (chooseColour(ColourSetting::Line, nullptr, Preset::None, &A::applyLineColour))
             emit lineColourChanged(m_s.appliers.lineColour());
     });
 
-    QMenu* figures = submenu(format, "FormData", "mnuFormatFormData");
-    addEntry(figures, "Font", "mnuFormatFormDataFont", this,
+    QMenu* figures = submenu(format, "Form&Data", "mnuFormatFormData");
+    addEntry(figures, "Fo&nt", "mnuFormatFormDataFont", this,
              [this] { chooseFont(FontGroup::Figures, "lblNetMgr", &A::applyFiguresFont); });
-    addEntry(figures, "Font Color", "mnuFormatFormDataFontColor", this, [this] {
+    addEntry(figures, "Font Co&lor", "mnuFormatFormDataFontColor", this, [this] {
         chooseColour(ColourSetting::FiguresText, "lblChkins", Preset::TextColour, &A::applyFiguresTextColour);
     });
-    addEntry(figures, "Member Color", "mnuFormatFormDataMemberColor", this, [this] {
+    addEntry(figures, "&Member Color", "mnuFormatFormDataMemberColor", this, [this] {
         chooseColour(ColourSetting::Member, "lblMembers", Preset::TextColour, &A::applyMemberColour);
     });
 }
