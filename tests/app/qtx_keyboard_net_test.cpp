@@ -34,9 +34,17 @@ protected:
                          title})
                     .isEmpty();
     }
-    // Waits for the question titled `title` without giving it the keyboard (it must have it).
+    // Waits for the question titled `title` to show and to have the keyboard, without giving it the
+    // keyboard (it must take it itself); keys sent before that would go to the window under it.
     bool questionShown(const QString& title) {
-        return waitUntil([&] { return windowShown(title); }, kEffectDeadline);
+        return waitUntil(
+            [&] {
+                const QString id = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                            QStringLiteral("--name"), title})
+                                       .section(QLatin1Char('\n'), 0, 0);
+                return !id.isEmpty() && xdotool({QStringLiteral("getwindowfocus")}) == id;
+            },
+            kEffectDeadline);
     }
     QString sessionsFolder() const { return programFolder() + QStringLiteral("Sessions/"); }
 };
