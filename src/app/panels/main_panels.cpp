@@ -2,6 +2,7 @@
 
 #include "session/ui/block_caret_style.h"
 #include "session/ui/status_line.h"
+#include "session/ui/tall_caret.h"
 #include "session/ui/top_anchored_list.h"
 
 #include <QGridLayout>
@@ -40,33 +41,24 @@ void keepPlaceWhenHidden(QWidget* widget) {
 
 CheckInPanel::CheckInPanel(QWidget* parent) : QGroupBox(parent) {
     setObjectName(QStringLiteral("Fra1"));
-    auto* layout = new QVBoxLayout(this);
+    // The main window places the caption, the box and the status line by the window's layout.
     auto* callCaption = caption("CALL", this, "Label3");
-    layout->addWidget(callCaption);
     callBox = named(new QLineEdit(this), "TxtChkin", "CALL");
     callCaption->setBuddy(callBox);
     callBox->setFont(sized(callBox->font(), 28));
     auto* caret = new session::BlockCaretStyle;
     caret->setParent(callBox);
     callBox->setStyle(caret);
-    layout->addWidget(callBox);
+    new session::TallCaret(callBox, session::BlockCaretStyle::kCaretWidthPx, kCallCaretHeightPx);
 
     status = named(new session::StatusLine(this), "lblStatus", "Status");
     status->setFont(sized(status->font(), 18));
-    status->setMinimumHeight(64);
-    // "ID TIME" takes the status line's place while it blinks: both share one cell, and both keep
-    // their room when hidden, so nothing below them moves with the blink.
+    // "ID TIME" takes the status line's place while it blinks: both are given one place, so
+    // nothing moves with the blink.
     identification = named(new QLabel(QStringLiteral("ID TIME"), this), "lblIDTime");
     identification->setFont(sized(identification->font(), 24));
     identification->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
     identification->setAlignment(Qt::AlignCenter);
-    keepPlaceWhenHidden(identification);
-    keepPlaceWhenHidden(status);
-    auto* cell = new QGridLayout;
-    cell->setContentsMargins(0, 0, 0, 0);
-    cell->addWidget(status, 0, 0);
-    cell->addWidget(identification, 0, 0);
-    layout->addLayout(cell);
 }
 
 NetFiguresPanel::NetFiguresPanel(QWidget* parent) : QGroupBox(QStringLiteral("NET INFO"), parent) {
@@ -139,29 +131,27 @@ SearchPanel::SearchPanel(QWidget* parent) : QGroupBox(QStringLiteral("SEARCH RES
 }
 
 MembersPanel::MembersPanel(QWidget* parent) : QWidget(parent) {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto* count = new QHBoxLayout;
+    setObjectName(QStringLiteral("fraMembers"));
+    auto* count = new QHBoxLayout(this);
+    count->setContentsMargins(0, 0, 0, 0);
     members = named(new QLabel(QStringLiteral("0"), this), "lblMembers", "Total members");
     members->setFont(sized(members->font(), 14));
     count->addWidget(members);
     count->addWidget(caption(" TOTAL MEMBERS", this, "Label6"));
     count->addStretch(1);
-    column->addLayout(count);
 
-    auto* fraBday = named(new QGroupBox(QStringLiteral("TODAY'S BIRTHDAYS"), this), "FraBday");
-    auto* bdayLayout = new QVBoxLayout(fraBday);
-    birthdays = named(new QListWidget(fraBday), "lst2", "Today's birthdays");
+    // The two lists stand in places of their own beside the count, not inside it.
+    birthdayFrame = named(new QGroupBox(QStringLiteral("TODAY'S BIRTHDAYS"), parent), "FraBday");
+    auto* bdayLayout = new QVBoxLayout(birthdayFrame);
+    birthdays = named(new QListWidget(birthdayFrame), "lst2", "Today's birthdays");
     birthdays->setSelectionMode(QAbstractItemView::NoSelection);
     birthdays->setFocusPolicy(Qt::NoFocus);
     bdayLayout->addWidget(birthdays);
-    column->addWidget(fraBday, 1);
 
-    auto* fraDeleted = named(new QGroupBox(QStringLiteral("DELETED STATIONS"), this), "fraDeletedStations");
-    auto* deletedLayout = new QVBoxLayout(fraDeleted);
-    purged = named(new QListWidget(fraDeleted), "lstDS", "Deleted stations");
+    deletedFrame = named(new QGroupBox(QStringLiteral("DELETED STATIONS"), parent), "fraDeletedStations");
+    auto* deletedLayout = new QVBoxLayout(deletedFrame);
+    purged = named(new QListWidget(deletedFrame), "lstDS", "Deleted stations");
     deletedLayout->addWidget(purged);
-    column->addWidget(fraDeleted, 2);
 }
 
 void MembersPanel::showMembers(int count) {

@@ -1,6 +1,7 @@
 #include "member_panel.h"
 
 #include "session/ui/block_caret_style.h"
+#include "session/ui/tall_caret.h"
 #include "stations/callsign.h"
 #include "stations/station_edits.h"
 #include "stations/station_record.h"
@@ -91,6 +92,8 @@ MemberPanel::MemberPanel(QWidget* parent) : QGroupBox(QStringLiteral("MEMBER INF
     call = box("txtCall", "Call", kCallKeys, kCallWidth, callCaption, caret, this);
     newCallCaption = captionLabel("NEW CALL", "LblNew", this);
     newCall = box("TxtNew", "New call", kCallKeys, kCallWidth, newCallCaption, caret, this);
+    // The new call box is shown only while a station takes a new call; there it has the focus.
+    new session::TallCaret(newCall, session::BlockCaretStyle::kCaretWidthPx, kNewCallCaretHeightPx);
     nameCaption = captionLabel("NAME", "lblName", this);
     name = box("txtName", "Name", kLetterKeys, kNameWidth, nameCaption, caret, this);
     birthdayCaption = captionLabel("BIRTHDAY", "lblBD", this);
