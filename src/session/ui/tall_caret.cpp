@@ -1,5 +1,6 @@
 #include "tall_caret.h"
 
+#include <algorithm>
 #include <QEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -19,7 +20,10 @@ TallCaret::TallCaret(QLineEdit* box, int width, int height)
 
 QRect TallCaret::blockRect() const {
     const QRect line = m_box->inputMethodQuery(Qt::ImCursorRectangle).toRect();
-    const int top = line.center().y() - m_height / 2;
+    // Centred on the line, and kept whole inside the box when the box is tall enough for it.
+    int top = line.center().y() - m_height / 2;
+    if (m_box->height() >= m_height)
+        top = std::clamp(top, 0, m_box->height() - m_height);
     return {line.left(), top, m_width, m_height};
 }
 
