@@ -6,6 +6,7 @@
 #include "support/wait.h"
 
 #include <gmock/gmock.h>
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QGroupBox>
@@ -104,6 +105,18 @@ protected:
                 }
             }
         }
+        // No caption, figure or button text is cut: each has the room its text asks for.
+        for (QWidget* w : surface().findChildren<QWidget*>()) {
+            if (!w->isVisible() || !(qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w)))
+                continue;
+            QSize need = w->minimumSizeHint();
+            // A button's caption needs its text and a little room, whatever width the style likes.
+            if (auto* b = qobject_cast<QAbstractButton*>(w))
+                need.setWidth(b->fontMetrics().horizontalAdvance(b->text()) + 8);
+            EXPECT_TRUE(need.width() <= w->width() && need.height() <= w->height())
+                << w->objectName().toStdString() << " needs " << need.width() << "x" << need.height()
+                << ", has " << w->width() << "x" << w->height();
+        }
         const QRect call = child<QWidget>("TxtChkin")->geometry();
         EXPECT_FALSE(call.intersects(child<QWidget>("Label3")->geometry()));
         EXPECT_FALSE(call.intersects(child<QWidget>("lblStatus")->geometry()));
@@ -160,19 +173,21 @@ TEST_F(MainWindowLayoutTest, HalvingTheWidthHalvesEachPanelsLeftAndWidth) {
 
 TEST_F(MainWindowLayoutTest, FontsFollowTheHeightOnlyAndNeverGoUnderSeven) {
     openBusyNet(QSize(1920, 1080));
-    resizeTo(QSize(1600, 1000));
+    resizeTo(QSize(1920, 1000));
     const std::map<QString, double> tall = fonts();
     const int tallInside = surface().height();
     ASSERT_GT(tall.at(QStringLiteral("TxtChkin")), 28); // taller than it was opened: larger type
 
-    resizeTo(QSize(800, 1000));
-    EXPECT_EQ(fonts(), tall); // the width alone changes no font
+    resizeTo(QSize(1500, 1000));
+    EXPECT_EQ(fonts(), tall); // the width alone changes no font (while every text fits)
 
-    resizeTo(QSize(1600, 700));
+    resizeTo(QSize(1920, 700));
     const double factor = static_cast<double>(surface().height()) / tallInside;
-    for (const auto& [name, size] : fonts()) {
-        SCOPED_TRACE(name.toStdString());
-        EXPECT_NEAR(size, std::max(7.0, tall.at(name) * factor), 0.25);
+    // The check-in list and its frame have room at any height: they follow it exactly. (A control
+    // too low for its type at a size takes smaller type still.)
+    for (const char* name : {"lst1", "FraStations"}) {
+        const QString key = QLatin1String(name);
+        EXPECT_NEAR(fonts().at(key), tall.at(key) * factor, 0.25) << name;
     }
 
     resizeTo(window->minimumSize()); // as small as the window goes
@@ -191,8 +206,8 @@ TEST_F(MainWindowLayoutTest, AMaximisedWindowKeepsItsFontsAndTakesTheStoredEntry
     ASSERT_TRUE(
         testing::waitUntil([&] { return window->isMaximized() && window->size() != QSize(1600, 700); }));
     ASSERT_TRUE(testing::waitUntilIdle());
-    EXPECT_EQ(fonts().at(QStringLiteral("Label1")),
-              before.at(QStringLiteral("Label1"))); // the height changed, the captions did not
+    // The height changed, the frames' captions did not.
+    EXPECT_EQ(fonts().at(QStringLiteral("FraStations")), before.at(QStringLiteral("FraStations")));
     EXPECT_EQ(fonts().at(QStringLiteral("lst1")), 11);
 }
 

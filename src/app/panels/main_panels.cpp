@@ -17,6 +17,8 @@ namespace corvalen::app {
 
 namespace {
 
+constexpr int kNarrowListPx = 24;
+
 QFont sized(QFont f, int points, bool bold = true) {
     f.setPointSize(points);
     f.setBold(bold);
@@ -63,28 +65,32 @@ CheckInPanel::CheckInPanel(QWidget* parent) : QGroupBox(parent) {
 
 NetFiguresPanel::NetFiguresPanel(QWidget* parent) : QGroupBox(QStringLiteral("NET INFO"), parent) {
     setObjectName(QStringLiteral("fraFormData"));
+    // The names under their captions, the counts beside theirs: the panel keeps the left
+    // column's width, which is a third of a narrow window.
     auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(4, 2, 4, 2);
+    grid->setSpacing(2);
     heading = caption("NET CONTROL", this, "Label4");
-    grid->addWidget(heading, 0, 0);
-    netControl = named(new QLabel(this), "lblNetCtl", "Net control");
-    grid->addWidget(netControl, 0, 1, 1, 2);
+    grid->addWidget(heading, 0, 0, 1, 2);
     change = named(new QPushButton(QStringLiteral("CHANGE"), this), "CmdChange");
     change->setFocusPolicy(Qt::NoFocus);
-    grid->addWidget(change, 0, 3);
-    grid->addWidget(caption("NET MANAGER", this, "Label2"), 1, 0);
+    grid->addWidget(change, 0, 2, 1, 2, Qt::AlignRight);
+    netControl = named(new QLabel(this), "lblNetCtl", "Net control");
+    grid->addWidget(netControl, 1, 0, 1, 4);
+    grid->addWidget(caption("NET MANAGER", this, "Label2"), 2, 0, 1, 4);
     manager = named(new QLabel(this), "lblNetMgr", "Net manager");
-    grid->addWidget(manager, 1, 1, 1, 3);
-    grid->addWidget(caption("CHECK INS", this, "Label5"), 2, 0);
+    grid->addWidget(manager, 3, 0, 1, 4);
+    grid->addWidget(caption("CHECK INS", this, "Label5"), 4, 0);
     checkInCount = named(new QLabel(QStringLiteral("0"), this), "lblChkins", "Check-in count");
     checkInCount->setFont(sized(checkInCount->font(), 20));
-    grid->addWidget(checkInCount, 2, 1);
-    grid->addWidget(caption("TRAFFIC", this, "Label1"), 2, 2);
+    grid->addWidget(checkInCount, 4, 1);
+    grid->addWidget(caption("TRAFFIC", this, "Label1"), 4, 2);
     trafficCount = named(new QLabel(QStringLiteral("0"), this), "lblTraffic", "Traffic count");
     trafficCount->setFont(sized(trafficCount->font(), 20));
     trafficCount->setToolTip(QStringLiteral(
         "Left click, Keypad + or F8: one more message.\nRight click, Keypad - or F7: one less."));
     trafficCount->setCursor(Qt::PointingHandCursor);
-    grid->addWidget(trafficCount, 2, 3);
+    grid->addWidget(trafficCount, 4, 3);
 }
 
 void NetFiguresPanel::showHeading(const NetHeading& h) {
@@ -119,10 +125,15 @@ SearchPanel::SearchPanel(QWidget* parent) : QGroupBox(QStringLiteral("SEARCH RES
     setObjectName(QStringLiteral("FraSearch"));
     keepPlaceWhenHidden(this);
     auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(2, 4, 2, 4);
+    grid->setSpacing(2);
     grid->addWidget(caption("UNKNOWN", this, "LblNF1"), 0, 0);
     grid->addWidget(caption("SUGGEST", this, "lblSG"), 0, 1);
     unknown = named(new QListWidget(this), "lstNF", "Unknown calls");
     suggestions = named(new QListWidget(this), "lstSG", "Suggested calls");
+    // A narrow window gives the lists their captions' width: their items scroll, the captions stay whole.
+    unknown->setMinimumWidth(kNarrowListPx);
+    suggestions->setMinimumWidth(kNarrowListPx);
     grid->addWidget(unknown, 1, 0);
     grid->addWidget(suggestions, 1, 1);
     clear = named(new QPushButton(QStringLiteral("CLEAR"), this), "cmdHide");

@@ -14,6 +14,11 @@
 
 namespace corvalen::app {
 
+struct FontRecord {
+    double designed; // the size at the height the window was recorded at
+    double lastSet;  // the size the follower last gave the control
+};
+
 // Keeps the fonts of a window's controls in proportion to its height: each control's size is
 // recorded the first time it is seen, and again when something else (an appearance applier)
 // changed it since, as the size it would have had at the height the window was recorded at.
@@ -22,12 +27,15 @@ public:
     // Every control under `root` at the factor `verticalFactor` (never under the smallest size).
     void follow(QWidget& root, double verticalFactor);
 
+    // Makes `widget`'s font and those of the controls it holds smaller by `factor`, for this
+    // placement only (the next one starts again from the recorded sizes). False when every one of
+    // them is at the smallest size already.
+    bool shrink(QWidget& widget, double factor);
+
 private:
-    struct Record {
-        double designed;
-        double lastSet;
-    };
-    QHash<const QWidget*, Record> m_records;
+    FontRecord& recordOf(const QWidget* w, double current);
+
+    QHash<const QWidget*, FontRecord> m_records;
     double m_lastFactor = 1.0;
 };
 
@@ -41,7 +49,9 @@ struct SurfaceSource {
 };
 
 // The main window's inside: its panels stand where the window's layout puts them, and it paints
-// the layout's lines. The panels are placed on resize, never from a paint: a widget moved while
+// the layout's lines. The fonts follow the height; a panel whose captions and figures would not fit
+// its place at that size (a narrow window) takes smaller type, down to the smallest size, rather
+// than cut them. The panels are placed on resize, never from a paint: a widget moved while
 // the window paints asks for another paint.
 class PanelSurface : public QWidget {
     Q_OBJECT
@@ -62,10 +72,12 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void placeWidgets(const std::string& name, const QRectF& rect);
+    void fitFonts();
 
     SurfaceSource m_source;
     std::vector<std::pair<std::string, QWidget*>> m_placed;
