@@ -235,6 +235,25 @@ TEST_F(MainWindowLayoutTest, TheLinesArePaintedInTheLineColourWhereTheLayoutPuts
     }
 }
 
+TEST_F(MainWindowLayoutTest, DisablingThePreambleWindowStopsItsLineAndGivesTheStationsTheHeight) {
+    openBusyNet(QSize(1280, 1024), false);
+    resizeTo(QSize(1280, 1000));
+    const int stationsHeight = child<QWidget>("FraStations")->height();
+    window->optionAction(app::Option::DisablePreambleWindow)->trigger();
+    ASSERT_TRUE(testing::waitUntilIdle());
+
+    EXPECT_GT(child<QWidget>("FraStations")->height(), stationsHeight * 1.4);
+    expectGeometryRules();
+    // Across the middle column, where the line used to run, the stations' frame stands now.
+    const appearance::PaintedLines painted = appearance::paintedLines(surface().layoutInput());
+    const QLineF preambleRow = painted.lines[5];
+    EXPECT_LT(preambleRow.x2(), surface().width() / 2.79 + 1);
+    const QImage shot = surface().grab().toImage();
+    const QPointF middle(surface().width() * 0.55, preambleRow.y1());
+    for (int dy = -1; dy <= 1; ++dy)
+        EXPECT_NE(shot.pixelColor((middle + QPointF(0, dy)).toPoint()), QColor(Qt::black));
+}
+
 TEST_F(MainWindowLayoutTest, TheCallBoxesShowTallBlockCaretsWhileTheyHaveTheFocus) {
     openBusyNet(QSize(1920, 1080), false);
     resizeTo(QSize(1920, 1080));
