@@ -120,8 +120,8 @@ void MainWindow::load() {
             setWindowTitle(mainWindowCaption(today, m_s.dbDate));
             // The stored appearance is applied from the second run on, before the legacy keys and
             // the options are read; the first run shows the designed look.
-            const QStringList appearance =
-                isFirstRun(m_s.settings) ? QStringList() : m_appearance->applyAll();
+            m_laterRun = !isFirstRun(m_s.settings);
+            const QStringList appearance = m_laterRun ? m_appearance->applyAll() : QStringList();
             m_loadNotices = m_ws->loadSettings();
             m_loadNotices.append(appearance);
             // Without a printer the Print menu has nothing to do (Export to PDF still works).

@@ -54,6 +54,7 @@ class CheckInPanel;
 class MembersPanel;
 class NetFiguresPanel;
 class OrderlyEnd;
+class PanelSurface;
 class SearchPanel;
 class StationsPanel;
 
@@ -155,6 +156,7 @@ private:
     NetWorkspace* m_ws = nullptr; // a child of the window
 
     // Panels
+    PanelSurface* m_surface = nullptr; // the window's inside: places the panels, paints the lines
     CheckInPanel* m_checkInPanel = nullptr;
     NetFiguresPanel* m_figures = nullptr;
     StationsPanel* m_stations = nullptr;
@@ -183,6 +185,7 @@ private:
     // The orderly end, once the window was asked to close.
     OrderlyEnd* m_end = nullptr;
     bool m_loaded = false;      // load() ran to its end
+    bool m_laterRun = false;    // not the program's first run on this computer (read at load)
     std::size_t m_loadStep = 0; // the next step of load()
     QStringList m_loadNotices;
     stations::LoadReport m_loadReport;

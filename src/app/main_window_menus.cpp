@@ -5,6 +5,7 @@
 #include "main_window.h"
 #include "online/ui/restore_backup_dialog.h"
 #include "panels/main_panels.h"
+#include "panels/panel_surface.h"
 #include "platform/event_log.h"
 #include "platform/text_codec.h"
 #include "program_values.h"
@@ -137,7 +138,7 @@ void MainWindow::buildFormatMenu() {
                                               {m_s.settings, m_s.appearanceDialogs, *m_appearance}, this);
     connect(format, &appearance::FormatMenu::notice, m_status, &session::StatusPresenter::say);
     // The painted lines take the new colour at once.
-    connect(format, &appearance::FormatMenu::lineColourChanged, this, [this] { update(); });
+    connect(format, &appearance::FormatMenu::lineColourChanged, m_surface, &PanelSurface::placePanels);
 }
 
 void MainWindow::buildOptionsMenu() {
@@ -157,6 +158,9 @@ void MainWindow::buildOptionsMenu() {
         QAction* a = optionAction(o);
         a->setChecked(options.isOn(o));
         a->setEnabled(!options.isLocked(o));
+        // The line under the preamble panel reaches as far as the panel is shown.
+        if (o == Option::DisablePreambleWindow)
+            m_surface->placePanels();
     });
 }
 

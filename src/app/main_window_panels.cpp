@@ -1,28 +1,42 @@
 // Where the panels of the main window stand.
+#include "appearance/ui/appearance_appliers.h"
 #include "main_window.h"
 #include "panels/main_panels.h"
+#include "panels/panel_surface.h"
 #include "session/ui/picture_box.h"
+#include "session/ui/status_line.h"
 #include "stations/entry_ui/member_panel.h"
 
-#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace corvalen::app {
 
 void MainWindow::buildPanels() {
-    auto* central = new QWidget(this);
-    setCentralWidget(central);
-    auto* columns = new QHBoxLayout(central);
-    columns->setContentsMargins(8, 8, 8, 8);
-    columns->setSpacing(8);
+    // The surface places every panel by the window's layout, on each resize.
+    m_surface = new PanelSurface({m_s.screenPx == QSize(1024, 768),
+                                  [this] { return m_ws->options().isOn(Option::DisablePreambleWindow); },
+                                  [this] { return lineColour(); },
+                                  [this] {
+                                      // A maximised window keeps its fonts; from the second run on the entry
+                                      // font is the stored one again.
+                                      if (m_laterRun)
+                                          m_appearance->applyEntryFont();
+                                  }},
+                                 this);
+    setCentralWidget(m_surface);
+    QWidget* central = m_surface;
 
-    // Left column: the call box with its status line, the net figures, "73" and the picture.
-    auto* left = new QVBoxLayout;
     m_checkInPanel = new CheckInPanel(central);
-    left->addWidget(m_checkInPanel);
+    m_surface->placeAs("Fra1", m_checkInPanel);
+    m_surface->placeAs("Label3", m_checkInPanel->findChild<QLabel*>(QStringLiteral("Label3")));
+    m_surface->placeAs("TxtChkin", m_checkInPanel->callBox);
+    m_surface->placeAs("lblStatus", m_checkInPanel->status);
+    m_surface->placeAs("lblStatus", m_checkInPanel->identification);
+
     m_figures = new NetFiguresPanel(central);
-    left->addWidget(m_figures);
+    m_surface->placeAs("fraFormData", m_figures);
     // The end of the net. It turns green while pressed, so the operator sees the press register.
     m_endOfNet = named(new QPushButton(QStringLiteral("73"), central), "cmdExit", "end of net");
     QFont endFont = m_endOfNet->font();
@@ -31,27 +45,22 @@ void MainWindow::buildPanels() {
     m_endOfNet->setFont(endFont);
     m_endOfNet->setFocusPolicy(Qt::NoFocus);
     m_endOfNet->setStyleSheet(QStringLiteral("QPushButton:pressed { background-color: rgb(0, 255, 0); }"));
-    left->addWidget(m_endOfNet);
-    // The member panel opens in the room the station picture keeps, so nothing else moves.
+    m_surface->placeAs("cmdExit", m_endOfNet);
+    // The member panel opens in the station picture's place, so nothing else moves.
     m_memberPanel = new stations::MemberPanel(central);
-    left->addWidget(m_memberPanel, 1);
+    m_surface->placeAs("fraAdd", m_memberPanel);
     m_picture = named(new session::PictureBox(central), "Image1", "Station picture");
-    m_picture->setMinimumSize(240, 240);
     m_picture->hide();
-    left->addWidget(m_picture, 1);
-    columns->addLayout(left, 36);
+    m_surface->placeAs("fraAdd", m_picture);
 
-    // Middle: the stations in the net.
     m_stations = new StationsPanel(central);
-    columns->addWidget(m_stations, 37);
-
-    // Right column: search results; members, birthdays and deleted stations.
-    auto* right = new QVBoxLayout;
+    m_surface->placeAs("FraStations", m_stations);
     m_search = new SearchPanel(central);
-    right->addWidget(m_search, 3);
+    m_surface->placeAs("FraSearch", m_search);
     m_members = new MembersPanel(central);
-    right->addWidget(m_members, 3);
-    columns->addLayout(right, 27);
+    m_surface->placeAs("lblMembers", m_members);
+    m_surface->placeAs("FraBday", m_members->birthdayFrame);
+    m_surface->placeAs("fraDeletedStations", m_members->deletedFrame);
 }
 
 } // namespace corvalen::app

@@ -2,6 +2,7 @@
 
 #include "platform/result.h"
 #include "platform/settings_store.h"
+#include "smallest_font.h"
 
 #include <optional>
 #include <QColor>
@@ -13,8 +14,6 @@
 // controls ("Screen"), the captions and frames ("Form") and the net figures ("FormData").
 namespace corvalen::appearance {
 
-// No stored size makes a font smaller than this: smaller is unreadable across the desk.
-inline constexpr double kSmallestPointSize = 7;
 // The captions' size limit for the controls that have no room for more.
 inline constexpr double kCaptionSizeLimit = 18;
 // The entry controls' size when the stored one reads as 0.

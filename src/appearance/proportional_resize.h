@@ -1,5 +1,7 @@
 #pragma once
 
+#include "smallest_font.h"
+
 #include <optional>
 #include <QRectF>
 #include <QSizeF>
@@ -9,10 +11,6 @@ namespace corvalen::appearance {
 // Keeps the main window's controls in proportion: each control's place was recorded at the
 // window's designed inside size, and follows the window's width (left and width) and height (top
 // and height). Fonts follow the height alone, and only while the window is not maximised.
-
-// No font is made smaller than this: below it the captions and figures cannot be read from
-// across the desk.
-inline constexpr double kSmallestPointSize = 7.0;
 
 // The smallest inside size the layout follows, in twips (1440 to the inch; 512 by 480 pixels at
 // 96 dpi). Its width is half the smallest screen the net uses (1024 pixels), so the window still

@@ -2,6 +2,7 @@
 
 #include "session/ui/block_caret_style.h"
 #include "session/ui/status_line.h"
+#include "session/ui/tall_caret.h"
 #include "session/ui/top_anchored_list.h"
 
 #include <QGridLayout>
@@ -15,6 +16,8 @@
 namespace corvalen::app {
 
 namespace {
+
+constexpr int kNarrowListPx = 24;
 
 QFont sized(QFont f, int points, bool bold = true) {
     f.setPointSize(points);
@@ -40,59 +43,54 @@ void keepPlaceWhenHidden(QWidget* widget) {
 
 CheckInPanel::CheckInPanel(QWidget* parent) : QGroupBox(parent) {
     setObjectName(QStringLiteral("Fra1"));
-    auto* layout = new QVBoxLayout(this);
+    // The main window places the caption, the box and the status line by the window's layout.
     auto* callCaption = caption("CALL", this, "Label3");
-    layout->addWidget(callCaption);
     callBox = named(new QLineEdit(this), "TxtChkin", "CALL");
     callCaption->setBuddy(callBox);
     callBox->setFont(sized(callBox->font(), 28));
     auto* caret = new session::BlockCaretStyle;
     caret->setParent(callBox);
     callBox->setStyle(caret);
-    layout->addWidget(callBox);
+    new session::TallCaret(callBox, session::BlockCaretStyle::kCaretWidthPx, kCallCaretHeightPx);
 
     status = named(new session::StatusLine(this), "lblStatus", "Status");
     status->setFont(sized(status->font(), 18));
-    status->setMinimumHeight(64);
-    // "ID TIME" takes the status line's place while it blinks: both share one cell, and both keep
-    // their room when hidden, so nothing below them moves with the blink.
+    // "ID TIME" takes the status line's place while it blinks: both are given one place, so
+    // nothing moves with the blink.
     identification = named(new QLabel(QStringLiteral("ID TIME"), this), "lblIDTime");
     identification->setFont(sized(identification->font(), 24));
     identification->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
     identification->setAlignment(Qt::AlignCenter);
-    keepPlaceWhenHidden(identification);
-    keepPlaceWhenHidden(status);
-    auto* cell = new QGridLayout;
-    cell->setContentsMargins(0, 0, 0, 0);
-    cell->addWidget(status, 0, 0);
-    cell->addWidget(identification, 0, 0);
-    layout->addLayout(cell);
 }
 
 NetFiguresPanel::NetFiguresPanel(QWidget* parent) : QGroupBox(QStringLiteral("NET INFO"), parent) {
     setObjectName(QStringLiteral("fraFormData"));
+    // The names under their captions, the counts beside theirs: the panel keeps the left
+    // column's width, which is a third of a narrow window.
     auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(4, 2, 4, 2);
+    grid->setSpacing(2);
     heading = caption("NET CONTROL", this, "Label4");
-    grid->addWidget(heading, 0, 0);
-    netControl = named(new QLabel(this), "lblNetCtl", "Net control");
-    grid->addWidget(netControl, 0, 1, 1, 2);
+    grid->addWidget(heading, 0, 0, 1, 2);
     change = named(new QPushButton(QStringLiteral("CHANGE"), this), "CmdChange");
     change->setFocusPolicy(Qt::NoFocus);
-    grid->addWidget(change, 0, 3);
-    grid->addWidget(caption("NET MANAGER", this, "Label2"), 1, 0);
+    grid->addWidget(change, 0, 2, 1, 2, Qt::AlignRight);
+    netControl = named(new QLabel(this), "lblNetCtl", "Net control");
+    grid->addWidget(netControl, 1, 0, 1, 4);
+    grid->addWidget(caption("NET MANAGER", this, "Label2"), 2, 0, 1, 4);
     manager = named(new QLabel(this), "lblNetMgr", "Net manager");
-    grid->addWidget(manager, 1, 1, 1, 3);
-    grid->addWidget(caption("CHECK INS", this, "Label5"), 2, 0);
+    grid->addWidget(manager, 3, 0, 1, 4);
+    grid->addWidget(caption("CHECK INS", this, "Label5"), 4, 0);
     checkInCount = named(new QLabel(QStringLiteral("0"), this), "lblChkins", "Check-in count");
     checkInCount->setFont(sized(checkInCount->font(), 20));
-    grid->addWidget(checkInCount, 2, 1);
-    grid->addWidget(caption("TRAFFIC", this, "Label1"), 2, 2);
+    grid->addWidget(checkInCount, 4, 1);
+    grid->addWidget(caption("TRAFFIC", this, "Label1"), 4, 2);
     trafficCount = named(new QLabel(QStringLiteral("0"), this), "lblTraffic", "Traffic count");
     trafficCount->setFont(sized(trafficCount->font(), 20));
     trafficCount->setToolTip(QStringLiteral(
         "Left click, Keypad + or F8: one more message.\nRight click, Keypad - or F7: one less."));
     trafficCount->setCursor(Qt::PointingHandCursor);
-    grid->addWidget(trafficCount, 2, 3);
+    grid->addWidget(trafficCount, 4, 3);
 }
 
 void NetFiguresPanel::showHeading(const NetHeading& h) {
@@ -127,10 +125,15 @@ SearchPanel::SearchPanel(QWidget* parent) : QGroupBox(QStringLiteral("SEARCH RES
     setObjectName(QStringLiteral("FraSearch"));
     keepPlaceWhenHidden(this);
     auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(2, 4, 2, 4);
+    grid->setSpacing(2);
     grid->addWidget(caption("UNKNOWN", this, "LblNF1"), 0, 0);
     grid->addWidget(caption("SUGGEST", this, "lblSG"), 0, 1);
     unknown = named(new QListWidget(this), "lstNF", "Unknown calls");
     suggestions = named(new QListWidget(this), "lstSG", "Suggested calls");
+    // A narrow window gives the lists their captions' width: their items scroll, the captions stay whole.
+    unknown->setMinimumWidth(kNarrowListPx);
+    suggestions->setMinimumWidth(kNarrowListPx);
     grid->addWidget(unknown, 1, 0);
     grid->addWidget(suggestions, 1, 1);
     clear = named(new QPushButton(QStringLiteral("CLEAR"), this), "cmdHide");
@@ -139,29 +142,27 @@ SearchPanel::SearchPanel(QWidget* parent) : QGroupBox(QStringLiteral("SEARCH RES
 }
 
 MembersPanel::MembersPanel(QWidget* parent) : QWidget(parent) {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto* count = new QHBoxLayout;
+    setObjectName(QStringLiteral("fraMembers"));
+    auto* count = new QHBoxLayout(this);
+    count->setContentsMargins(0, 0, 0, 0);
     members = named(new QLabel(QStringLiteral("0"), this), "lblMembers", "Total members");
     members->setFont(sized(members->font(), 14));
     count->addWidget(members);
     count->addWidget(caption(" TOTAL MEMBERS", this, "Label6"));
     count->addStretch(1);
-    column->addLayout(count);
 
-    auto* fraBday = named(new QGroupBox(QStringLiteral("TODAY'S BIRTHDAYS"), this), "FraBday");
-    auto* bdayLayout = new QVBoxLayout(fraBday);
-    birthdays = named(new QListWidget(fraBday), "lst2", "Today's birthdays");
+    // The two lists stand in places of their own beside the count, not inside it.
+    birthdayFrame = named(new QGroupBox(QStringLiteral("TODAY'S BIRTHDAYS"), parent), "FraBday");
+    auto* bdayLayout = new QVBoxLayout(birthdayFrame);
+    birthdays = named(new QListWidget(birthdayFrame), "lst2", "Today's birthdays");
     birthdays->setSelectionMode(QAbstractItemView::NoSelection);
     birthdays->setFocusPolicy(Qt::NoFocus);
     bdayLayout->addWidget(birthdays);
-    column->addWidget(fraBday, 1);
 
-    auto* fraDeleted = named(new QGroupBox(QStringLiteral("DELETED STATIONS"), this), "fraDeletedStations");
-    auto* deletedLayout = new QVBoxLayout(fraDeleted);
-    purged = named(new QListWidget(fraDeleted), "lstDS", "Deleted stations");
+    deletedFrame = named(new QGroupBox(QStringLiteral("DELETED STATIONS"), parent), "fraDeletedStations");
+    auto* deletedLayout = new QVBoxLayout(deletedFrame);
+    purged = named(new QListWidget(deletedFrame), "lstDS", "Deleted stations");
     deletedLayout->addWidget(purged);
-    column->addWidget(fraDeleted, 2);
 }
 
 void MembersPanel::showMembers(int count) {

@@ -28,6 +28,9 @@ public:
     QLineEdit* callBox = nullptr;          // TxtChkin
     session::StatusLine* status = nullptr; // lblStatus
     QLabel* identification = nullptr;      // lblIDTime, blinking in the status line's place
+
+    // The block caret of the call box, while it has the focus.
+    static constexpr int kCallCaretHeightPx = 95;
 };
 
 // fraFormData, "NET INFO": who runs the net, the check-in and traffic counts.
@@ -59,7 +62,8 @@ public:
     QPushButton* clear = nullptr;       // cmdHide
 };
 
-// The right column's foot: the member count, today's birthdays, the deleted stations.
+// The right column's foot: the member count (this widget, fraMembers), and today's birthdays and
+// the deleted stations in frames of their own, children of the same parent.
 class MembersPanel : public QWidget {
     Q_OBJECT
 public:
@@ -67,9 +71,11 @@ public:
 
     void showMembers(int members);
 
-    QLabel* members = nullptr;        // lblMembers
-    QListWidget* birthdays = nullptr; // lst2
-    QListWidget* purged = nullptr;    // lstDS
+    QLabel* members = nullptr;          // lblMembers
+    QListWidget* birthdays = nullptr;   // lst2
+    QListWidget* purged = nullptr;      // lstDS
+    QGroupBox* birthdayFrame = nullptr; // FraBday
+    QGroupBox* deletedFrame = nullptr;  // fraDeletedStations
 };
 
 // FraStations: the check-in list.

@@ -1,6 +1,7 @@
 #include "member_panel.h"
 
 #include "session/ui/block_caret_style.h"
+#include "session/ui/tall_caret.h"
 #include "stations/callsign.h"
 #include "stations/station_edits.h"
 #include "stations/station_record.h"
@@ -28,6 +29,20 @@ QLabel* captionLabel(const char* text, const char* objectName, QWidget* parent) 
     return l;
 }
 
+constexpr int kNarrowBoxPx = 24;
+
+// The style gives a button at least 80 pixels; in a narrow window the panel's two buttons share
+// less, as much as their captions need.
+class NarrowButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+    QSize minimumSizeHint() const override {
+        constexpr int kPaddingPx = 12;
+        return {fontMetrics().horizontalAdvance(text()) + kPaddingPx,
+                QPushButton::minimumSizeHint().height()};
+    }
+};
+
 // A box that takes only the characters of `accepted` (Backspace always works, being no
 // character), at most `width` of them: what the station file keeps of it.
 QLineEdit* box(const char* objectName, const char* spokenName, const char* accepted, int width,
@@ -37,6 +52,7 @@ QLineEdit* box(const char* objectName, const char* spokenName, const char* accep
     b->setAccessibleName(QLatin1String(spokenName));
     b->setValidator(new QRegularExpressionValidator(QRegularExpression(QLatin1String(accepted)), b));
     b->setMaxLength(width);
+    b->setMinimumWidth(kNarrowBoxPx); // a narrow window keeps the captions whole; the box text scrolls
     QFont f(QStringLiteral("Arial"));
     f.setPointSizeF(10.5);
     b->setFont(f);
@@ -91,6 +107,8 @@ MemberPanel::MemberPanel(QWidget* parent) : QGroupBox(QStringLiteral("MEMBER INF
     call = box("txtCall", "Call", kCallKeys, kCallWidth, callCaption, caret, this);
     newCallCaption = captionLabel("NEW CALL", "LblNew", this);
     newCall = box("TxtNew", "New call", kCallKeys, kCallWidth, newCallCaption, caret, this);
+    // The new call box is shown only while a station takes a new call; there it has the focus.
+    new session::TallCaret(newCall, session::BlockCaretStyle::kCaretWidthPx, kNewCallCaretHeightPx);
     nameCaption = captionLabel("NAME", "lblName", this);
     name = box("txtName", "Name", kLetterKeys, kNameWidth, nameCaption, caret, this);
     birthdayCaption = captionLabel("BIRTHDAY", "lblBD", this);
@@ -99,9 +117,9 @@ MemberPanel::MemberPanel(QWidget* parent) : QGroupBox(QStringLiteral("MEMBER INF
     status = box("txtStatus", "Status", kLetterKeys, kStatusWidth, statusCaption, caret, this);
     cityCaption = captionLabel("CITY", "lblCS", this);
     city = box("txtCS", "City", kLetterKeys, kCityWidth, cityCaption, caret, this);
-    save = new QPushButton(QStringLiteral("&Save"), this);
+    save = new NarrowButton(QStringLiteral("&Save"), this);
     save->setObjectName(QStringLiteral("cmdSave"));
-    cancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cancel = new NarrowButton(QStringLiteral("&Cancel"), this);
     cancel->setObjectName(QStringLiteral("cmdCancel"));
     // A click on a button leaves the focus in its box, so leaving a box is always a move to
     // another box; Tab still reaches the buttons.
@@ -109,6 +127,9 @@ MemberPanel::MemberPanel(QWidget* parent) : QGroupBox(QStringLiteral("MEMBER INF
     cancel->setFocusPolicy(Qt::TabFocus);
 
     auto* grid = new QGridLayout(this);
+    // Narrow margins: the panel is a third of the window's width, and the window may be narrow.
+    grid->setContentsMargins(2, 4, 2, 4);
+    grid->setHorizontalSpacing(2);
     grid->addWidget(modeCaption, 0, 0, 1, 4);
     grid->addWidget(callCaption, 1, 0);
     grid->addWidget(call, 1, 1);
@@ -123,6 +144,7 @@ MemberPanel::MemberPanel(QWidget* parent) : QGroupBox(QStringLiteral("MEMBER INF
     grid->addWidget(cityCaption, 5, 0);
     grid->addWidget(city, 5, 1, 1, 3);
     auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(2);
     buttons->addStretch(1);
     buttons->addWidget(save);
     buttons->addWidget(cancel);

@@ -32,6 +32,9 @@ public:
     QPushButton* save = nullptr;
     QPushButton* cancel = nullptr;
 
+    // The block caret of the new call box, while it has the focus.
+    static constexpr int kNewCallCaretHeightPx = 35;
+
     // The boxes of a station's details (name, birthday, status, city) with their captions.
     void showDetails(bool shown);
     // NEW CALL and its caption.

@@ -1,0 +1,170 @@
+#include "panel_surface.h"
+
+#include <algorithm>
+#include <cmath>
+#include <QGroupBox>
+#include <QPainter>
+#include <QResizeEvent>
+
+namespace corvalen::app {
+
+using appearance::kSmallestPointSize;
+
+namespace {
+
+// Qt's own parts of a control (a list's viewport and scroll bars) follow the control's font.
+bool isQtPart(const QWidget* w) {
+    return w->objectName().startsWith(QLatin1String("qt_"));
+}
+
+} // namespace
+
+FontRecord& FontFollower::recordOf(const QWidget* w, double current) {
+    auto it = m_records.find(w);
+    if (it == m_records.end())
+        it = m_records.insert(w, {current / m_lastFactor, current});
+    else if (!qFuzzyCompare(current, it->lastSet))
+        it->designed = current / m_lastFactor; // set by someone else since
+    return *it;
+}
+
+void FontFollower::follow(QWidget& root, double verticalFactor) {
+    for (QWidget* w : root.findChildren<QWidget*>()) {
+        if (isQtPart(w))
+            continue;
+        QFont font = w->font();
+        const double current = font.pointSizeF();
+        if (current <= 0)
+            continue; // sized in pixels
+        FontRecord& record = recordOf(w, current);
+        const double wanted =
+            std::max(kSmallestPointSize, std::round(record.designed * verticalFactor * 4) / 4);
+        record.lastSet = wanted;
+        if (!qFuzzyCompare(current, wanted)) {
+            font.setPointSizeF(wanted);
+            w->setFont(font);
+        }
+    }
+    m_lastFactor = verticalFactor;
+}
+
+bool FontFollower::shrink(QWidget& widget, double factor) {
+    QList<QWidget*> all = widget.findChildren<QWidget*>();
+    all.prepend(&widget);
+    bool changed = false;
+    for (QWidget* w : all) {
+        if (isQtPart(w))
+            continue;
+        QFont font = w->font();
+        const double current = font.pointSizeF();
+        if (current <= kSmallestPointSize)
+            continue;
+        FontRecord& record = recordOf(w, current);
+        const double smaller = std::max(kSmallestPointSize, std::floor(current * factor * 4) / 4);
+        record.lastSet = smaller;
+        font.setPointSizeF(smaller);
+        w->setFont(font);
+        changed = true;
+    }
+    return changed;
+}
+
+PanelSurface::PanelSurface(SurfaceSource source, QWidget* parent)
+    : QWidget(parent), m_source(std::move(source)) {
+    setObjectName(QStringLiteral("frmMainSurface"));
+    setMinimumSize(appearance::minimumClientSize(logicalDpiY()).toSize());
+}
+
+void PanelSurface::placeAs(const char* placeName, QWidget* widget) {
+    m_placed.emplace_back(placeName, widget);
+}
+
+appearance::LayoutInput PanelSurface::layoutInput() const {
+    return {QSizeF(size()), static_cast<double>(logicalDpiY()),
+            m_source.preambleDisabled && m_source.preambleDisabled(), m_source.screenIs1024x768};
+}
+
+void PanelSurface::placeWidgets(const std::string& name, const QRectF& rect) {
+    for (const auto& [placeName, widget] : m_placed)
+        if (placeName == name)
+            widget->setGeometry(rect.toRect());
+}
+
+void PanelSurface::placePanels() {
+    // Only a window on the screen is placed: the first placement records the size the fonts
+    // are kept in proportion to, and that is the size the window opens at.
+    if (!isVisible() || size().isEmpty() || window()->isMinimized())
+        return;
+    const appearance::LayoutInput in = layoutInput();
+    m_layout = appearance::layoutWindow(in);
+    for (const appearance::PanelPlace& place : m_layout.panels) {
+        placeWidgets(place.objectName, place.rect);
+        if (place.panel == appearance::Panel::Preamble)
+            for (const auto& [placeName, widget] : m_placed)
+                if (placeName == place.objectName)
+                    widget->setVisible(place.shown);
+    }
+    for (const appearance::ControlPlace& control : m_layout.checkInControls)
+        placeWidgets(control.objectName, control.rect);
+
+    // The fonts follow the height, except in a maximised window; they are kept in proportion to
+    // the size the window had when it was first placed.
+    if (!m_resize)
+        m_resize.emplace(in.clientSize, appearance::minimumClientSize(in.logicalDpi));
+    if (!window()->isMaximized())
+        m_fonts.follow(*this, m_resize->verticalFactor(in.clientSize));
+    fitFonts();
+    // The small screen's sizes for a few controls are the most they take; a narrow window may
+    // have made them smaller still.
+    for (const appearance::FontOverride& o : m_layout.fontOverrides) {
+        auto* w = findChild<QWidget*>(QLatin1String(o.objectName));
+        if (w && w->font().pointSizeF() > o.pointSize) {
+            QFont f = w->font();
+            f.setPointSize(o.pointSize);
+            w->setFont(f);
+        }
+    }
+    if (window()->isMaximized() && m_source.placedMaximised)
+        m_source.placedMaximised();
+    update();
+}
+
+void PanelSurface::fitFonts() {
+    // A tenth smaller at a time: the panel's layout says what its controls need at each size. A
+    // group box's frame and the layout's rounding take a few pixels its hint does not count:
+    // those are kept spare.
+    constexpr double kStep = 0.9;
+    constexpr int kSparePx = 4;
+    for (const auto& [name, widget] : m_placed) {
+        if (!widget->layout() && qobject_cast<QGroupBox*>(widget))
+            continue; // a frame whose controls are placed one by one, each fitted on its own
+        for (;;) {
+            const QSize need = widget->minimumSizeHint() + QSize(kSparePx, kSparePx);
+            if (need.width() <= widget->width() && need.height() <= widget->height())
+                break;
+            if (!m_fonts.shrink(*widget, kStep))
+                break;
+        }
+    }
+}
+
+void PanelSurface::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    placePanels();
+}
+
+void PanelSurface::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placePanels();
+}
+
+void PanelSurface::paintEvent(QPaintEvent*) {
+    const appearance::PaintedLines painted = appearance::paintedLines(layoutInput());
+    QPainter p(this);
+    p.setPen(QPen(m_source.lineColour ? m_source.lineColour() : QColor(Qt::black), 0));
+    p.drawRect(painted.frame);
+    for (const QLineF& line : painted.lines)
+        p.drawLine(line);
+}
+
+} // namespace corvalen::app

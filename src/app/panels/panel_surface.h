@@ -1,0 +1,89 @@
+#pragma once
+
+#include "appearance/proportional_resize.h"
+#include "appearance/window_layout.h"
+
+#include <functional>
+#include <optional>
+#include <QColor>
+#include <QHash>
+#include <QWidget>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace corvalen::app {
+
+struct FontRecord {
+    double designed; // the size at the height the window was recorded at
+    double lastSet;  // the size the follower last gave the control
+};
+
+// Keeps the fonts of a window's controls in proportion to its height: each control's size is
+// recorded the first time it is seen, and again when something else (an appearance applier)
+// changed it since, as the size it would have had at the height the window was recorded at.
+class FontFollower {
+public:
+    // Every control under `root` at the factor `verticalFactor` (never under the smallest size).
+    void follow(QWidget& root, double verticalFactor);
+
+    // Makes `widget`'s font and those of the controls it holds smaller by `factor`, for this
+    // placement only (the next one starts again from the recorded sizes). False when every one of
+    // them is at the smallest size already.
+    bool shrink(QWidget& widget, double factor);
+
+private:
+    FontRecord& recordOf(const QWidget* w, double current);
+
+    QHash<const QWidget*, FontRecord> m_records;
+    double m_lastFactor = 1.0;
+};
+
+// What the surface asks of the window each time it places the panels.
+struct SurfaceSource {
+    bool screenIs1024x768 = false;
+    std::function<bool()> preambleDisabled;
+    std::function<QColor()> lineColour;
+    // After each placement while the window is maximised (the fonts are then left alone).
+    std::function<void()> placedMaximised;
+};
+
+// The main window's inside: its panels stand where the window's layout puts them, and it paints
+// the layout's lines. The fonts follow the height; a panel whose captions and figures would not fit
+// its place at that size (a narrow window) takes smaller type, down to the smallest size, rather
+// than cut them. The panels are placed on resize, never from a paint: a widget moved while
+// the window paints asks for another paint.
+class PanelSurface : public QWidget {
+    Q_OBJECT
+public:
+    explicit PanelSurface(SurfaceSource source, QWidget* parent = nullptr);
+
+    // `widget` takes the layout's place of that name: a panel's, or one of the check-in panel's
+    // controls. Several widgets may share a place.
+    void placeAs(const char* placeName, QWidget* widget);
+
+    // Places the panels for the surface's present size and repaints the lines: on resize, and
+    // when the preamble option or the line colour changed.
+    void placePanels();
+
+    appearance::LayoutInput layoutInput() const;
+    // The layout the panels were last placed by.
+    const appearance::WindowLayout& layout() const { return m_layout; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void placeWidgets(const std::string& name, const QRectF& rect);
+    void fitFonts();
+
+    SurfaceSource m_source;
+    std::vector<std::pair<std::string, QWidget*>> m_placed;
+    appearance::WindowLayout m_layout;
+    std::optional<appearance::ProportionalResize> m_resize; // from the first placement on
+    FontFollower m_fonts;
+};
+
+} // namespace corvalen::app
