@@ -139,6 +139,7 @@ void MainWindow::buildFormatMenu() {
     connect(format, &appearance::FormatMenu::notice, m_status, &session::StatusPresenter::say);
     // The painted lines take the new colour at once.
     connect(format, &appearance::FormatMenu::lineColourChanged, m_surface, &PanelSurface::placePanels);
+    connect(format, &appearance::FormatMenu::applied, m_surface, &PanelSurface::placePanels);
 }
 
 void MainWindow::buildOptionsMenu() {

@@ -54,6 +54,10 @@ QFont font(const char* family, int points, bool bold = false) {
 // The captions' limit of 18 holds only for the controls without room for more.
 TEST_F(AppearanceWindowTest, AFormFontOf24PointsLeavesTheSmallCaptionsAndFramesAt18) {
     show();
+    // A large screen has the room for 24-point captions; a smaller one takes smaller type rather
+    // than cut them (the layout test holds that).
+    window->resize(1900, 1000);
+    ASSERT_TRUE(waitUntilIdle());
     control("lblCall")->setFocus(); // the menu gives the keyboard back to the call box
     const QFont callCaption = control("Label3")->font();
     appearanceDialogs.fonts = {font("Courier", 24, true)};
@@ -63,8 +67,11 @@ TEST_F(AppearanceWindowTest, AFormFontOf24PointsLeavesTheSmallCaptionsAndFramesA
     EXPECT_EQ(stored("Form", "Bold"), QStringLiteral("True"));
     EXPECT_EQ(stored("Form", "Italic"), QStringLiteral("False"));
     EXPECT_EQ(stored("Form", "Size"), QStringLiteral("24"));
-    for (const char* unlimited : {"Label1", "Label3", "lblCall", "lblName"})
+    for (const char* unlimited : {"Label1", "lblCall", "lblName"})
         EXPECT_EQ(points(unlimited), 24) << unlimited;
+    // The CALL caption keeps its classic place in the check-in panel, too low for 24 points at
+    // this height: it takes the largest type that fits there, over 18.
+    EXPECT_GT(points("Label3"), 18);
     for (const char* limited :
          {"lblBD", "LblNF1", "lblSG", "FraStations", "fraFormData", "fraDeletedStations"})
         EXPECT_EQ(points(limited), 18) << limited;

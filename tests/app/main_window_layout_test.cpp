@@ -1,5 +1,6 @@
 // The main window at the screen sizes the net uses: its panels where the painted lines say,
 // nothing overlapping or cut off, fonts following the height, and the block carets.
+#include "app/panels/net_figures_panel.h"
 #include "app/panels/panel_surface.h"
 #include "main_window_fixture.h"
 #include "session/ui/tall_caret.h"
@@ -154,6 +155,30 @@ INSTANTIATE_TEST_SUITE_P(ScreensOfTheNet, MainWindowOnScreenTest,
                              return std::to_string(info.param.width()) + "x" +
                                     std::to_string(info.param.height());
                          });
+
+// A large font chosen in the Format menu takes the room it has: the panels are placed again, and
+// where a caption or a figure would be cut its panel takes smaller type. NET INFO puts the names
+// beside their captions when it is wide enough, under them when not.
+TEST_F(MainWindowLayoutTest, ALargeFontFromTheFormatMenuCutsNothing) {
+    openBusyNet(QSize(1024, 768));
+    resizeTo(QSize(1024, 700));
+    auto& figures = *window->findChild<app::NetFiguresPanel*>();
+    QFont large(QStringLiteral("DejaVu Sans"));
+    large.setPointSize(24);
+    large.setBold(true);
+    appearanceDialogs.fonts = {large, large};
+    child<QAction>("mnuFormatFormFont")->trigger();
+    child<QAction>("mnuFormatFormDataFont")->trigger();
+    ASSERT_TRUE(testing::waitUntilIdle());
+    expectGeometryRules();
+
+    for (const QSize size : {QSize(512, 700), QSize(1900, 1000)}) {
+        SCOPED_TRACE(std::to_string(size.width()));
+        resizeTo(size);
+        EXPECT_EQ(figures.isSideBySide(), size.width() > 1000);
+        expectGeometryRules();
+    }
+}
 
 TEST_F(MainWindowLayoutTest, HalvingTheWidthHalvesEachPanelsLeftAndWidth) {
     openBusyNet(QSize(1920, 1080));

@@ -1,5 +1,6 @@
 #include "main_panels.h"
 
+#include "panel_text.h"
 #include "session/ui/block_caret_style.h"
 #include "session/ui/status_line.h"
 #include "session/ui/tall_caret.h"
@@ -18,20 +19,6 @@ namespace corvalen::app {
 namespace {
 
 constexpr int kNarrowListPx = 24;
-
-QFont sized(QFont f, int points, bool bold = true) {
-    f.setPointSize(points);
-    f.setBold(bold);
-    return f;
-}
-
-QLabel* caption(const char* text, QWidget* parent, const char* objectName = nullptr) {
-    auto* l = new QLabel(QLatin1String(text), parent);
-    if (objectName)
-        l->setObjectName(QLatin1String(objectName));
-    l->setFont(sized(l->font(), 10));
-    return l;
-}
 
 } // namespace
 
@@ -61,64 +48,6 @@ CheckInPanel::CheckInPanel(QWidget* parent) : QGroupBox(parent) {
     identification->setFont(sized(identification->font(), 24));
     identification->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
     identification->setAlignment(Qt::AlignCenter);
-}
-
-NetFiguresPanel::NetFiguresPanel(QWidget* parent) : QGroupBox(QStringLiteral("NET INFO"), parent) {
-    setObjectName(QStringLiteral("fraFormData"));
-    // The names under their captions, the counts beside theirs: the panel keeps the left
-    // column's width, which is a third of a narrow window.
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(4, 2, 4, 2);
-    grid->setSpacing(2);
-    heading = caption("NET CONTROL", this, "Label4");
-    grid->addWidget(heading, 0, 0, 1, 2);
-    change = named(new QPushButton(QStringLiteral("CHANGE"), this), "CmdChange");
-    change->setFocusPolicy(Qt::NoFocus);
-    grid->addWidget(change, 0, 2, 1, 2, Qt::AlignRight);
-    netControl = named(new QLabel(this), "lblNetCtl", "Net control");
-    grid->addWidget(netControl, 1, 0, 1, 4);
-    grid->addWidget(caption("NET MANAGER", this, "Label2"), 2, 0, 1, 4);
-    manager = named(new QLabel(this), "lblNetMgr", "Net manager");
-    grid->addWidget(manager, 3, 0, 1, 4);
-    grid->addWidget(caption("CHECK INS", this, "Label5"), 4, 0);
-    checkInCount = named(new QLabel(QStringLiteral("0"), this), "lblChkins", "Check-in count");
-    checkInCount->setFont(sized(checkInCount->font(), 20));
-    grid->addWidget(checkInCount, 4, 1);
-    grid->addWidget(caption("TRAFFIC", this, "Label1"), 4, 2);
-    trafficCount = named(new QLabel(QStringLiteral("0"), this), "lblTraffic", "Traffic count");
-    trafficCount->setFont(sized(trafficCount->font(), 20));
-    trafficCount->setToolTip(QStringLiteral(
-        "Left click, Keypad + or F8: one more message.\nRight click, Keypad - or F7: one less."));
-    trafficCount->setCursor(Qt::PointingHandCursor);
-    grid->addWidget(trafficCount, 4, 3);
-}
-
-void NetFiguresPanel::showHeading(const NetHeading& h) {
-    const QString gap = QStringLiteral("   ");
-    netControl->setText(h.netControl.name + gap + h.netControl.call);
-    manager->setText(h.manager.name + gap + h.manager.call);
-    heading->setText(h.alternate ? QStringLiteral("ALT NET CONTROL") : QStringLiteral("NET CONTROL"));
-    switch (h.rosterChoice) {
-    case NetHeading::RosterChoice::None: // as at start (an opened session may bring it back)
-        change->setStyleSheet(QString());
-        change->setText(QStringLiteral("CHANGE"));
-        break;
-    case NetHeading::RosterChoice::TodaysPost:
-        change->setStyleSheet(QStringLiteral("background-color: rgb(0, 255, 0);"));
-        break;
-    case NetHeading::RosterChoice::OtherPost:
-        change->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 0);"));
-        change->setText(QStringLiteral("CHANGED"));
-        break;
-    }
-}
-
-void NetFiguresPanel::showLineCount(int lines) {
-    checkInCount->setText(QString::number(lines));
-}
-
-void NetFiguresPanel::showTraffic(int traffic) {
-    trafficCount->setText(QString::number(traffic));
 }
 
 SearchPanel::SearchPanel(QWidget* parent) : QGroupBox(QStringLiteral("SEARCH RESULTS"), parent) {
@@ -162,6 +91,9 @@ MembersPanel::MembersPanel(QWidget* parent) : QWidget(parent) {
     deletedFrame = named(new QGroupBox(QStringLiteral("DELETED STATIONS"), parent), "fraDeletedStations");
     auto* deletedLayout = new QVBoxLayout(deletedFrame);
     purged = named(new QListWidget(deletedFrame), "lstDS", "Deleted stations");
+    // A list scrolls: a low place gives it a line or two rather than its caption smaller type.
+    for (QListWidget* list : {birthdays, purged})
+        list->setMinimumSize(kNarrowListPx, kNarrowListPx);
     deletedLayout->addWidget(purged);
 }
 

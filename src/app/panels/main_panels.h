@@ -2,6 +2,7 @@
 
 #include "app/workspace/net_workspace.h"
 #include "common/spoken_names.h"
+#include "net_figures_panel.h"
 
 #include <QGroupBox>
 #include <QWidget>
@@ -31,24 +32,6 @@ public:
 
     // The block caret of the call box, while it has the focus.
     static constexpr int kCallCaretHeightPx = 95;
-};
-
-// fraFormData, "NET INFO": who runs the net, the check-in and traffic counts.
-class NetFiguresPanel : public QGroupBox {
-    Q_OBJECT
-public:
-    explicit NetFiguresPanel(QWidget* parent = nullptr);
-
-    void showHeading(const NetHeading& heading);
-    void showLineCount(int lines);
-    void showTraffic(int traffic);
-
-    QLabel* heading = nullptr;      // Label4
-    QLabel* netControl = nullptr;   // lblNetCtl
-    QPushButton* change = nullptr;  // CmdChange
-    QLabel* manager = nullptr;      // lblNetMgr
-    QLabel* checkInCount = nullptr; // lblChkins
-    QLabel* trafficCount = nullptr; // lblTraffic
 };
 
 // FraSearch, "SEARCH RESULTS": unknown calls and suggested calls, and CLEAR.

@@ -1,5 +1,7 @@
 #include "panel_surface.h"
 
+#include "arranged_panel.h"
+
 #include <algorithm>
 #include <cmath>
 #include <QGroupBox>
@@ -138,7 +140,10 @@ void PanelSurface::fitFonts() {
     for (const auto& [name, widget] : m_placed) {
         if (!widget->layout() && qobject_cast<QGroupBox*>(widget))
             continue; // a frame whose controls are placed one by one, each fitted on its own
+        auto* arranged = dynamic_cast<ArrangedPanel*>(widget);
         for (;;) {
+            if (arranged)
+                arranged->arrangeForWidth(); // the fonts changed since it last chose
             const QSize need = widget->minimumSizeHint() + QSize(kSparePx, kSparePx);
             if (need.width() <= widget->width() && need.height() <= widget->height())
                 break;

@@ -94,6 +94,7 @@ void FormatMenu::stored(const platform::Result& result, void (AppearanceAppliers
     if (!result)
         emit notice(platform::kCrLf + QStringLiteral("SETTINGS NOT SAVED: ") + result.error());
     (m_s.appliers.*apply)();
+    emit applied();
     if (QWidget* callBox = m_s.appliers.control("TxtChkin"))
         callBox->setFocus(Qt::OtherFocusReason);
 }

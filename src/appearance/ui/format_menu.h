@@ -33,6 +33,9 @@ signals:
     void notice(const QString& text);
     // The painted lines take the new colour.
     void lineColourChanged(const QColor& colour);
+    // A group took its new font or colour: the panels are placed again, since a larger font may
+    // need smaller type to fit a panel's place.
+    void applied();
 
 private:
     enum class Preset { TextColour, Background, None };
