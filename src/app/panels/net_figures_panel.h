@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/panels/arranged_panel.h"
-#include "common/spoken_names.h"
 #include "app/workspace/net_workspace.h"
+#include "common/spoken_names.h"
 
 #include <QGroupBox>
 

@@ -53,18 +53,24 @@ void FontFollower::follow(QWidget& root, double verticalFactor) {
 bool FontFollower::shrink(QWidget& widget, double factor) {
     QList<QWidget*> all = widget.findChildren<QWidget*>();
     all.prepend(&widget);
+    // The largest type comes down first: captions give way before the names and figures they
+    // stand beside, which keep their size until everything in the panel is as small.
+    double largest = 0;
+    for (const QWidget* w : all)
+        if (!isQtPart(w))
+            largest = std::max(largest, w->font().pointSizeF());
+    const double cap = std::max(kSmallestPointSize, std::floor(largest * factor * 4) / 4);
     bool changed = false;
     for (QWidget* w : all) {
         if (isQtPart(w))
             continue;
         QFont font = w->font();
         const double current = font.pointSizeF();
-        if (current <= kSmallestPointSize)
+        if (current <= cap)
             continue;
         FontRecord& record = recordOf(w, current);
-        const double smaller = std::max(kSmallestPointSize, std::floor(current * factor * 4) / 4);
-        record.lastSet = smaller;
-        font.setPointSizeF(smaller);
+        record.lastSet = cap;
+        font.setPointSizeF(cap);
         w->setFont(font);
         changed = true;
     }

@@ -27,9 +27,9 @@ public:
     // Every control under `root` at the factor `verticalFactor` (never under the smallest size).
     void follow(QWidget& root, double verticalFactor);
 
-    // Makes `widget`'s font and those of the controls it holds smaller by `factor`, for this
-    // placement only (the next one starts again from the recorded sizes). False when every one of
-    // them is at the smallest size already.
+    // Brings the largest type of `widget` and the controls it holds down by `factor` (every font
+    // over the new size takes it), for this placement only (the next one starts again from the
+    // recorded sizes). False when nothing was over the smallest size.
     bool shrink(QWidget& widget, double factor);
 
 private:

@@ -2,6 +2,7 @@
 
 #include <QColorDialog>
 #include <QFontDialog>
+#include <QFontInfo>
 
 namespace corvalen::appearance {
 
@@ -13,7 +14,11 @@ void QtAppearanceDialogs::giveTheKeyboardBack() {
 
 std::optional<QFont> QtAppearanceDialogs::chooseFont(const QFont& preset) {
     bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, preset, m_owner);
+    // The dialog lists real families: a generic one ("Sans Serif") would show with none of its
+    // styles selected, and the first family picked after it takes an arbitrary style.
+    QFont shown = preset;
+    shown.setFamily(QFontInfo(preset).family());
+    const QFont chosen = QFontDialog::getFont(&ok, shown, m_owner);
     giveTheKeyboardBack();
     if (!ok)
         return std::nullopt;
