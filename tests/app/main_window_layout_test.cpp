@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTextEdit>
 
 namespace corvalen {
@@ -114,6 +115,9 @@ protected:
             // A button's caption needs its text and a little room, whatever width the style likes.
             if (auto* b = qobject_cast<QAbstractButton*>(w))
                 need.setWidth(b->fontMetrics().horizontalAdvance(b->text()) + 8);
+            // An option's caption stands beside its indicator.
+            if (qobject_cast<QRadioButton*>(w))
+                need.setWidth(w->sizeHint().width());
             EXPECT_TRUE(need.width() <= w->width() && need.height() <= w->height())
                 << w->objectName().toStdString() << " needs " << need.width() << "x" << need.height()
                 << ", has " << w->width() << "x" << w->height();
