@@ -6,6 +6,7 @@
 #include "panels/main_panels.h"
 #include "platform/event_log.h"
 #include "platform/text_codec.h"
+#include "preamble/ui/info_panel.h"
 #include "print_font.h"
 #include "program_values.h"
 #include "session/session_printout.h"
@@ -110,7 +111,7 @@ void MainWindow::showNotices(const QStringList& notices) {
 void MainWindow::load() {
     const QDate today = m_s.clock.today();
     // Each step once, in order; a step that failed is not run again (see loadPastFailure).
-    const std::array<std::function<void()>, 7> steps = {
+    const std::array<std::function<void()>, 8> steps = {
         [this] {
             // Calls are typed in capitals; the number pad is not needed for them.
             m_s.keyboard.set(platform::LockKey::CapsLock, true);
@@ -135,6 +136,11 @@ void MainWindow::load() {
             showPurgedAndTodays(m_loadReport);
         },
         [this] { m_loadNotices.append(m_ws->restoreUnfinishedSession()); },
+        [this] {
+            // The instructions are shown first; the keyboard stays where it is.
+            if (const QString notice = m_info->select(preamble::InfoText::Instructions); !notice.isEmpty())
+                m_loadNotices.append(notice);
+        },
         [this] { showNotices(m_loadNotices); },
         [this] {
             if (const std::optional<session::CheckInOutcome> first =

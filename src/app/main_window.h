@@ -43,6 +43,9 @@ class LookupController;
 namespace corvalen::appearance {
 class AppearanceAppliers;
 }
+namespace corvalen::preamble {
+class InfoPanel;
+}
 namespace corvalen::reminders {
 class BirthdayTune;
 class IdentificationReminder;
@@ -165,6 +168,7 @@ private:
     session::PictureBox* m_picture = nullptr;       // Image1
     QPushButton* m_endOfNet = nullptr;              // cmdExit, "73"
     stations::MemberPanel* m_memberPanel = nullptr; // fraAdd, in the station picture's room
+    preamble::InfoPanel* m_info = nullptr;          // fraInfo, the preamble and instructions
     MainMenus m_menus;
     stations::StationEntryMenus m_entryMenus;
 

@@ -8,6 +8,8 @@
 #include "panels/panel_surface.h"
 #include "platform/event_log.h"
 #include "platform/text_codec.h"
+#include "preamble/ui/info_panel.h"
+#include "preamble/ui/preamble_menu.h"
 #include "program_values.h"
 #include "reminders/ui/info_windows.h"
 #include "report/ui/report_editor.h"
@@ -140,6 +142,8 @@ void MainWindow::buildFormatMenu() {
     // The painted lines take the new colour at once.
     connect(format, &appearance::FormatMenu::lineColourChanged, m_surface, &PanelSurface::placePanels);
     connect(format, &appearance::FormatMenu::applied, m_surface, &PanelSurface::placePanels);
+    preamble::addPreambleMenu(m_menus.format, m_info);
+    connect(m_info, &preamble::InfoPanel::notice, m_status, &session::StatusPresenter::say);
 }
 
 void MainWindow::buildOptionsMenu() {

@@ -3,6 +3,7 @@
 #include "main_window.h"
 #include "panels/main_panels.h"
 #include "panels/panel_surface.h"
+#include "preamble/ui/info_panel.h"
 #include "session/ui/picture_box.h"
 #include "session/ui/status_line.h"
 #include "stations/entry_ui/member_panel.h"
@@ -61,6 +62,11 @@ void MainWindow::buildPanels() {
     m_surface->placeAs("lblMembers", m_members);
     m_surface->placeAs("FraBday", m_members->birthdayFrame);
     m_surface->placeAs("fraDeletedStations", m_members->deletedFrame);
+
+    m_info = new preamble::InfoPanel(
+        {m_s.folders.dataFolder, m_s.appearanceDialogs, m_s.settings, m_s.screenPx == QSize(1024, 768)},
+        m_checkInPanel->callBox, central);
+    m_surface->placeAs("fraInfo", m_info);
 }
 
 } // namespace corvalen::app

@@ -13,6 +13,8 @@
 #include <QGroupBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
 
 namespace corvalen {
 namespace {
@@ -114,6 +116,9 @@ protected:
             // A button's caption needs its text and a little room, whatever width the style likes.
             if (auto* b = qobject_cast<QAbstractButton*>(w))
                 need.setWidth(b->fontMetrics().horizontalAdvance(b->text()) + 8);
+            // An option's caption stands beside its indicator.
+            if (qobject_cast<QRadioButton*>(w))
+                need.setWidth(w->sizeHint().width());
             EXPECT_TRUE(need.width() <= w->width() && need.height() <= w->height())
                 << w->objectName().toStdString() << " needs " << need.width() << "x" << need.height()
                 << ", has " << w->width() << "x" << w->height();
@@ -264,8 +269,11 @@ TEST_F(MainWindowLayoutTest, DisablingThePreambleWindowStopsItsLineAndGivesTheSt
     openBusyNet(QSize(1280, 1024), false);
     resizeTo(QSize(1280, 1000));
     const int stationsHeight = child<QWidget>("FraStations")->height();
+    EXPECT_TRUE(child<QWidget>("fraInfo")->isVisible());
     window->optionAction(app::Option::DisablePreambleWindow)->trigger();
     ASSERT_TRUE(testing::waitUntilIdle());
+
+    EXPECT_FALSE(child<QWidget>("fraInfo")->isVisible());
 
     EXPECT_GT(child<QWidget>("FraStations")->height(), stationsHeight * 1.4);
     expectGeometryRules();
@@ -277,6 +285,28 @@ TEST_F(MainWindowLayoutTest, DisablingThePreambleWindowStopsItsLineAndGivesTheSt
     const QPointF middle(surface().width() * 0.55, preambleRow.y1());
     for (int dy = -1; dy <= 1; ++dy)
         EXPECT_NE(shot.pixelColor((middle + QPointF(0, dy)).toPoint()), QColor(Qt::black));
+}
+
+TEST_F(MainWindowLayoutTest, ThePreamblePanelStandsInsideItsLinesWithTheInstructionsShownAtStart) {
+    QFile instructions(home.folders.dataFolder + QStringLiteral("QtxInst.txt"));
+    ASSERT_TRUE(instructions.open(QIODevice::WriteOnly));
+    instructions.write("Log each station as it checks in.\r\n");
+    instructions.close();
+    openBusyNet(QSize(1280, 1024), false);
+    resizeTo(QSize(1280, 1000));
+
+    auto* panel = child<QWidget>("fraInfo");
+    ASSERT_TRUE(panel->isVisible());
+    const appearance::PanelPlace& place = surface().layout().place(Panel::Preamble);
+    EXPECT_TRUE(inside(panel->geometry(), place.area));
+    // Its area lies below the preamble's line, between the two columns.
+    const appearance::PaintedLines painted = appearance::paintedLines(surface().layoutInput());
+    EXPECT_GE(panel->y(), painted.lines[5].y1());
+    EXPECT_GE(panel->x(), surface().width() / 2.79);
+    EXPECT_LE(panel->geometry().right(), surface().width() / 1.37);
+    EXPECT_TRUE(child<QAbstractButton>("optInstructions")->isChecked());
+    EXPECT_EQ(child<QTextEdit>("rtfInfo")->toPlainText(),
+              QStringLiteral("Log each station as it checks in.\n"));
 }
 
 TEST_F(MainWindowLayoutTest, TheCallBoxesShowTallBlockCaretsWhileTheyHaveTheFocus) {
