@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/durable_file.h"
 #include "session/session_file.h"
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QString>
 
 namespace corvalen::testing {
@@ -28,11 +28,11 @@ inline void writeSessionFolder(const QString& folder, const QDate& first, int co
     QDir().mkpath(folder);
     for (int n = 0; n < count; ++n) {
         const QDate day = first.addDays(n);
-        const platform::Result saved =
-            platform::saveWholeFile(folder + QLatin1Char('/') + session::sessionFileNameOf(day),
-                                    session::encodeSessionFile(generatedSession(n, checkIns), day));
-        if (!saved)
-            qFatal("%s", qPrintable(saved.error()));
+        // Plain writes: thousands of synced files would make the folder take longer than the import.
+        QFile file(folder + QLatin1Char('/') + session::sessionFileNameOf(day));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            file.write(session::encodeSessionFile(generatedSession(n, checkIns), day)) < 0)
+            qFatal("%s", qPrintable(file.errorString()));
     }
 }
 
