@@ -43,6 +43,9 @@ class LookupController;
 namespace corvalen::appearance {
 class AppearanceAppliers;
 }
+namespace corvalen::history {
+class HistoryDatabase;
+}
 namespace corvalen::reminders {
 class BirthdayTune;
 class IdentificationReminder;
@@ -142,6 +145,7 @@ private:
     void saveSession(bool askForFile);
     void openSession();
     void endTheNet();
+    void keepNetInHistory();
     session::SessionPrintout sessionPrintout() const;
     QFont printFont() const;
     void showMonthlyReport();
@@ -181,6 +185,7 @@ private:
     reminders::BirthdayTune* m_birthdayTune = nullptr;
     reminders::IdentificationReminder* m_identification = nullptr;
     std::unique_ptr<appearance::AppearanceAppliers> m_appearance;
+    std::unique_ptr<history::HistoryDatabase> m_history; // opened at the first net it keeps
 
     // The orderly end, once the window was asked to close.
     OrderlyEnd* m_end = nullptr;
