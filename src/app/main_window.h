@@ -45,7 +45,8 @@ class AppearanceAppliers;
 }
 namespace corvalen::history {
 class HistoryDatabase;
-}
+class SessionImportTask;
+} // namespace corvalen::history
 namespace corvalen::reminders {
 class BirthdayTune;
 class IdentificationReminder;
@@ -146,6 +147,8 @@ private:
     void openSession();
     void endTheNet();
     void keepNetInHistory();
+    history::HistoryDatabase* openHistory();
+    void importSessions();
     session::SessionPrintout sessionPrintout() const;
     QFont printFont() const;
     void showMonthlyReport();
@@ -186,6 +189,7 @@ private:
     reminders::IdentificationReminder* m_identification = nullptr;
     std::unique_ptr<appearance::AppearanceAppliers> m_appearance;
     std::unique_ptr<history::HistoryDatabase> m_history; // opened at the first net it keeps
+    history::SessionImportTask* m_import = nullptr;      // File > Import Sessions while it runs
 
     // The orderly end, once the window was asked to close.
     OrderlyEnd* m_end = nullptr;

@@ -8,7 +8,7 @@ namespace corvalen::history {
 
 namespace {
 // How long one turn of the event loop may import before the window gets to paint again.
-constexpr qint64 kTurnMs = 30;
+constexpr qint64 kTurnMs = 15;
 } // namespace
 
 SessionImportTask::SessionImportTask(HistoryDatabase& history, QString folder,

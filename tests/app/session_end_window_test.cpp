@@ -94,6 +94,28 @@ TEST_F(SessionWindowTest, TheHistoryKeepsTheNetOnceThroughSavesAndTheEndWithItsT
     EXPECT_EQ(net->traffic, 4);
 }
 
+TEST_F(SessionWindowTest, ImportSessionsBringsInThePastNetsAndNamesTheDamagedOnesCount) {
+    QDir().mkpath(home.folders.sessionsFolder);
+    const auto write = [this](const char* name, const QByteArray& bytes) {
+        QFile f(home.folders.sessionsFolder + QLatin1String(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    write("240301.txt", "1\r\n0\r\n3/1/2024\r\n K1ABC BOB   ROCKPORT, ME\r\n");
+    write("240302.txt", "2\r\n1\r\n3/2/2024\r\n N2XYZ ANN  WED ALBANY NY\r\n W4NC NED   RALEIGH NC\r\n");
+    write("240303.txt", "3\r\n"); // cut short
+
+    for (const char* added : {"2 NETS ADDED, 0 ALREADY THERE", "0 NETS ADDED, 2 ALREADY THERE"}) {
+        menu("mnuFileImportSessions");
+        ASSERT_TRUE(testing::waitUntil([&] { return status().contains(QLatin1String(added)); }))
+            << status().toStdString();
+        EXPECT_TRUE(status().contains(QStringLiteral("1 DAMAGED"))) << status().toStdString();
+    }
+    auto db = history::HistoryDatabase::open(history::historyDatabasePath(home.folders.dataFolder));
+    ASSERT_TRUE(db.ok());
+    EXPECT_EQ((*db)->checkInCount().value_or(-1), 3);
+}
+
 TEST_F(SessionWindowTest, TheEndOfTheNetTidiesUpWithoutFollowingALinkOutOfTheScratchFolder) {
     const QString outside = home.dir.path() + QStringLiteral("/keep");
     ASSERT_TRUE(QDir().mkpath(outside));
