@@ -1,5 +1,6 @@
 // Importing ten years of daily nets: 3,650 session files of 27 check-ins each (98,550 check-ins)
 // into a new history database, and importing the same folder again (nothing to add).
+#include "history/attendance.h"
 #include "history/session_import.h"
 #include "session/session_file.h"
 
@@ -72,6 +73,23 @@ void BM_ImportTenYearsOfNets(benchmark::State& state) {
     state.counters["added_again"] = second.added;
 }
 BENCHMARK(BM_ImportTenYearsOfNets)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// What the history window reads when it opens on ten years: every net with its check-ins, and
+// each station's attendance.
+void BM_AttendanceOverTenYears(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Sessions"));
+    writeFolder(folder);
+    auto db = history::HistoryDatabase::open(dir.filePath(QStringLiteral("h.sqlite"))).value();
+    history::ImportResult imported;
+    importOnce(*db, folder, imported);
+    for (auto _ : state) {
+        auto stations = history::attendance(*db, QDate(2015, 1, 1), QDate(2025, 12, 31));
+        benchmark::DoNotOptimize(stations);
+        state.counters["stations"] = static_cast<double>(stations.value().size());
+    }
+}
+BENCHMARK(BM_AttendanceOverTenYears)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
