@@ -6,6 +6,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QVariant>
 
 namespace corvalen::history {
@@ -191,6 +192,28 @@ platform::Expected<std::vector<NetRecord>> HistoryDatabase::nets(const QDate& fr
                                         utcOf(q.value(12)), q.value(13).toInt()});
     }
     return nets;
+}
+
+platform::Result HistoryDatabase::readPeriod(const QString& sql, const QDate& from, const QDate& to,
+                                             const std::function<void(const QVariantList& row)>& row) const {
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        return platform::Result::failure(sqlFailure(QStringLiteral("cannot read"), q.lastError()));
+    const int placeholders = static_cast<int>(sql.count(QLatin1Char('?')));
+    for (int i = 0; i < placeholders; ++i)
+        q.bindValue(i, (i % 2 == 0 ? from : to).toString(Qt::ISODate));
+    if (!q.exec())
+        return platform::Result::failure(sqlFailure(QStringLiteral("cannot read"), q.lastError()));
+    const int columns = q.record().count();
+    QVariantList values;
+    while (q.next()) {
+        values.clear();
+        for (int c = 0; c < columns; ++c)
+            values.append(q.value(c));
+        row(values);
+    }
+    return platform::Result::success();
 }
 
 platform::Expected<int> HistoryDatabase::count(const QString& sql) const {

@@ -4,9 +4,11 @@
 #include "platform/expected.h"
 #include "platform/result.h"
 
+#include <functional>
 #include <memory>
 #include <QDate>
 #include <QString>
+#include <QVariantList>
 #include <vector>
 
 namespace corvalen::history {
@@ -40,6 +42,11 @@ public:
 
     // The nets whose date lies in [from, to], by date, each with its check-ins in list order.
     platform::Expected<std::vector<NetRecord>> nets(const QDate& from, const QDate& to) const;
+
+    // Runs a read-only query with `from` and `to` (ISO dates) bound to its first two placeholders and,
+    // when it has four, again to the third and fourth; `row` is called with each row's values.
+    platform::Result readPeriod(const QString& sql, const QDate& from, const QDate& to,
+                                const std::function<void(const QVariantList& row)>& row) const;
 
     platform::Expected<int> netCount() const;
     platform::Expected<int> checkInCount() const;
