@@ -6,6 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/ensure-deps.sh --tests
+# The outside readers the export tests check against (an ADIF reader from npm).
+(cd tests/oracles && npm install --no-audit --no-fund --silent)
 
 echo "== format =="
 ./scripts/check-format.sh

@@ -13,6 +13,7 @@ RUN_PACKAGES=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-multimedia-dev libgl-dev libx11-dev
     zlib1g-dev libcurl4-openssl-dev
+    libqt6sql6-sqlite
     fonts-dejavu-core fonts-liberation
 )
 # Only the tests and benchmarks: the test libraries, the loopback servers, the outside oracles
@@ -26,6 +27,7 @@ TEST_PACKAGES=(
     python3 python3-pyftpdlib
     zip unzip openssl
     poppler-utils unrtf
+    npm
     xvfb xdotool imagemagick
     dbus-daemon at-spi2-core
     g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64

@@ -7,6 +7,34 @@
 
 namespace corvalen::app {
 
+namespace {
+
+void readExport(const QCommandLineParser& parser, const QString& format, const QString& from,
+                const QString& to, CommandLine& line) {
+    const auto refuse = [&line](QString why) {
+        line.action = CommandLine::Action::Refuse;
+        line.text = std::move(why);
+    };
+    if (format.compare(QStringLiteral("adif"), Qt::CaseInsensitive) == 0)
+        line.exportFormat = CommandLine::ExportFormat::Adif;
+    else if (format.compare(QStringLiteral("csv"), Qt::CaseInsensitive) == 0)
+        line.exportFormat = CommandLine::ExportFormat::Csv;
+    else
+        return refuse(QStringLiteral("--export takes adif or csv, not \"%1\".").arg(format));
+    line.from = QDate::fromString(from, Qt::ISODate);
+    line.to = QDate::fromString(to, Qt::ISODate);
+    if (!line.from.isValid() || !line.to.isValid())
+        return refuse(QStringLiteral("--export needs --from and --to as yyyy-mm-dd dates."));
+    if (line.to < line.from)
+        return refuse(QStringLiteral("--to (%1) is before --from (%2).").arg(to, from));
+    if (parser.positionalArguments().size() != 1)
+        return refuse(QStringLiteral("--export needs one FILE to write."));
+    line.exportFile = parser.positionalArguments().first();
+    line.action = CommandLine::Action::Export;
+}
+
+} // namespace
+
 CommandLine readCommandLine(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -20,6 +48,24 @@ CommandLine readCommandLine(const QStringList& arguments) {
                        "http, https, ftp or file URL, or a folder."),
         QStringLiteral("URL"));
     parser.addOption(server);
+    const QCommandLineOption importSessions(
+        QStringLiteral("import-sessions"),
+        QStringLiteral(
+            "Reads every session file of the folder into the net's history and exits: status 0 when "
+            "all were imported, 2 when a damaged file was skipped (named on standard error)."),
+        QStringLiteral("DIR"));
+    const QCommandLineOption exportHistory(
+        QStringLiteral("export"),
+        QStringLiteral(
+            "Writes the history's check-ins from --from to --to (yyyy-mm-dd, both included) to FILE "
+            "as ADIF (.adi) or CSV and exits."),
+        QStringLiteral("adif|csv"));
+    const QCommandLineOption from(QStringLiteral("from"), QStringLiteral("The first day of --export."),
+                                  QStringLiteral("yyyy-mm-dd"));
+    const QCommandLineOption to(QStringLiteral("to"), QStringLiteral("The last day of --export."),
+                                QStringLiteral("yyyy-mm-dd"));
+    parser.addOptions({importSessions, exportHistory, from, to});
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The file --export writes."));
 
     const bool parsed = parser.parse(arguments);
     CommandLine line;
@@ -38,10 +84,20 @@ CommandLine readCommandLine(const QStringList& arguments) {
     } else if (!parsed) {
         line.action = CommandLine::Action::Refuse;
         line.text = parser.errorText() + QStringLiteral("\nTry \"%1 --help\".\n").arg(program);
+    } else if (parser.isSet(exportHistory)) {
+        readExport(parser, parser.value(exportHistory), parser.value(from), parser.value(to), line);
+        if (line.action == CommandLine::Action::Refuse)
+            line.text += QStringLiteral("\nTry \"%1 --help\".\n").arg(program);
+    } else if (parser.isSet(from) || parser.isSet(to)) {
+        line.action = CommandLine::Action::Refuse;
+        line.text = QStringLiteral("--from and --to belong to --export.\nTry \"%1 --help\".\n").arg(program);
     } else if (!parser.positionalArguments().isEmpty()) {
         line.action = CommandLine::Action::Refuse;
         line.text = QStringLiteral("Unexpected argument \"%1\".\nTry \"%2 --help\".\n")
                         .arg(parser.positionalArguments().first(), program);
+    } else if (parser.isSet(importSessions)) {
+        line.action = CommandLine::Action::ImportSessions;
+        line.importFolder = parser.value(importSessions);
     } else {
         line.serverOverride = parser.value(server);
     }

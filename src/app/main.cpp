@@ -1,6 +1,7 @@
 #include "appearance/ui/qt_appearance_dialogs.h"
 #include "command_line.h"
 #include "guarded_application.h"
+#include "history_command.h"
 #include "main_window.h"
 #include "online/check_updates.h"
 #include "platform/curl_transfers.h"
@@ -44,6 +45,21 @@ int printAndExit(std::FILE* stream, const QString& text, int status) {
     return status;
 }
 
+bool runsWithoutWindow(const corvalen::app::CommandLine& line) {
+    using Action = corvalen::app::CommandLine::Action;
+    return line.action == Action::ImportSessions || line.action == Action::Export;
+}
+
+// The history's import and export: the folders and settings of a normal start, no window system.
+int runHistoryCommand(const corvalen::app::CommandLine& line) {
+    using namespace corvalen;
+    const QString data = app::dataFolder(QCoreApplication::applicationDirPath());
+    const platform::Folders folders = platform::Folders::fromEnvironment(
+        QProcessEnvironment::systemEnvironment(), data + QStringLiteral("/sounds"));
+    const platform::IniSettingsStore settings(folders.configFile);
+    return app::runHistoryCommand(line, folders, settings, stdout, stderr);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -53,6 +69,10 @@ int main(int argc, char** argv) {
     if (const app::CommandLine early = app::readCommandLine(argumentsOf(argc, argv));
         early.action == app::CommandLine::Action::PrintAndExit)
         return printAndExit(stdout, early.text, 0);
+    else if (runsWithoutWindow(early)) {
+        QCoreApplication core(argc, argv);
+        return runHistoryCommand(early);
+    }
 
     app::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Qtx"));
@@ -61,6 +81,8 @@ int main(int argc, char** argv) {
     const app::CommandLine commandLine = app::readCommandLine(QCoreApplication::arguments());
     if (commandLine.action == app::CommandLine::Action::Refuse)
         return printAndExit(stderr, commandLine.text, 2);
+    if (runsWithoutWindow(commandLine)) // with the window system's options on the line
+        return runHistoryCommand(commandLine);
 
     const QString data = app::dataFolder(QCoreApplication::applicationDirPath());
     const platform::Folders folders = platform::Folders::fromEnvironment(

@@ -2,6 +2,7 @@
 
 #include "appearance/ui/appearance_appliers.h"
 #include "error_routine.h"
+#include "history/history_database.h"
 #include "orderly_end.h"
 #include "panels/main_panels.h"
 #include "platform/event_log.h"

@@ -46,6 +46,10 @@ class AppearanceAppliers;
 namespace corvalen::preamble {
 class InfoPanel;
 }
+namespace corvalen::history {
+class HistoryDatabase;
+class SessionImportTask;
+} // namespace corvalen::history
 namespace corvalen::reminders {
 class BirthdayTune;
 class IdentificationReminder;
@@ -145,6 +149,9 @@ private:
     void saveSession(bool askForFile);
     void openSession();
     void endTheNet();
+    void keepNetInHistory();
+    history::HistoryDatabase* openHistory();
+    void importSessions();
     session::SessionPrintout sessionPrintout() const;
     QFont printFont() const;
     void showMonthlyReport();
@@ -185,6 +192,8 @@ private:
     reminders::BirthdayTune* m_birthdayTune = nullptr;
     reminders::IdentificationReminder* m_identification = nullptr;
     std::unique_ptr<appearance::AppearanceAppliers> m_appearance;
+    std::unique_ptr<history::HistoryDatabase> m_history; // opened at the first net it keeps
+    history::SessionImportTask* m_import = nullptr;      // File > Import Sessions while it runs
 
     // The orderly end, once the window was asked to close.
     OrderlyEnd* m_end = nullptr;

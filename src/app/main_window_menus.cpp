@@ -102,6 +102,8 @@ void MainWindow::buildFileMenu() {
             [this] { saveSession(false); });
     connect(addNamedAction(file, "Save &As", "mnuFileSaveAs"), &QAction::triggered, this,
             [this] { saveSession(true); });
+    connect(addNamedAction(file, "&Import Sessions", "mnuFileImportSessions"), &QAction::triggered, this,
+            &MainWindow::importSessions);
     file->addSeparator();
     m_menus.print = file->addMenu(QStringLiteral("Pri&nt")); // "P" is PrintDatabase's
     m_menus.print->setObjectName(QStringLiteral("mnuFilePrint"));

@@ -23,7 +23,8 @@ session::SessionPrintout MainWindow::sessionPrintout() const {
 
 void MainWindow::saveSession(bool askForFile) {
     // A failure was shown by the command; a cancel is silent.
-    (void)m_ws->saveSession(askForFile);
+    if (m_ws->saveSession(askForFile) == SaveOutcome::Saved)
+        keepNetInHistory();
     m_checkInPanel->callBox->setFocus();
 }
 
@@ -49,6 +50,7 @@ void MainWindow::endTheNet() {
         m_checkInPanel->callBox->setFocus();
         return;
     }
+    keepNetInHistory();
     close();
 }
 

@@ -54,6 +54,13 @@ inline constexpr TextSetting kReportAddedSessions{"Report", "AddedSessions"};
 // the next one.
 inline constexpr IntegerSetting kReportLastMessageNumber{"Report", "LastMessageNumber", "0"};
 
+// What the ADIF export says of the net: its name (each record's comment), and its frequency in
+// MHz, band ("40M") and mode ("SSB"), each left out of the log while empty.
+inline constexpr TextSetting kNetName{"Net", "Name", "Corvalen Section Net"};
+inline constexpr TextSetting kNetFrequency{"Net", "Frequency"};
+inline constexpr TextSetting kNetBand{"Net", "Band"};
+inline constexpr TextSetting kNetMode{"Net", "Mode"};
+
 // The roster: a net control name and call per weekday (keys from rosterKeyOf) and five
 // alternates (keys from alternateRosterKey).
 inline constexpr TextFamily kRosterNames{"NetCtl"};

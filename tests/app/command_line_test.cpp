@@ -47,5 +47,36 @@ TEST(CommandLine, UnknownOptionsMissingValuesAndStrayArgumentsAreRefused) {
     }
 }
 
+TEST(CommandLine, HistoryImportAndExportAreReadWithTheirValues) {
+    const CommandLine import = read({"--import-sessions", "/srv/sessions"});
+    EXPECT_EQ(import.action, CommandLine::Action::ImportSessions);
+    EXPECT_EQ(import.importFolder, QStringLiteral("/srv/sessions"));
+
+    const CommandLine csv =
+        read({"--export", "CSV", "--from", "2024-01-01", "--to", "2024-12-31", "out.csv"});
+    EXPECT_EQ(csv.action, CommandLine::Action::Export);
+    EXPECT_EQ(csv.exportFormat, CommandLine::ExportFormat::Csv);
+    EXPECT_EQ(csv.from, QDate(2024, 1, 1));
+    EXPECT_EQ(csv.to, QDate(2024, 12, 31));
+    EXPECT_EQ(csv.exportFile, QStringLiteral("out.csv"));
+    EXPECT_EQ(read({"--export", "adif", "--from", "2024-01-01", "--to", "2024-01-01", "a.adi"}).exportFormat,
+              CommandLine::ExportFormat::Adif);
+}
+
+TEST(CommandLine, AnExportWithoutAFormatARangeOrOneFileIsRefused) {
+    for (const CommandLine& line : {
+             read({"--export", "xml", "--from", "2024-01-01", "--to", "2024-01-02", "f"}),
+             read({"--export", "csv", "--from", "2024-13-01", "--to", "2024-01-02", "f"}),
+             read({"--export", "csv", "--to", "2024-01-02", "f"}),
+             read({"--export", "csv", "--from", "2024-02-01", "--to", "2024-01-02", "f"}),
+             read({"--export", "csv", "--from", "2024-01-01", "--to", "2024-01-02"}),
+             read({"--export", "csv", "--from", "2024-01-01", "--to", "2024-01-02", "f", "g"}),
+             read({"--from", "2024-01-01"}),
+         }) {
+        EXPECT_EQ(line.action, CommandLine::Action::Refuse) << line.text.toStdString();
+        EXPECT_TRUE(line.text.contains(QStringLiteral("--help"))) << line.text.toStdString();
+    }
+}
+
 } // namespace
 } // namespace corvalen::app

@@ -1,3 +1,4 @@
+#include "history/history_database.h"
 #include "report/ui/report_window.h"
 #include "session_window_fixture.h"
 #include "support/wait.h"
@@ -42,6 +43,77 @@ TEST_F(SessionWindowTest, AReportResetDuringTheRunIsWhatTheEndOfTheNetAddsTo) {
     EXPECT_EQ(storedTotal(settings::kReportSessions), 1);
     EXPECT_EQ(storedTotal(settings::kReportCheckIns), 12);
     EXPECT_EQ(storedTotal(settings::kReportTraffic), 3);
+}
+
+// Twenty check-ins, traffic, a save, another save, "73": the history holds the net once, with its
+// check-ins and their times, and nothing is written to it by a check-in.
+TEST_F(SessionWindowTest, TheHistoryKeepsTheNetOnceThroughSavesAndTheEndWithItsTimes) {
+    QList<stations::StationRecord> many;
+    for (int i = 0; i < 20; ++i)
+        many.append(testing::member(qPrintable(QStringLiteral("K%1AB%2").arg(i % 10).arg(QChar(u'A' + i)))));
+    testing::writeStationFile(home.folders.stationFile(), many);
+    restartShown();
+    const QDateTime start(QDate(2024, 3, 5), QTime(19, 0));
+    for (int i = 0; i < 20; ++i) {
+        clock.set(start.addSecs(60 * i));
+        enter(many.at(i).call);
+    }
+    QTest::mouseClick(child<QLabel>("lblTraffic"), Qt::LeftButton);
+    QTest::mouseClick(child<QLabel>("lblTraffic"), Qt::LeftButton);
+    const QString path = history::historyDatabasePath(home.folders.dataFolder);
+    EXPECT_FALSE(QFile::exists(path)) << "a check-in wrote to the history";
+
+    const auto keptNet = [&]() -> std::optional<history::NetRecord> {
+        auto db = history::HistoryDatabase::open(path);
+        EXPECT_TRUE(db.ok()) << db.error().toStdString();
+        if (!db || (*db)->netCount().value_or(-1) != 1)
+            return std::nullopt;
+        return (*db)->nets(QDate(2024, 3, 5), QDate(2024, 3, 5)).value().front();
+    };
+    prompts.files = {todaysFile()};
+    menu("mnuFileSave");
+    std::optional<history::NetRecord> net = keptNet();
+    ASSERT_TRUE(net);
+    ASSERT_EQ(net->checkIns.size(), 20u);
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(net->checkIns.at(i).call, many.at(i).call);
+        EXPECT_EQ(net->checkIns.at(i).loggedAt, start.addSecs(60 * i).toUTC()) << i;
+    }
+    EXPECT_EQ(net->firstCheckIn, start.toUTC());
+    EXPECT_EQ(net->traffic, 2);
+
+    QTest::mouseClick(child<QLabel>("lblTraffic"), Qt::LeftButton);
+    menu("mnuFileSave");
+    QTest::mouseClick(child<QLabel>("lblTraffic"), Qt::LeftButton); // kept by the end alone
+    prompts.answers = {Answer::No, Answer::No}; // the change since the save not saved; not to the report
+    QTest::mouseClick(child<QPushButton>("cmdExit"), Qt::LeftButton);
+    EXPECT_FALSE(window->isVisible());
+    net = keptNet();
+    ASSERT_TRUE(net) << "one net however often it is saved";
+    EXPECT_EQ(net->checkIns.size(), 20u);
+    EXPECT_EQ(net->traffic, 4);
+}
+
+TEST_F(SessionWindowTest, ImportSessionsBringsInThePastNetsAndNamesTheDamagedOnesCount) {
+    QDir().mkpath(home.folders.sessionsFolder);
+    const auto write = [this](const char* name, const QByteArray& bytes) {
+        QFile f(home.folders.sessionsFolder + QLatin1String(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    write("240301.txt", "1\r\n0\r\n3/1/2024\r\n K1ABC BOB   ROCKPORT, ME\r\n");
+    write("240302.txt", "2\r\n1\r\n3/2/2024\r\n N2XYZ ANN  WED ALBANY NY\r\n W4NC NED   RALEIGH NC\r\n");
+    write("240303.txt", "3\r\n"); // cut short
+
+    for (const char* added : {"2 NETS ADDED, 0 ALREADY THERE", "0 NETS ADDED, 2 ALREADY THERE"}) {
+        menu("mnuFileImportSessions");
+        ASSERT_TRUE(testing::waitUntil([&] { return status().contains(QLatin1String(added)); }))
+            << status().toStdString();
+        EXPECT_TRUE(status().contains(QStringLiteral("1 DAMAGED"))) << status().toStdString();
+    }
+    auto db = history::HistoryDatabase::open(history::historyDatabasePath(home.folders.dataFolder));
+    ASSERT_TRUE(db.ok());
+    EXPECT_EQ((*db)->checkInCount().value_or(-1), 3);
 }
 
 TEST_F(SessionWindowTest, TheEndOfTheNetTidiesUpWithoutFollowingALinkOutOfTheScratchFolder) {

@@ -1,0 +1,245 @@
+#include "history_database.h"
+
+#include "history_schema.h"
+
+#include <atomic>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVariant>
+
+namespace corvalen::history {
+
+namespace {
+
+QString sqlFailure(const QString& what, const QSqlError& error) {
+    return QStringLiteral("HISTORY DATABASE: %1: %2").arg(what, error.text());
+}
+
+QVariant utcText(const QDateTime& at) {
+    return at.isValid() ? QVariant(at.toUTC().toString(Qt::ISODate))
+                        : QVariant(QMetaType(QMetaType::QString));
+}
+
+// A null QString binds as SQL NULL; the text columns hold "" for an empty value.
+QString text(const QString& value) {
+    return value.isNull() ? QStringLiteral("") : value;
+}
+
+QDateTime utcOf(const QVariant& text) {
+    if (text.isNull())
+        return {};
+    QDateTime at = QDateTime::fromString(text.toString(), Qt::ISODate);
+    return at.isValid() ? at.toUTC() : QDateTime();
+}
+
+QString nextConnectionName() {
+    static std::atomic<int> serial{0};
+    return QStringLiteral("qtx-history-%1").arg(++serial);
+}
+
+} // namespace
+
+QString historyDatabasePath(const QString& dataFolder) {
+    return dataFolder + QStringLiteral("history.sqlite");
+}
+
+platform::Expected<std::unique_ptr<HistoryDatabase>> HistoryDatabase::open(const QString& path) {
+    using Opened = platform::Expected<std::unique_ptr<HistoryDatabase>>;
+    std::unique_ptr<HistoryDatabase> history(new HistoryDatabase(nextConnectionName()));
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), history->m_connection);
+    db.setDatabaseName(path);
+    // Another process (a second Qtx, an import from the command line) may hold the write lock for
+    // one net's transaction: wait for it rather than fail.
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    if (!db.open())
+        return Opened::failure(sqlFailure(QStringLiteral("cannot open ") + path, db.lastError()));
+    QSqlQuery q(db);
+    // WAL: a kill mid-write leaves the last committed state; NORMAL sync is durable against a
+    // killed process (only a power cut may lose the last nets, never the file's soundness).
+    for (const QString& pragma :
+         {QStringLiteral("PRAGMA journal_mode = WAL"), QStringLiteral("PRAGMA synchronous = NORMAL")})
+        if (!q.exec(pragma))
+            return Opened::failure(sqlFailure(pragma, q.lastError()));
+    const int version = schemaVersionOf(db);
+    if (version > kSchemaVersion)
+        return Opened::failure(
+            QStringLiteral("HISTORY DATABASE: %1 WAS WRITTEN BY A LATER QTX (LAYOUT %2, THIS ONE KNOWS %3)")
+                .arg(path)
+                .arg(version)
+                .arg(kSchemaVersion));
+    if (version == 0)
+        if (platform::Result made = createFirstLayout(db); !made)
+            return Opened::failure(made);
+    if (platform::Result migrated = migrate(db); !migrated)
+        return Opened::failure(migrated);
+    return Opened(std::move(history));
+}
+
+HistoryDatabase::~HistoryDatabase() {
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_connection);
+}
+
+platform::Expected<Recorded> HistoryDatabase::record(const NetRecord& net, WhenThere whenThere) {
+    using Outcome = platform::Expected<Recorded>;
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    if (!db.transaction())
+        return Outcome::failure(sqlFailure(QStringLiteral("cannot begin"), db.lastError()));
+    const auto fail = [&db](const QString& what, const QSqlError& error) {
+        db.rollback();
+        return Outcome::failure(sqlFailure(what, error));
+    };
+    const QString date = net.date.toString(Qt::ISODate);
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT id FROM net WHERE net_date = ? AND net_control = ? AND position = ?"));
+    q.addBindValue(date);
+    q.addBindValue(text(net.netControl));
+    q.addBindValue(text(net.position));
+    if (!q.exec())
+        return fail(QStringLiteral("cannot look the net up"), q.lastError());
+    const bool there = q.next();
+    qint64 id = there ? q.value(0).toLongLong() : 0;
+    q.finish();
+    if (there && whenThere == WhenThere::KeepExisting) {
+        db.rollback();
+        return Recorded::Kept;
+    }
+    if (there) {
+        q.prepare(QStringLiteral("UPDATE net SET net_control_name = ?, manager = ?, traffic = ?,"
+                                 " first_utc = ?, last_utc = ? WHERE id = ?"));
+    } else {
+        q.prepare(QStringLiteral("INSERT INTO net (net_control_name, manager, traffic, first_utc, last_utc,"
+                                 " net_date, net_control, position) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+    }
+    q.addBindValue(text(net.netControlName));
+    q.addBindValue(text(net.manager));
+    q.addBindValue(net.traffic);
+    q.addBindValue(utcText(net.firstCheckIn));
+    q.addBindValue(utcText(net.lastCheckIn));
+    if (there) {
+        q.addBindValue(id);
+    } else {
+        q.addBindValue(date);
+        q.addBindValue(text(net.netControl));
+        q.addBindValue(text(net.position));
+    }
+    if (!q.exec())
+        return fail(QStringLiteral("cannot write the net"), q.lastError());
+    if (!there)
+        id = q.lastInsertId().toLongLong();
+    q.prepare(QStringLiteral("DELETE FROM checkin WHERE net_id = ?"));
+    q.addBindValue(id);
+    if (there && !q.exec())
+        return fail(QStringLiteral("cannot replace the check-ins"), q.lastError());
+    QSqlQuery insert(db);
+    insert.prepare(QStringLiteral("INSERT INTO checkin (net_id, seq, call, name, city, logged_utc, slot)"
+                                  " VALUES (?, ?, ?, ?, ?, ?, ?)"));
+    int seq = 0;
+    for (const CheckInRecord& c : net.checkIns) {
+        insert.bindValue(0, id);
+        insert.bindValue(1, ++seq);
+        insert.bindValue(2, text(c.call));
+        insert.bindValue(3, text(c.name));
+        insert.bindValue(4, text(c.city));
+        insert.bindValue(5, utcText(c.loggedAt));
+        insert.bindValue(6, c.slot);
+        if (!insert.exec())
+            return fail(QStringLiteral("cannot write a check-in"), insert.lastError());
+    }
+    if (!db.commit())
+        return fail(QStringLiteral("cannot commit"), db.lastError());
+    return there ? Recorded::Replaced : Recorded::Added;
+}
+
+platform::Expected<std::vector<NetRecord>> HistoryDatabase::nets(const QDate& from, const QDate& to) const {
+    using Nets = platform::Expected<std::vector<NetRecord>>;
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral(
+        "SELECT n.id, n.net_date, n.net_control, n.net_control_name, n.manager, n.traffic, n.first_utc,"
+        " n.last_utc, n.position, c.call, c.name, c.city, c.logged_utc, c.slot FROM net n"
+        " LEFT JOIN checkin c ON c.net_id = n.id WHERE n.net_date BETWEEN ? AND ?"
+        " ORDER BY n.net_date, n.id, c.seq"));
+    q.addBindValue(from.toString(Qt::ISODate));
+    q.addBindValue(to.toString(Qt::ISODate));
+    if (!q.exec())
+        return Nets::failure(sqlFailure(QStringLiteral("cannot read the nets"), q.lastError()));
+    std::vector<NetRecord> nets;
+    qint64 current = -1;
+    while (q.next()) {
+        if (const qint64 id = q.value(0).toLongLong(); id != current) {
+            current = id;
+            NetRecord net;
+            net.date = QDate::fromString(q.value(1).toString(), Qt::ISODate);
+            net.netControl = q.value(2).toString();
+            net.netControlName = q.value(3).toString();
+            net.manager = q.value(4).toString();
+            net.traffic = q.value(5).toInt();
+            net.firstCheckIn = utcOf(q.value(6));
+            net.lastCheckIn = utcOf(q.value(7));
+            net.position = q.value(8).toString();
+            nets.push_back(std::move(net));
+        }
+        if (q.value(9).isNull())
+            continue; // a net without check-ins
+        nets.back().checkIns.push_back({q.value(9).toString(), q.value(10).toString(), q.value(11).toString(),
+                                        utcOf(q.value(12)), q.value(13).toInt()});
+    }
+    return nets;
+}
+
+platform::Result HistoryDatabase::readPeriod(const QString& sql, const QDate& from, const QDate& to,
+                                             const std::function<void(const QVariantList& row)>& row) const {
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        return platform::Result::failure(sqlFailure(QStringLiteral("cannot read"), q.lastError()));
+    const int placeholders = static_cast<int>(sql.count(QLatin1Char('?')));
+    for (int i = 0; i < placeholders; ++i)
+        q.bindValue(i, (i % 2 == 0 ? from : to).toString(Qt::ISODate));
+    if (!q.exec())
+        return platform::Result::failure(sqlFailure(QStringLiteral("cannot read"), q.lastError()));
+    const int columns = q.record().count();
+    QVariantList values;
+    while (q.next()) {
+        values.clear();
+        for (int c = 0; c < columns; ++c)
+            values.append(q.value(c));
+        row(values);
+    }
+    return platform::Result::success();
+}
+
+platform::Expected<int> HistoryDatabase::count(const QString& sql) const {
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    if (!q.exec(sql) || !q.next())
+        return platform::Expected<int>::failure(sqlFailure(QStringLiteral("cannot count"), q.lastError()));
+    return q.value(0).toInt();
+}
+
+platform::Expected<int> HistoryDatabase::netCount() const {
+    return count(QStringLiteral("SELECT COUNT(*) FROM net"));
+}
+
+platform::Expected<int> HistoryDatabase::checkInCount() const {
+    return count(QStringLiteral("SELECT COUNT(*) FROM checkin"));
+}
+
+platform::Expected<QString> HistoryDatabase::integrityCheck() const {
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    if (!q.exec(QStringLiteral("PRAGMA integrity_check")))
+        return platform::Expected<QString>::failure(
+            sqlFailure(QStringLiteral("cannot check"), q.lastError()));
+    QStringList found;
+    while (q.next())
+        found.append(q.value(0).toString());
+    return found.join(QLatin1Char('\n'));
+}
+
+} // namespace corvalen::history

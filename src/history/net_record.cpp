@@ -1,0 +1,108 @@
+#include "net_record.h"
+
+#include "platform/short_date.h"
+#include "stations/station_table.h"
+
+#include <algorithm>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace corvalen::history {
+
+namespace {
+
+QString withoutTrailing(QString text) {
+    while (text.endsWith(QLatin1Char(' ')))
+        text.chop(1);
+    return text;
+}
+
+CheckInRecord recordOf(const session::CheckInLine& line) {
+    CheckInRecord r;
+    r.call = line.call.trimmed();
+    r.name = line.name.trimmed();
+    r.city = line.city.trimmed();
+    if (line.writtenAfterCall) // not the four fields: keep the words as the name, so nothing is lost
+        r.name = line.writtenAfterCall->trimmed();
+    r.loggedAt = line.loggedAt.isValid() ? line.loggedAt.toUTC() : QDateTime();
+    r.slot = line.slot;
+    return r;
+}
+
+// "yymmdd.txt" -> the date; the century follows today's, as the program names only recent files.
+std::optional<QDate> dateOfFileName(const QString& fileName) {
+    static const QRegularExpression form(QStringLiteral("^(\\d\\d)(\\d\\d)(\\d\\d)\\.txt$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = form.match(fileName);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QDate date(2000 + m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    if (!date.isValid())
+        return std::nullopt;
+    return date;
+}
+
+} // namespace
+
+NetRecord netOfSession(const session::SessionState& session, const session::NetRole& netControl,
+                       const session::NetRole& manager, const QDate& today, const QString& position) {
+    NetRecord net;
+    net.traffic = session.traffic;
+    net.position = position;
+    for (const session::CheckInLine& line : session.lines) {
+        net.checkIns.push_back(recordOf(line));
+        const QDateTime at = net.checkIns.back().loggedAt;
+        if (!at.isValid())
+            continue;
+        if (!net.firstCheckIn.isValid() || at < net.firstCheckIn)
+            net.firstCheckIn = at;
+        if (!net.lastCheckIn.isValid() || at > net.lastCheckIn)
+            net.lastCheckIn = at;
+    }
+    net.date = net.firstCheckIn.isValid() ? net.firstCheckIn.toLocalTime().date() : today;
+    net.netControl = netControl.call.trimmed();
+    net.netControlName = netControl.name.trimmed();
+    if (net.netControl.isEmpty() && !net.checkIns.empty()) {
+        net.netControl = net.checkIns.front().call;
+        net.netControlName = net.checkIns.front().name;
+    }
+    const QString managerCall = manager.call.trimmed();
+    net.manager = withoutTrailing(manager.name.trimmed() + QLatin1Char(' ') + managerCall).trimmed();
+    return net;
+}
+
+NetRecord netOfRunningNet(const session::RunningNet& running, const QDate& today, const QString& position) {
+    return netOfSession(running.session(), running.netControl(), running.manager(), today, position);
+}
+
+platform::Expected<NetRecord> netOfSessionFile(const QString& fileName, const QByteArray& bytes) {
+    static const stations::StationTable noStations; // the history keeps the calls, not the slots
+    const session::SessionFileRead read = session::readSessionFile(bytes, noStations);
+    if (!read)
+        return platform::Expected<NetRecord>::failure(read.error());
+    std::optional<QDate> date = dateOfFileName(QFileInfo(fileName).fileName());
+    if (!date)
+        date = platform::parseShortDate(read->sessionDate, QDate::currentDate());
+    if (!date)
+        return platform::Expected<NetRecord>::failure(
+            QStringLiteral("NEITHER THE FILE NAME NOR THE DATE LINE \"%1\" GIVES THE NET'S DATE")
+                .arg(read->sessionDate));
+    NetRecord net = netOfSession(read->session, {}, {}, *date);
+    return net;
+}
+
+Place placeOf(const QString& city) {
+    const QString trimmed = city.trimmed();
+    const qsizetype blank = trimmed.lastIndexOf(QLatin1Char(' '));
+    const QString last = trimmed.mid(blank + 1);
+    const bool isState = blank > 0 && last.size() == 2 &&
+                         std::all_of(last.begin(), last.end(), [](QChar c) { return c.isLetter(); });
+    if (!isState)
+        return {trimmed, QString()};
+    QString town = trimmed.left(blank).trimmed();
+    if (town.endsWith(QLatin1Char(',')))
+        town.chop(1);
+    return {town, last.toUpper()};
+}
+
+} // namespace corvalen::history

@@ -1,0 +1,92 @@
+// The history's import from the command line, run as the real program: a damaged file is named on
+// stderr with status 2 after the rest is imported, and a SIGKILL mid-import leaves a sound database
+// that a second import completes.
+#include "history/history_database.h"
+#include "session_folders.h"
+#include "support/temp_home.h"
+#include "support/wait.h"
+
+#include <csignal>
+#include <gtest/gtest.h>
+#include <QFile>
+#include <QProcess>
+
+namespace corvalen::history {
+namespace {
+
+struct QtxRun {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+QtxRun runQtx(const testing::TempHome& home, const QStringList& arguments) {
+    QProcess qtx;
+    qtx.setProcessEnvironment(home.env);
+    qtx.start(QStringLiteral(QTX_PROGRAM), arguments);
+    EXPECT_TRUE(qtx.waitForFinished(120'000));
+    return {qtx.exitStatus() == QProcess::NormalExit ? qtx.exitCode() : -1,
+            QString::fromLocal8Bit(qtx.readAllStandardOutput()),
+            QString::fromLocal8Bit(qtx.readAllStandardError())};
+}
+
+int netsIn(const testing::TempHome& home) {
+    auto db = HistoryDatabase::open(historyDatabasePath(home.folders.dataFolder));
+    EXPECT_TRUE(db.ok()) << db.error().toStdString();
+    return db.ok() ? (*db)->netCount().value_or(-1) : -1;
+}
+
+TEST(QtxHistoryCommand, ADamagedFileIsNamedOnStderrAndGivesStatus2AfterTheRestIsImported) {
+    testing::TempHome home;
+    const QString folder = home.dir.filePath(QStringLiteral("old sessions"));
+    testing::writeSessionFolder(folder, QDate(2024, 5, 1), 3, 5);
+    QFile damaged(folder + QStringLiteral("/240510.txt"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("many\r\n");
+    damaged.close();
+
+    for (int pass = 0; pass < 2; ++pass) {
+        const QtxRun run = runQtx(home, {QStringLiteral("--import-sessions"), folder});
+        EXPECT_EQ(run.status, 2) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("240510.txt"))) << run.err.toStdString();
+        EXPECT_EQ(netsIn(home), 3) << "pass " << pass;
+    }
+    QFile::remove(folder + QStringLiteral("/240510.txt"));
+    EXPECT_EQ(runQtx(home, {QStringLiteral("--import-sessions"), folder}).status, 0);
+}
+
+TEST(QtxHistoryCommand, AnImportKilledMidWayLeavesASoundDatabaseThatASecondImportCompletes) {
+    testing::TempHome home;
+    const QString folder = home.dir.filePath(QStringLiteral("Sessions"));
+    constexpr int kNets = 2000;
+    testing::writeSessionFolder(folder, QDate(2015, 1, 1), kNets, 27);
+
+    QProcess qtx;
+    qtx.setProcessEnvironment(home.env);
+    qtx.start(QStringLiteral(QTX_PROGRAM), {QStringLiteral("--import-sessions"), folder});
+    // The first progress line comes after a tenth of the files: the import is writing.
+    ASSERT_TRUE(
+        testing::waitUntil([&qtx] { return qtx.canReadLine() || qtx.state() == QProcess::NotRunning; }));
+    ASSERT_EQ(qtx.state(), QProcess::Running) << "the import ended before it could be killed";
+    ::kill(static_cast<pid_t>(qtx.processId()), SIGKILL);
+    ASSERT_TRUE(qtx.waitForFinished(30'000));
+    EXPECT_EQ(qtx.exitStatus(), QProcess::CrashExit);
+
+    {
+        auto db = HistoryDatabase::open(historyDatabasePath(home.folders.dataFolder));
+        ASSERT_TRUE(db.ok()) << db.error().toStdString();
+        EXPECT_EQ((*db)->integrityCheck().value_or(QString()), QStringLiteral("ok"));
+        const int kept = (*db)->netCount().value_or(-1);
+        EXPECT_GT(kept, 0);
+        EXPECT_LT(kept, kNets) << "killed after its end";
+        // Every net kept is whole: its check-ins came in the same transaction.
+        EXPECT_EQ((*db)->checkInCount().value_or(-1), kept * 27);
+    }
+
+    const QtxRun second = runQtx(home, {QStringLiteral("--import-sessions"), folder});
+    EXPECT_EQ(second.status, 0) << second.err.toStdString();
+    EXPECT_EQ(netsIn(home), kNets);
+}
+
+} // namespace
+} // namespace corvalen::history

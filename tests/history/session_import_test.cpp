@@ -1,0 +1,100 @@
+// The import of past session files: every readable file becomes a net, damaged files are named with
+// their reason, and importing again adds nothing.
+#include "history/session_import.h"
+#include "session_folders.h"
+#include "support/wait.h"
+
+#include <gtest/gtest.h>
+#include <optional>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace corvalen::history {
+namespace {
+
+struct ImportRun {
+    std::optional<ImportResult> result;
+    int finishedSignals = 0;
+    int lastProgress = -1;
+};
+
+ImportRun importFolder(HistoryDatabase& db, const QString& folder, bool cancelAtOnce = false) {
+    ImportRun run;
+    SessionImportTask task(db, folder);
+    QObject::connect(&task, &SessionImportTask::progress, [&run](int done, int) { run.lastProgress = done; });
+    QObject::connect(&task, &SessionImportTask::finished, [&run](const ImportResult& r) {
+        run.result = r;
+        ++run.finishedSignals;
+    });
+    task.start();
+    if (cancelAtOnce)
+        task.cancel();
+    EXPECT_TRUE(testing::waitUntil([&run] { return run.result.has_value(); }));
+    QCoreApplication::processEvents(); // a second finished would come from a queued turn
+    return run;
+}
+
+TEST(SessionImport, AFolderWithADamagedFileGivesTheOtherNetsAndASecondImportAddsNothing) {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Sessions"));
+    testing::writeSessionFolder(folder, QDate(2023, 12, 30), 6, 4);
+    QFile damaged(folder + QStringLiteral("/240102.txt")); // cut short: 4 check-ins announced, 1 there
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write("4\r\n0\r\n1/2/2024\r\n K7MHL ANN   SALEM OR\r\n");
+    damaged.close();
+    QFile empty(folder + QStringLiteral("/240201.txt"));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.write("0\r\n0\r\n2/1/2024\r\n");
+    empty.close();
+
+    auto db = HistoryDatabase::open(dir.filePath(QStringLiteral("h.sqlite"))).value();
+    const ImportRun first = importFolder(*db, folder);
+    ASSERT_TRUE(first.result);
+    EXPECT_EQ(first.finishedSignals, 1);
+    EXPECT_EQ(first.lastProgress, 7);
+    EXPECT_EQ(first.result->files, 7);
+    EXPECT_EQ(first.result->added, 5);
+    EXPECT_EQ(first.result->empty, 1);
+    ASSERT_EQ(first.result->damaged.size(), 1);
+    EXPECT_EQ(first.result->damaged.front().file, QStringLiteral("240102.txt"));
+    EXPECT_TRUE(first.result->damaged.front().reason.contains(QStringLiteral("CUT SHORT")));
+    EXPECT_FALSE(first.result->complete());
+    EXPECT_EQ(db->netCount().value_or(-1), 5);
+    EXPECT_EQ(db->checkInCount().value_or(-1), 5 * 4);
+
+    // The net of 31 December 2023 as its file gave it: the date from the name, the first station the
+    // net control, the lines in order, no times.
+    const auto nets = db->nets(QDate(2023, 12, 31), QDate(2023, 12, 31));
+    ASSERT_EQ(nets->size(), 1u);
+    const session::SessionState written = testing::generatedSession(1, 4);
+    EXPECT_EQ(nets->front().netControl, written.lines.front().call);
+    EXPECT_EQ(nets->front().traffic, written.traffic);
+    EXPECT_EQ(nets->front().checkIns.at(3).city, written.lines.at(3).city);
+    EXPECT_FALSE(nets->front().checkIns.at(3).loggedAt.isValid());
+
+    const ImportRun second = importFolder(*db, folder);
+    ASSERT_TRUE(second.result);
+    EXPECT_EQ(second.result->added, 0);
+    EXPECT_EQ(second.result->alreadyThere, 5);
+    EXPECT_EQ(db->netCount().value_or(-1), 5);
+    EXPECT_EQ(db->checkInCount().value_or(-1), 5 * 4);
+}
+
+TEST(SessionImport, ACancelOrAMissingFolderFinishesOnceWithTheReason) {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Sessions"));
+    testing::writeSessionFolder(folder, QDate(2024, 1, 1), 3, 2);
+    auto db = HistoryDatabase::open(dir.filePath(QStringLiteral("h.sqlite"))).value();
+
+    const ImportRun cancelled = importFolder(*db, folder, true);
+    EXPECT_EQ(cancelled.finishedSignals, 1);
+    EXPECT_EQ(cancelled.result->failure, QStringLiteral("IMPORT CANCELLED"));
+    EXPECT_EQ(db->netCount().value_or(-1), 0);
+
+    const ImportRun missing = importFolder(*db, dir.filePath(QStringLiteral("nowhere")));
+    EXPECT_EQ(missing.finishedSignals, 1);
+    EXPECT_TRUE(missing.result->failure.startsWith(QStringLiteral("NO SESSIONS FOLDER")));
+}
+
+} // namespace
+} // namespace corvalen::history
