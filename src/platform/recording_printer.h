@@ -11,6 +11,8 @@ namespace corvalen::platform {
 // text with their columns, and whether the document was ended.
 struct RecordedDocument {
     QString pdfPath; // "" for a job on the printer
+    PrintHeading heading;
+    QPageLayout pageLayout; // the printers' page set-up when the job started
     std::vector<PrintedLine> lines;
     QFont font;
     bool ended = false;
@@ -21,8 +23,8 @@ struct RecordedDocument {
 class RecordingPrinters final : public Printers {
 public:
     int count() const override { return installed; }
-    std::unique_ptr<PrintJob> startOnPrinter(const QString& documentName) override;
-    std::unique_ptr<PrintJob> startPdf(const QString& path) override;
+    std::unique_ptr<PrintJob> startOnPrinter(const PrintHeading& heading) override;
+    std::unique_ptr<PrintJob> startPdf(const QString& path, const PrintHeading& heading) override;
 
     int installed = 1;
     bool failAtEnd = false;
@@ -38,6 +40,8 @@ public:
     void setFont(const QFont& font) override { m_document->font = font; }
     void printAt(int column, const QString& text) override { m_line.push_back({column, text}); }
     void printOnOneLine(int column, const QString& text) override { m_line.push_back({column, text, true}); }
+    // One column a character, as on a fixed-pitch printer.
+    qreal widthInColumns(const QString& text) const override { return qreal(text.size()); }
     void newLine() override;
     Result endDocument() override;
 

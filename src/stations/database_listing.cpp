@@ -1,6 +1,7 @@
 #include "stations/database_listing.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace corvalen::stations {
 
@@ -62,27 +63,74 @@ DatabaseDisplay databaseDisplay(const StationTable& table, bool sorted) {
     return display;
 }
 
+namespace {
+
+// One station of the printed listing: the number column, then the station line's fields and the
+// picture mark, each printed at its own column.
+struct PrintedRow {
+    QStringList fields;
+};
+
+PrintedRow printedRow(const QString& number, const StationRecord& s, bool picture) {
+    PrintedRow row{{number, s.call, s.name, s.birthday, s.status, s.city, s.lastCheckIn}};
+    row.fields << (picture ? kPictureSuffix.trimmed() : QString());
+    return row;
+}
+
+// Where each field starts: the first at the listing's column, each next one past the widest text
+// of the field before it, as this job's font measures it, and a space.
+std::vector<int> fieldColumns(const platform::PrintJob& job, const std::vector<PrintedRow>& rows) {
+    const PrintedRow headings{listingHeadings()};
+    std::vector<int> columns{kListingColumn};
+    for (qsizetype f = 0; f + 1 < headings.fields.size(); ++f) {
+        qreal widest = job.widthInColumns(headings.fields[f]);
+        for (const PrintedRow& row : rows)
+            widest = std::max(widest, job.widthInColumns(row.fields[f]));
+        columns.push_back(columns.back() + int(std::ceil(widest + job.widthInColumns(QStringLiteral(" ")))));
+    }
+    return columns;
+}
+
+void printRow(platform::PrintJob& job, const std::vector<int>& columns, const PrintedRow& row) {
+    for (std::size_t f = 0; f < columns.size(); ++f) {
+        if (!row.fields[qsizetype(f)].isEmpty())
+            job.printAt(columns[f], row.fields[qsizetype(f)]);
+    }
+    job.newLine();
+}
+
+} // namespace
+
+QStringList listingHeadings() {
+    return {QStringLiteral("SLOT"),    QStringLiteral("CALL"),   QStringLiteral("NAME"),
+            QStringLiteral("BDAY"),    QStringLiteral("STATUS"), QStringLiteral("CITY"),
+            QStringLiteral("LAST IN"), QStringLiteral("PICTURE")};
+}
+
 void printDatabaseListing(platform::PrintJob& job, const StationTable& table, bool sorted,
                           const HasPicture& hasPicture) {
-    const auto printStation = [&job](const QString& text) {
-        job.printAt(kListingColumn, text);
-        job.newLine();
-        job.newLine();
-    };
+    std::vector<PrintedRow> rows;
     if (!sorted) {
         for (const int n : listedSlots(table)) {
             const StationSlot& s = table.slot(n);
-            QString text = QStringLiteral("   %1. %2").arg(QString::number(n), stationLine(s));
-            if (hasPicture(s.call))
-                text += kPictureSuffix;
-            printStation(text);
+            rows.push_back(printedRow(QString::number(n) + QLatin1Char('.'), s, hasPicture(s.call)));
         }
-        return;
+    } else {
+        // Sorted by the whole line as the sorting list holds it, picture mark included.
+        std::vector<ListingLine> lines = linesOf(table, QStringLiteral(" "), QString(), hasPicture);
+        sortListing(lines);
+        for (const ListingLine& line : lines) {
+            const StationSlot& s = table.slot(line.slot);
+            rows.push_back(printedRow(QString::number(line.slot), s, line.text.endsWith(kPictureSuffix)));
+        }
     }
-    std::vector<ListingLine> lines = linesOf(table, QStringLiteral(" "), QString(), hasPicture);
-    sortListing(lines);
-    for (const ListingLine& line : lines)
-        printStation(QStringLiteral("%1 %2").arg(QString::number(line.slot), line.text));
+    const std::vector<int> columns = fieldColumns(job, rows);
+    printRow(job, columns, PrintedRow{listingHeadings()});
+    job.newLine();
+    for (const PrintedRow& row : rows) {
+        printRow(job, columns, row);
+        job.newLine();
+    }
 }
 
 } // namespace corvalen::stations
