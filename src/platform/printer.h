@@ -33,6 +33,9 @@ public:
     virtual qreal widthInColumns(const QString& text) const = 0;
     // Ends the current line (an empty one when nothing was printed on it).
     virtual void newLine() = 0;
+    // Ends the current line like newLine(), and prints it again, followed by an empty line, at the
+    // top of every later page: a listing's column headings.
+    virtual void repeatLineOnEveryPage() = 0;
     // Sends the document to the printer or writes the file; any failure on the way is reported here.
     virtual Result endDocument() = 0;
 };

@@ -3,6 +3,7 @@
 #include "platform/durable_file.h"
 #include "platform/short_date.h"
 
+#include <optional>
 #include <QBuffer>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -108,6 +109,10 @@ public:
         m_lines.push_back(std::move(m_line));
         m_line = {};
     }
+    void repeatLineOnEveryPage() override {
+        m_repeatedLine = m_lines.size();
+        newLine();
+    }
     Result endDocument() override;
 
 private:
@@ -130,6 +135,7 @@ private:
     QFont m_font;
     QFont m_columnFont;
     bool m_printed = false;
+    std::optional<std::size_t> m_repeatedLine;
     Line m_line;
     std::vector<Line> m_lines;
 };
@@ -174,14 +180,8 @@ std::vector<Page> QtPrintJob::layOut(QPaintDevice& device, const QRectF& body) c
     const qreal column = columnWidth(QFontMetricsF(m_columnFont, &device));
     std::vector<Page> pages(1);
     qreal y = 0;
-    const auto nextLine = [&](qreal lineHeight) {
-        y += lineHeight;
-        if (y + lineHeight > body.height()) {
-            pages.emplace_back();
-            y = 0;
-        }
-    };
-    for (const Line& line : m_lines) {
+    // Puts the line's pieces on the last page from `y` down; returns the top of its last row.
+    const auto place = [&](const Line& line) {
         const qreal lineHeight = QFontMetricsF(line.font, &device).lineSpacing();
         qreal lowest = y; // a wrapped piece may take more than one line
         for (const Piece& piece : line.pieces) {
@@ -207,11 +207,21 @@ std::vector<Page> QtPrintJob::layOut(QPaintDevice& device, const QRectF& body) c
             }
             lowest = std::max(lowest, pieceY);
         }
-        y = lowest;
-        nextLine(lineHeight);
+        return lowest;
+    };
+    for (std::size_t n = 0; n < m_lines.size(); ++n) {
+        const Line& line = m_lines[n];
+        const qreal lineHeight = QFontMetricsF(line.font, &device).lineSpacing();
+        y = place(line) + lineHeight;
+        if (y + lineHeight > body.height() && n + 1 < m_lines.size()) {
+            pages.emplace_back();
+            y = 0;
+            if (m_repeatedLine && *m_repeatedLine < n) { // the repeated line heads the new page
+                const Line& repeated = m_lines[*m_repeatedLine];
+                y = place(repeated) + 2 * QFontMetricsF(repeated.font, &device).lineSpacing();
+            }
+        }
     }
-    if (pages.size() > 1 && pages.back().empty())
-        pages.pop_back(); // the last line filled its page exactly
     return pages;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/printer.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace corvalen::platform {
@@ -14,6 +15,7 @@ struct RecordedDocument {
     PrintHeading heading;
     QPageLayout pageLayout; // the printers' page set-up when the job started
     std::vector<PrintedLine> lines;
+    std::optional<std::size_t> repeatedLine; // the index in `lines` of the line every page repeats
     QFont font;
     bool ended = false;
 };
@@ -43,6 +45,10 @@ public:
     // One column a character, as on a fixed-pitch printer.
     qreal widthInColumns(const QString& text) const override { return qreal(text.size()); }
     void newLine() override;
+    void repeatLineOnEveryPage() override {
+        m_document->repeatedLine = m_document->lines.size();
+        newLine();
+    }
     Result endDocument() override;
 
 private:

@@ -96,7 +96,6 @@ void printRow(platform::PrintJob& job, const std::vector<int>& columns, const Pr
         if (!row.fields[qsizetype(f)].isEmpty())
             job.printAt(columns[f], row.fields[qsizetype(f)]);
     }
-    job.newLine();
 }
 
 } // namespace
@@ -126,9 +125,11 @@ void printDatabaseListing(platform::PrintJob& job, const StationTable& table, bo
     }
     const std::vector<int> columns = fieldColumns(job, rows);
     printRow(job, columns, PrintedRow{listingHeadings()});
+    job.repeatLineOnEveryPage();
     job.newLine();
     for (const PrintedRow& row : rows) {
         printRow(job, columns, row);
+        job.newLine();
         job.newLine();
     }
 }

@@ -60,6 +60,7 @@ TEST_F(DatabaseCommandsTest, PrintAsksFirstThenPrintsTwoEmptyLinesAndTheListing)
     EXPECT_TRUE(printers.documents[0]->ended);
     EXPECT_EQ(printers.documents[0]->heading,
               (platform::PrintHeading{QStringLiteral("STATION DATABASE"), QDate(2024, 3, 5)}));
+    EXPECT_EQ(printers.documents[0]->repeatedLine, 2u); // the column headings head every page
     QStringList shown;
     for (const PrintedLine& line : printers.documents[0]->lines)
         shown << testing::fixedPitch(line).simplified();
@@ -143,8 +144,8 @@ TEST_F(DatabaseCommandsTest, ExportAsksToSortThenOffersTodaysDatabasePdf) {
 }
 
 // A full table through the real renderer, in a fixed-pitch and a proportional font: many pages,
-// each headed by the title and the date and numbered "Page n of m" at its foot; the column headings
-// over the list; every slot there; and each field starting at the same x on every line.
+// each headed by the title and the date, then the column headings, and numbered "Page n of m" at
+// its foot; every slot there; and each field starting where its heading does on every page.
 class DatabasePdf : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(DatabasePdf, AThousandStationsFillHeadedNumberedPagesWithFieldsInColumns) {
@@ -179,14 +180,14 @@ TEST_P(DatabasePdf, AThousandStationsFillHeadedNumberedPagesWithFieldsInColumns)
         ASSERT_GT(page.size(), 2);
         EXPECT_EQ(page.first().simplified(), QStringLiteral("STATION DATABASE 3/5/2024"));
         EXPECT_EQ(page.last().simplified(), QStringLiteral("Page %1 of %2").arg(p + 1).arg(pageCount));
-        stations << page.mid(1, page.size() - 2);
+        EXPECT_EQ(page[1].simplified(), QStringLiteral("SLOT CALL NAME BDAY STATUS CITY LAST IN PICTURE"));
+        stations << page.mid(2, page.size() - 3);
     }
-    ASSERT_EQ(stations.size(), 1 + kMaxRecords);
-    EXPECT_EQ(stations[0].simplified(), QStringLiteral("SLOT CALL NAME BDAY STATUS CITY LAST IN PICTURE"));
+    ASSERT_EQ(stations.size(), kMaxRecords);
     for (int n = 1; n <= kMaxRecords; ++n)
-        EXPECT_EQ(stations[n].simplified(), QStringLiteral("%1. K%1 %2 MEMBER HARTFORD")
-                                                .arg(n)
-                                                .arg(QLatin1String(n % 2 ? "WWWWWW" : "IIII")));
+        EXPECT_EQ(stations[n - 1].simplified(), QStringLiteral("%1. K%1 %2 MEMBER HARTFORD")
+                                                    .arg(n)
+                                                    .arg(QLatin1String(n % 2 ? "WWWWWW" : "IIII")));
 
     // Every call, every status and every city starts where its heading does.
     const QList<testing::PdfWord> words = testing::pdfWords(pdf);
@@ -204,7 +205,10 @@ TEST_P(DatabasePdf, AThousandStationsFillHeadedNumberedPagesWithFieldsInColumns)
     const double city = headingX(QStringLiteral("CITY"));
     int checked = 0;
     for (const auto& w : words) {
-        const double expected = w.text.startsWith(QLatin1Char('K'))    ? call
+        const double expected = w.text.startsWith(QLatin1Char('K')) || w.text == QStringLiteral("CALL") ? call
+                                : w.text == QStringLiteral("NAME")                                      ? name
+                                : w.text == QStringLiteral("STATUS")   ? status
+                                : w.text == QStringLiteral("CITY")     ? city
                                 : w.text == QStringLiteral("WWWWWW")   ? name
                                 : w.text == QStringLiteral("IIII")     ? name
                                 : w.text == QStringLiteral("MEMBER")   ? status
@@ -215,7 +219,7 @@ TEST_P(DatabasePdf, AThousandStationsFillHeadedNumberedPagesWithFieldsInColumns)
         ++checked;
         ASSERT_NEAR(w.x, expected, 0.5) << w.text.toStdString();
     }
-    EXPECT_EQ(checked, 4 * kMaxRecords);
+    EXPECT_EQ(checked, 4 * kMaxRecords + 4 * pageCount);
     testing::renderFirstPage(pdf, testing::testOutputFolder() + QStringLiteral("/database-") +
                                       QString::fromLatin1(GetParam()).remove(QLatin1Char(' ')));
 }
