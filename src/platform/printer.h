@@ -31,6 +31,8 @@ public:
     // The width of `text` in the current font, in columns: where a field that must line up with the
     // same field of other lines can start, whatever the font.
     virtual qreal widthInColumns(const QString& text) const = 0;
+    // How many columns the paper's printable width holds.
+    virtual qreal lineWidthInColumns() const = 0;
     // Ends the current line (an empty one when nothing was printed on it).
     virtual void newLine() = 0;
     // Ends the current line like newLine(), and prints it again, followed by an empty line, at the

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -64,6 +65,19 @@ QFont fontToFit(QFont font, const QString& text, qreal width, QPaintDevice* devi
     return font;
 }
 
+// Where widths are measured before the job is rendered: a device at the PDF's resolution, the
+// resolution of a good printer too.
+const QImage& measuringDevice() {
+    static const QImage device = [] {
+        QImage image(1, 1, QImage::Format_Mono);
+        const int dotsPerMeter = qRound(kPdfResolution / 0.0254);
+        image.setDotsPerMeterX(dotsPerMeter);
+        image.setDotsPerMeterY(dotsPerMeter);
+        return image;
+    }();
+    return device;
+}
+
 struct Piece {
     int column;
     QString text;
@@ -101,8 +115,10 @@ public:
     void printAt(int column, const QString& text) override { add({column, text, m_font}); }
     void printOnOneLine(int column, const QString& text) override { add({column, text, m_font, true}); }
     qreal widthInColumns(const QString& text) const override {
-        // The ratio of two widths hardly depends on the resolution they are measured at.
-        return QFontMetricsF(m_font).horizontalAdvance(text) / columnWidth(QFontMetricsF(m_columnFont));
+        return QFontMetricsF(m_font, &measuringDevice()).horizontalAdvance(text) / columnPixels();
+    }
+    qreal lineWidthInColumns() const override {
+        return m_layout.paintRectPoints().width() * kPdfResolution / 72.0 / columnPixels();
     }
     void newLine() override {
         m_line.font = m_font;
@@ -128,6 +144,7 @@ private:
     void drawHeadingAndFoot(QPainter& painter, QPaintDevice& device, const QRectF& page, int number,
                             int pages) const;
     QFont headingFont() const;
+    qreal columnPixels() const { return columnWidth(QFontMetricsF(m_columnFont, &measuringDevice())); }
 
     PrintHeading m_heading;
     QString m_pdfPath;

@@ -11,6 +11,7 @@ std::unique_ptr<PrintJob> RecordingPrinters::startPdf(const QString& path, const
     document->pdfPath = path;
     document->heading = heading;
     document->pageLayout = pageLayout();
+    document->columnsPerLine = columnsPerLine;
     documents.push_back(document);
     return std::make_unique<RecordingPrintJob>(document, failAtEnd);
 }

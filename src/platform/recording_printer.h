@@ -13,7 +13,8 @@ namespace corvalen::platform {
 struct RecordedDocument {
     QString pdfPath; // "" for a job on the printer
     PrintHeading heading;
-    QPageLayout pageLayout; // the printers' page set-up when the job started
+    QPageLayout pageLayout;    // the printers' page set-up when the job started
+    qreal columnsPerLine = 96; // the printable width: Letter at ten characters an inch
     std::vector<PrintedLine> lines;
     std::optional<std::size_t> repeatedLine; // the index in `lines` of the line every page repeats
     QFont font;
@@ -30,6 +31,7 @@ public:
 
     int installed = 1;
     bool failAtEnd = false;
+    qreal columnsPerLine = 96; // what each job says its paper holds
     std::vector<std::shared_ptr<RecordedDocument>> documents;
 };
 
@@ -44,6 +46,7 @@ public:
     void printOnOneLine(int column, const QString& text) override { m_line.push_back({column, text, true}); }
     // One column a character, as on a fixed-pitch printer.
     qreal widthInColumns(const QString& text) const override { return qreal(text.size()); }
+    qreal lineWidthInColumns() const override { return m_document->columnsPerLine; }
     void newLine() override;
     void repeatLineOnEveryPage() override {
         m_document->repeatedLine = m_document->lines.size();

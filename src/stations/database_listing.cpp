@@ -77,17 +77,26 @@ PrintedRow printedRow(const QString& number, const StationRecord& s, bool pictur
     return row;
 }
 
-// Where each field starts: the first at the listing's column, each next one past the widest text
-// of the field before it, as this job's font measures it, and a space.
+// Where each field starts: each one past the widest text of the field before it, as this job's
+// font measures it, and a space. The first starts at the listing's column when the row fits the
+// paper from there, else as far left as it needs to fit (but not before column 1): a field
+// pushed past the edge would be broken into pieces below itself.
 std::vector<int> fieldColumns(const platform::PrintJob& job, const std::vector<PrintedRow>& rows) {
     const PrintedRow headings{listingHeadings()};
     std::vector<int> columns{kListingColumn};
-    for (qsizetype f = 0; f + 1 < headings.fields.size(); ++f) {
-        qreal widest = job.widthInColumns(headings.fields[f]);
+    qreal widest = 0;
+    for (qsizetype f = 0; f < headings.fields.size(); ++f) {
+        if (f > 0)
+            columns.push_back(columns.back() +
+                              int(std::ceil(widest + job.widthInColumns(QStringLiteral(" ")))));
+        widest = job.widthInColumns(headings.fields[f]);
         for (const PrintedRow& row : rows)
             widest = std::max(widest, job.widthInColumns(row.fields[f]));
-        columns.push_back(columns.back() + int(std::ceil(widest + job.widthInColumns(QStringLiteral(" ")))));
     }
+    const qreal rowWidth = columns.back() - kListingColumn + widest;
+    const int start = std::clamp(int(std::floor(job.lineWidthInColumns() - rowWidth)) + 1, 1, kListingColumn);
+    for (int& column : columns)
+        column += start - kListingColumn;
     return columns;
 }
 

@@ -224,6 +224,51 @@ TEST_P(DatabasePdf, AThousandStationsFillHeadedNumberedPagesWithFieldsInColumns)
                                       QString::fromLatin1(GetParam()).remove(QLatin1Char(' ')));
 }
 
+// Stations whose fields fill the record, in the 10-point fixed-pitch font on Letter: the row is
+// wider than the paper holds from column 30, so it starts further left and ends on the paper, each
+// station on one line.
+TEST(DatabasePdfWidth, TheWidestStationsFitThePaperOnOneLine) {
+    QTemporaryDir dir;
+    platform::Folders folders;
+    folders.systemFolder = dir.path() + QStringLiteral("/SYSTEM/");
+    folders.sessionsFolder = dir.path() + QStringLiteral("/Sessions/");
+    QDir().mkpath(folders.systemFolder);
+    StationTable table;
+    for (int n = 1; n <= 3; ++n) {
+        StationRecord r =
+            corvalen::testing::member(qPrintable(QStringLiteral("KB%1ABC").arg(n)), "MARGARETHA LYNN",
+                                      "NET CONTROL", "NORTH SPRINGFIELD HEIGHTS", "12/31/2026");
+        r.birthday = QStringLiteral("12-25");
+        static_cast<StationRecord&>(table.slot(n)) = r;
+        QFile picture(folders.pictureOf(r.call));
+        ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
+    }
+    static_cast<StationRecord&>(table.slot(4)) = corvalen::testing::endMarker();
+    table.setEndSlot(4);
+    platform::FixedClock clock{QDate(2024, 3, 5)};
+    platform::ScriptedPrompts prompts;
+    prompts.answers = {Answer::No};
+    prompts.files = {dir.path() + QStringLiteral("/wide.pdf")};
+    platform::QtPrinters printers;
+    printers.setFont(QFont(QStringLiteral("DejaVu Sans Mono"), 10));
+    DatabaseCommands commands{prompts, printers, folders, clock, table, nullptr};
+    const QString pdf = commands.exportDatabasePdf();
+    ASSERT_FALSE(pdf.isEmpty());
+
+    constexpr double kRightEdgePoints = (8.5 - 0.25) * 72;
+    const QList<testing::PdfWord> words = testing::pdfWords(pdf);
+    int pictures = 0;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        if (words[i].text != QStringLiteral("Picture"))
+            continue;
+        ++pictures;
+        EXPECT_LE(words[i].right, kRightEdgePoints + 0.5);
+        EXPECT_DOUBLE_EQ(words[i].y, words[i - 1].y); // on the line of the date before it
+    }
+    EXPECT_EQ(pictures, 3);
+    testing::renderFirstPage(pdf, testing::testOutputFolder() + QStringLiteral("/database-wide"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Fonts, DatabasePdf, ::testing::Values("DejaVu Sans Mono", "DejaVu Sans"));
 
 } // namespace

@@ -33,8 +33,9 @@ protected:
     }
     void put(int n, const StationRecord& r) { static_cast<StationRecord&>(table.slot(n)) = r; }
 
-    static std::vector<PrintedLine> print(const StationTable& t, bool sorted) {
+    static std::vector<PrintedLine> print(const StationTable& t, bool sorted, qreal columnsPerLine = 96) {
         platform::RecordingPrinters printers;
+        printers.columnsPerLine = columnsPerLine;
         const auto job = printers.startOnPrinter({});
         printDatabaseListing(*job, t, sorted,
                              [](const QString& call) { return call == QLatin1String("W1AW"); });
@@ -118,6 +119,18 @@ TEST_F(DatabaseListing, PrintsUnsortedInSlotOrder) {
                            QStringLiteral("4.   AA1A  BOB  12-25"), QString(),
                            QStringLiteral("5.   W1AW  JIM  1-1   MEMBER      HARTFORD  01/02/2024 Picture"),
                            QString()}));
+}
+
+// A row (62 columns wide here) that would run past the paper's edge from column 30 starts as far
+// left as it must to fit, so no field is broken below itself; the columns keep their distances.
+TEST_F(DatabaseListing, ARowTooWideForThePaperFromColumn30StartsFurtherLeft) {
+    for (const auto& [columnsPerLine, firstColumn] :
+         {std::pair{92.0, 30}, {91.0, 30}, {90.0, 29}, {80.0, 19}, {40.0, 1}}) {
+        const std::vector<PrintedLine> lines = print(table, false, columnsPerLine);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines[0].front().column, firstColumn) << columnsPerLine;
+        EXPECT_EQ(lines[0].back().column - lines[0].front().column, 55) << columnsPerLine; // PICTURE
+    }
 }
 
 // A table whose end was never found reaches slot 1000 and no further; an end marker met on the way
