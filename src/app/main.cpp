@@ -7,6 +7,7 @@
 #include "platform/curl_transfers.h"
 #include "platform/event_log.h"
 #include "platform/programs.h"
+#include "platform/qt_print_setup_dialogs.h"
 #include "platform/qt_printer.h"
 #include "platform/qt_prompts.h"
 #include "platform/qt_sound_player.h"
@@ -110,6 +111,7 @@ int main(int argc, char** argv) {
     appearance::QtAppearanceDialogs appearanceDialogs(nullptr);
     platform::CurlTransfers transfers;
     platform::QtPrinters printers;
+    platform::QtPrintSetupDialogs printSetupDialogs;
     platform::DesktopShell shell;
     if (!foldersMade) {
         // Without them the station database and the pictures have no place; the operator can
@@ -203,9 +205,10 @@ int main(int argc, char** argv) {
             {settings, sound, folders.dataFolder, clock.today(), screen});
         window = std::make_unique<app::MainWindow>(app::MainWindowServices{
             folders, settings, clock, sound, prompts, keyboard, screen, outcome.updates.dbDate, transfers,
-            serverBaseUrl, printers, shell, appearanceDialogs});
+            serverBaseUrl, printers, shell, appearanceDialogs, printSetupDialogs});
         prompts.setOwner(window.get());
         appearanceDialogs.setOwner(window.get());
+        printSetupDialogs.setParent(window.get());
         // From here a failure nobody foresaw goes to the error routine, which offers the session
         // to the report and to a file before the program ends.
         app.setFailureHandler([&window](const QString& failure) {

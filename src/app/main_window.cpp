@@ -16,6 +16,7 @@
 #include "session/ui/picture_box.h"
 #include "session/ui/status_presenter.h"
 #include "session/ui/top_anchored_list.h"
+#include "settings/catalogue.h"
 #include "stations/entry_ui/member_panel.h"
 #include "stations/entry_ui/station_entry_controller.h"
 #include "stations/ui/database_commands.h"
@@ -82,10 +83,15 @@ void MainWindow::buildControllers() {
          m_s.clock, m_s.folders, m_s.sound, m_s.prompts},
         this);
 
-    m_sessionPrint =
-        std::make_unique<session::SessionPrintCommands>(m_s.prompts, m_s.printers, m_s.folders, printFont());
-    m_databaseCommands = std::make_unique<stations::DatabaseCommands>(
-        m_s.prompts, m_s.printers, m_s.folders, m_s.clock, m_ws->table(), this, printFont());
+    // The stored print font is the printers' from the start; File > Print > Font changes it for
+    // every later print of the run.
+    if (m_s.printers.count() > 0 && !settings::read(m_s.settings, settings::kPrintFont).isEmpty())
+        m_s.printers.setFont(storedPrintFont(m_s.settings));
+    m_sessionPrint = std::make_unique<session::SessionPrintCommands>(m_s.prompts, m_s.printers, m_s.folders);
+    m_databaseCommands = std::make_unique<stations::DatabaseCommands>(m_s.prompts, m_s.printers, m_s.folders,
+                                                                      m_s.clock, m_ws->table(), this);
+    m_textPrint =
+        std::make_unique<preamble::TextPrintCommands>(m_s.prompts, m_s.printers, m_s.folders, m_s.clock);
     connect(m_figures->change, &QPushButton::clicked, this, [this] { openRosterWindow(false); });
     connect(m_endOfNet, &QPushButton::clicked, this, &MainWindow::endTheNet);
 }

@@ -4,12 +4,14 @@
 #include "platform/clock.h"
 #include "platform/folders.h"
 #include "platform/keyboard_locks.h"
+#include "platform/print_setup.h"
 #include "platform/printer.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 #include "platform/shell.h"
 #include "platform/sound.h"
 #include "platform/transfer.h"
+#include "preamble/text_printout.h"
 #include "roster/ui/roster_window.h"
 #include "stations/entry_ui/station_entry_controller.h"
 #include "stations/ui/database_commands.h"
@@ -80,6 +82,7 @@ struct MainWindowServices {
     platform::Printers& printers;
     platform::Shell& shell;                           // opens the callsign service's web pages
     appearance::AppearanceDialogs& appearanceDialogs; // the Format menu's font and colour dialogs
+    platform::PrintSetupDialogs& printSetupDialogs;   // File > Print > Font and Page Setup
 };
 
 // The menus of the main window, made in their order on the menu bar in one place; each part of
@@ -187,6 +190,7 @@ private:
     lookup::LookupController* m_lookup = nullptr;
     std::unique_ptr<session::SessionPrintCommands> m_sessionPrint;
     std::unique_ptr<stations::DatabaseCommands> m_databaseCommands;
+    std::unique_ptr<preamble::TextPrintCommands> m_textPrint;
     QPointer<roster::RosterWindow> m_roster;
     QTimer* m_identificationTimer = nullptr; // IDTimer; runs while the user is net control
     reminders::BirthdayTune* m_birthdayTune = nullptr;

@@ -109,6 +109,20 @@ void MainWindow::buildFileMenu() {
     m_menus.print->setObjectName(QStringLiteral("mnuFilePrint"));
     connect(addNamedAction(m_menus.print, "&Session", "mnuFilePrintSession"), &QAction::triggered, this,
             [this] { m_sessionPrint->printSession(sessionPrintout()); });
+    // The texts' printing faults go unannounced, as they always did; the log keeps them.
+    const auto printText = [this](const preamble::TextPrintout& text) {
+        if (const platform::Result printed = m_textPrint->print(text); !printed)
+            qCWarning(lcWindow).noquote() << "printing" << text.title << "failed:" << printed.error();
+    };
+    connect(addNamedAction(m_menus.print, "P&reamble", "mnuFilePrintPreamble"), &QAction::triggered, this,
+            [this, printText] { printText(preamble::preamblePrintout(m_s.folders)); });
+    connect(addNamedAction(m_menus.print, "&Instructions", "mnuFilePrintInstructions"), &QAction::triggered,
+            this, [this, printText] { printText(preamble::instructionsPrintout(m_s.folders)); });
+    m_menus.print->addSeparator();
+    connect(addNamedAction(m_menus.print, "&Font", "mnuFilePrintFont"), &QAction::triggered, this,
+            [this] { platform::choosePrintFont(m_s.printers, m_s.printSetupDialogs, m_s.prompts); });
+    connect(addNamedAction(m_menus.print, "&Page Setup", "mnuFilePrintPageSetup"), &QAction::triggered, this,
+            [this] { platform::choosePageSetup(m_s.printers, m_s.printSetupDialogs, m_s.prompts); });
     connect(addNamedAction(file, "&Display Database", "mnuFileDisplayDatabase"), &QAction::triggered, this,
             [this] { m_databaseCommands->displayDatabase(); });
     connect(addNamedAction(file, "&PrintDatabase", "mnuFilePrintDatabase"), &QAction::triggered, this,
@@ -122,6 +136,10 @@ void MainWindow::buildFileMenu() {
     });
     connect(addNamedAction(pdf, "&Database", "mnuFileExportPdfDatabase"), &QAction::triggered, this,
             [this] { (void)m_databaseCommands->exportDatabasePdf(); });
+    connect(addNamedAction(pdf, "P&reamble", "mnuFileExportPdfPreamble"), &QAction::triggered, this,
+            [this] { (void)m_textPrint->exportPdf(preamble::preamblePrintout(m_s.folders)); });
+    connect(addNamedAction(pdf, "&Instructions", "mnuFileExportPdfInstructions"), &QAction::triggered, this,
+            [this] { (void)m_textPrint->exportPdf(preamble::instructionsPrintout(m_s.folders)); });
     connect(addNamedAction(file, "&Restore Database Backup", "mnuFileRestoreBackup"), &QAction::triggered,
             this, [this] {
                 auto* dialog =

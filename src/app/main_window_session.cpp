@@ -2,7 +2,6 @@
 #include "main_window.h"
 #include "panels/main_panels.h"
 #include "platform/text_codec.h"
-#include "print_font.h"
 #include "program_values.h"
 #include "session/session_printout.h"
 #include "session/ui/status_presenter.h"
@@ -12,7 +11,7 @@
 namespace corvalen::app {
 
 QFont MainWindow::printFont() const {
-    return storedPrintFont(m_s.settings);
+    return m_s.printers.font();
 }
 
 session::SessionPrintout MainWindow::sessionPrintout() const {

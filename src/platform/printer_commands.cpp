@@ -23,11 +23,11 @@ Message printerErrorMessage() {
     return m;
 }
 
-bool printOnPrinter(Printers& printers, Prompts& prompts, const QString& documentName, const QFont& font,
+bool printOnPrinter(Printers& printers, Prompts& prompts, const PrintHeading& heading, const QFont& font,
                     const PrintContent& content) {
     if (printers.count() == 0)
         return false;
-    const auto job = printers.startOnPrinter(documentName);
+    const auto job = printers.startOnPrinter(heading);
     if (runJob(*job, font, content).ok())
         return true;
     // The reason stays unsaid: the operator is told to look at the printer, as the net always was.
@@ -35,8 +35,8 @@ bool printOnPrinter(Printers& printers, Prompts& prompts, const QString& documen
     return false;
 }
 
-QString exportPdf(Printers& printers, Prompts& prompts, const PdfExport& where, const QFont& font,
-                  const PrintContent& content) {
+QString exportPdf(Printers& printers, Prompts& prompts, const PdfExport& where, const PrintHeading& heading,
+                  const QFont& font, const PrintContent& content) {
     // The dialog must open in a folder that is there; a failure to make it leaves the dialog to say.
     (void)QDir().mkpath(where.folder);
     FileDialog dialog;
@@ -49,7 +49,7 @@ QString exportPdf(Printers& printers, Prompts& prompts, const PdfExport& where, 
         return {};
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
         path += QStringLiteral(".pdf");
-    const auto job = printers.startPdf(path);
+    const auto job = printers.startPdf(path, heading);
     const Result written = runJob(*job, font, content);
     if (written.ok())
         return path;

@@ -18,7 +18,8 @@ Message printerErrorMessage();
 
 // Prints on the default printer. With no printer installed it does nothing and shows nothing; any
 // failure shows printerErrorMessage(). Returns whether the document went out.
-bool printOnPrinter(Printers& printers, Prompts& prompts, const QString& documentName, const QFont& font,
+// Every page is headed by `heading`.
+bool printOnPrinter(Printers& printers, Prompts& prompts, const PrintHeading& heading, const QFont& font,
                     const PrintContent& content);
 
 // What "Export to PDF" offers in its save dialog.
@@ -30,7 +31,7 @@ struct PdfExport {
 // Asks for a PDF file and writes into it exactly what printOnPrinter() would print; works without
 // any printer. A cancelled dialog does nothing; a name without ".pdf" gets it; a failure is shown.
 // Returns the file written, "" when none was.
-QString exportPdf(Printers& printers, Prompts& prompts, const PdfExport& where, const QFont& font,
-                  const PrintContent& content);
+QString exportPdf(Printers& printers, Prompts& prompts, const PdfExport& where, const PrintHeading& heading,
+                  const QFont& font, const PrintContent& content);
 
 } // namespace corvalen::platform

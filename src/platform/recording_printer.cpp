@@ -2,14 +2,16 @@
 
 namespace corvalen::platform {
 
-std::unique_ptr<PrintJob> RecordingPrinters::startOnPrinter(const QString& /*documentName*/) {
-    documents.push_back(std::make_shared<RecordedDocument>());
-    return std::make_unique<RecordingPrintJob>(documents.back(), failAtEnd);
+std::unique_ptr<PrintJob> RecordingPrinters::startOnPrinter(const PrintHeading& heading) {
+    return startPdf(QString(), heading);
 }
 
-std::unique_ptr<PrintJob> RecordingPrinters::startPdf(const QString& path) {
+std::unique_ptr<PrintJob> RecordingPrinters::startPdf(const QString& path, const PrintHeading& heading) {
     auto document = std::make_shared<RecordedDocument>();
     document->pdfPath = path;
+    document->heading = heading;
+    document->pageLayout = pageLayout();
+    document->columnsPerLine = columnsPerLine;
     documents.push_back(document);
     return std::make_unique<RecordingPrintJob>(document, failAtEnd);
 }

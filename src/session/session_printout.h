@@ -23,15 +23,19 @@ struct SessionPrintout {
 };
 
 // The session on paper: three empty lines, the heading at column 30, an empty line, then each
-// check-in numbered from 1 at column 30. The caller ends the document.
+// check-in numbered from 1 at column 30, its line at the one column after the widest number. The
+// caller ends the document.
 void printSessionPages(platform::PrintJob& job, const SessionPrintout& session);
 
-// File > Print > Session and File > Export to PDF for the session.
+// What heads each page: the net's session and the day it is printed.
+platform::PrintHeading sessionHeading(const SessionPrintout& session);
+
+// File > Print > Session and File > Export to PDF for the session, in the printers' current font.
 class SessionPrintCommands {
 public:
     SessionPrintCommands(platform::Prompts& prompts, platform::Printers& printers,
-                         const platform::Folders& folders, QFont printFont)
-        : m_prompts(prompts), m_printers(printers), m_folders(folders), m_font(std::move(printFont)) {}
+                         const platform::Folders& folders)
+        : m_prompts(prompts), m_printers(printers), m_folders(folders) {}
 
     // Prints on the default printer; nothing at all when no printer is installed, the printer
     // error message when printing fails.
@@ -46,7 +50,6 @@ private:
     platform::Prompts& m_prompts;
     platform::Printers& m_printers;
     const platform::Folders& m_folders;
-    QFont m_font;
 };
 
 } // namespace corvalen::session

@@ -40,8 +40,14 @@ DatabaseDisplay databaseDisplay(const StationTable& table, bool sorted);
 // Whether the station with this call has a picture.
 using HasPicture = std::function<bool(const QString& call)>;
 
-// Prints the listing from the current line on (each station at column 30, followed by an empty
-// line); the caller starts and ends the document.
+// The printed listing's column headings, one for each field.
+QStringList listingHeadings();
+
+// Prints the listing from the current line on: the column headings (repeated at the top of every
+// page), then each station from column
+// 30 (its number, the station line's fields and "Picture" when it has one, each field at its own
+// column measured in the job's font so fields line up whatever the font), followed by an empty line;
+// the caller starts and ends the document.
 void printDatabaseListing(platform::PrintJob& job, const StationTable& table, bool sorted,
                           const HasPicture& hasPicture);
 

@@ -31,9 +31,9 @@ public:
     }
 
     app::MainWindow& open(QSize screen = QSize(1280, 1024)) {
-        window = std::make_unique<app::MainWindow>(
-            app::MainWindowServices{home.folders, *settings, clock, sound, prompts, keyboard, screen,
-                                    QString(), transfers, serverBaseUrl, printers, shell, appearanceDialogs});
+        window = std::make_unique<app::MainWindow>(app::MainWindowServices{
+            home.folders, *settings, clock, sound, prompts, keyboard, screen, QString(), transfers,
+            serverBaseUrl, printers, shell, appearanceDialogs, printSetupDialogs});
         window->load();
         return *window;
     }
@@ -102,6 +102,7 @@ public:
     platform::RecordingPrinters printers;
     platform::RecordingShell shell;
     appearance::ScriptedAppearanceDialogs appearanceDialogs;
+    platform::ScriptedPrintSetupDialogs printSetupDialogs;
     // The distribution server: a folder of this home, reached through file URLs.
     QString serverFolder = home.dir.path() + QStringLiteral("/server/");
     QUrl serverBaseUrl = QUrl::fromLocalFile(serverFolder);

@@ -23,7 +23,7 @@ protected:
 // A column is the font's average character width on the printer (the lowercase letters'; one width
 // for this fixed-pitch font), so column 30 starts 29 widths to the right of column 1.
 TEST_F(QtPrinterTest, AColumnIsTheAverageCharacterWidthOfThePrinterFont) {
-    const auto job = printers.startPdf(pdf());
+    const auto job = printers.startPdf(pdf(), {});
     job->setFont(kFont);
     job->printAt(1, QStringLiteral("LEFT"));
     job->printAt(30, QStringLiteral("RIGHT"));
@@ -41,7 +41,7 @@ TEST_F(QtPrinterTest, AColumnIsTheAverageCharacterWidthOfThePrinterFont) {
 // No page is written past its bottom: a full page moves on to the next, every line kept in order.
 TEST_F(QtPrinterTest, PagesBreakByThemselvesWhenFull) {
     constexpr int kLines = 200;
-    const auto job = printers.startPdf(pdf());
+    const auto job = printers.startPdf(pdf(), {});
     job->setFont(kFont);
     for (int n = 1; n <= kLines; ++n) {
         job->printAt(5, QStringLiteral("LINE%1").arg(n));
@@ -64,9 +64,37 @@ TEST_F(QtPrinterTest, PagesBreakByThemselvesWhenFull) {
         EXPECT_EQ(lines[n - 1].trimmed(), QStringLiteral("LINE%1").arg(n));
 }
 
+// The page set-up chosen last is what a job starts from: a landscape Letter page is 792 by 612
+// points. With a heading, every page shows its title, its date and its number out of the whole.
+TEST_F(QtPrinterTest, AJobTakesThePageSetUpAndHeadsAndNumbersEveryPage) {
+    QPageLayout landscape = printers.pageLayout();
+    landscape.setOrientation(QPageLayout::Landscape);
+    printers.setPageLayout(landscape);
+    const auto job = printers.startPdf(pdf(), {QStringLiteral("NET LIST"), QDate(2024, 3, 5)});
+    job->setFont(kFont);
+    for (int n = 1; n <= 100; ++n) {
+        job->printAt(1, QStringLiteral("LINE%1").arg(n));
+        job->newLine();
+    }
+    ASSERT_TRUE(job->endDocument().ok());
+
+    EXPECT_THAT(testing::popplerOutput(QStringLiteral("pdfinfo"), {pdf()}).toStdString(),
+                ::testing::HasSubstr("792 x 612 pts"));
+    const QList<QStringList> pages = testing::pdfPages(pdf());
+    ASSERT_GE(pages.size(), 2);
+    QStringList lines;
+    for (qsizetype p = 0; p < pages.size(); ++p) {
+        EXPECT_EQ(pages[p].first().simplified(), QStringLiteral("NET LIST 3/5/2024"));
+        EXPECT_EQ(pages[p].last().simplified(), QStringLiteral("Page %1 of %2").arg(p + 1).arg(pages.size()));
+        lines << pages[p].mid(1, pages[p].size() - 2);
+    }
+    ASSERT_EQ(lines.size(), 100); // no line lost under a heading or a page number
+    EXPECT_EQ(lines.last().trimmed(), QStringLiteral("LINE100"));
+}
+
 TEST_F(QtPrinterTest, APdfThatCannotBeWrittenIsAFailure) {
     const QString path = dir.path() + QStringLiteral("/no such folder/out.pdf");
-    const auto job = printers.startPdf(path);
+    const auto job = printers.startPdf(path, {});
     job->printAt(1, QStringLiteral("TEXT"));
     const Result r = job->endDocument();
     EXPECT_FALSE(r.ok());
@@ -79,7 +107,7 @@ TEST_F(QtPrinterTest, TextPastTheRightEdgeGoesOnBelowAtItsColumn) {
     const QString longLine =
         QStringLiteral("1. KB7ABC MARGARETHA      12-25 NET CONTROL NORTH SPRINGFIELD HEIGHTS "
                        "12/31/2026 Picture END");
-    const auto job = printers.startPdf(pdf());
+    const auto job = printers.startPdf(pdf(), {});
     job->setFont(kFont);
     job->printAt(30, longLine);
     job->newLine();
@@ -105,7 +133,7 @@ TEST_F(QtPrinterTest, TextKeptOnOneLineIsSetSmallerOrCutShortButNeverBroken) {
     const QString wide =
         QStringLiteral("TRAFFIC   COUNT   4   73  BARTHOLOMEW MAXIMILIAN FITZGERALD  KF7SAM");
     const QString tooWide = QStringLiteral("WORD ").repeated(200) + QStringLiteral("KF7SAM");
-    const auto job = printers.startPdf(pdf());
+    const auto job = printers.startPdf(pdf(), {});
     job->setFont(QFont(QStringLiteral("DejaVu Serif"), 12));
     job->printOnOneLine(30, wide);
     job->newLine();

@@ -36,7 +36,7 @@ report::Radiogram sallysReport() {
 
 TEST(RadiogramTest, PrintsEveryItemAtItsColumn) {
     platform::RecordingPrinters printers;
-    auto job = printers.startOnPrinter(QStringLiteral("report"));
+    auto job = printers.startOnPrinter({QStringLiteral("report"), {}});
     report::printRadiogram(*job, sallysReport(), QStringLiteral("12"));
     ASSERT_TRUE(job->endDocument().ok());
     const std::vector<platform::PrintedLine> expected = {

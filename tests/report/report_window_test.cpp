@@ -169,7 +169,10 @@ TEST_F(ReportWindowTest, ThePdfHoldsTheRadiogram) {
     for (const QString& l : layout.split(QLatin1Char('\n')))
         if (!l.trimmed().isEmpty())
             lines << l.simplified();
-    ASSERT_EQ(lines.size(), 5) << layout.toStdString();
+    // The page is headed by the window's title and today, and numbered at its foot.
+    ASSERT_EQ(lines.size(), 7) << layout.toStdString();
+    EXPECT_EQ(lines.takeFirst(), QStringLiteral("CSPN MONTHLY REPORT 3/5/2024"));
+    EXPECT_EQ(lines.takeLast(), QStringLiteral("Page 1 of 1"));
     EXPECT_EQ(lines[0], QStringLiteral("NUMBER PRECEDENCE HX STATION OF ORIGIN CHECK PLACE OF ORIGIN DATE"));
     EXPECT_EQ(lines[1], QStringLiteral("12 ROUTINE G AC7SA 17 03/05/24"));
     EXPECT_EQ(lines[2], QStringLiteral("TO: BOB K0BOB"));

@@ -33,9 +33,10 @@ protected:
     }
     void put(int n, const StationRecord& r) { static_cast<StationRecord&>(table.slot(n)) = r; }
 
-    static std::vector<PrintedLine> print(const StationTable& t, bool sorted) {
+    static std::vector<PrintedLine> print(const StationTable& t, bool sorted, qreal columnsPerLine = 96) {
         platform::RecordingPrinters printers;
-        const auto job = printers.startOnPrinter(QString());
+        printers.columnsPerLine = columnsPerLine;
+        const auto job = printers.startOnPrinter({});
         printDatabaseListing(*job, t, sorted,
                              [](const QString& call) { return call == QLatin1String("W1AW"); });
         (void)job->endDocument();
@@ -84,25 +85,52 @@ TEST_F(DatabaseListing, SortingIgnoresCaseAndKeepsSlotOrderForEqualLines) {
                             QStringLiteral(" 1 W1AW bob"), QStringLiteral(" 4 W1AW Carl")));
 }
 
-TEST_F(DatabaseListing, PrintsSortedAtColumn30WithSlotPictureAndAnEmptyLineAfterEach) {
-    EXPECT_THAT(
-        print(table, true),
-        ElementsAre(at(30, QStringLiteral("4  AA1A BOB 12-25   ")), PrintedLine{},
-                    at(30, QStringLiteral("3  K2ABC ANN  MEMBER BOSTON ")), PrintedLine{},
-                    at(30, QStringLiteral("5  W1AW JIM 1-1 MEMBER HARTFORD 01/02/2024 Picture")),
-                    PrintedLine{},
-                    at(30, QStringLiteral("1  W1AW JOHN 3-7 NET CONTROL NEWINGTON 03/05/2024 Picture")),
-                    PrintedLine{}));
+// What a fixed-pitch printer shows, from column 30 on; "!" marks a line that starts elsewhere.
+QStringList fromColumn30(const std::vector<PrintedLine>& lines) {
+    QStringList shown;
+    for (const PrintedLine& line : lines) {
+        const QString text = testing::fixedPitch(line);
+        shown << (text.isEmpty() || text.startsWith(QString(29, QLatin1Char(' ')) + QChar(text.trimmed()[0]))
+                      ? text.mid(29)
+                      : QStringLiteral("!") + text);
+    }
+    return shown;
+}
+
+const QString kHeadings = QStringLiteral("SLOT CALL  NAME BDAY  STATUS      CITY      LAST IN    PICTURE");
+
+// Column headings first; then each station with an empty line after it, every field at its own
+// column: one past the widest of that field, so no field runs into the next.
+TEST_F(DatabaseListing, PrintsSortedUnderColumnHeadingsWithSlotPictureAndAnEmptyLineAfterEach) {
+    EXPECT_EQ(fromColumn30(print(table, true)),
+              QStringList({kHeadings, QString(), QStringLiteral("4    AA1A  BOB  12-25"), QString(),
+                           QStringLiteral("3    K2ABC ANN        MEMBER      BOSTON"), QString(),
+                           QStringLiteral("5    W1AW  JIM  1-1   MEMBER      HARTFORD  01/02/2024 Picture"),
+                           QString(),
+                           QStringLiteral("1    W1AW  JOHN 3-7   NET CONTROL NEWINGTON 03/05/2024 Picture"),
+                           QString()}));
 }
 
 TEST_F(DatabaseListing, PrintsUnsortedInSlotOrder) {
-    EXPECT_THAT(
-        print(table, false),
-        ElementsAre(at(30, QStringLiteral("   1. W1AW JOHN 3-7 NET CONTROL NEWINGTON 03/05/2024 Picture")),
-                    PrintedLine{}, at(30, QStringLiteral("   3. K2ABC ANN  MEMBER BOSTON ")), PrintedLine{},
-                    at(30, QStringLiteral("   4. AA1A BOB 12-25   ")), PrintedLine{},
-                    at(30, QStringLiteral("   5. W1AW JIM 1-1 MEMBER HARTFORD 01/02/2024 Picture")),
-                    PrintedLine{}));
+    EXPECT_EQ(fromColumn30(print(table, false)),
+              QStringList({kHeadings, QString(),
+                           QStringLiteral("1.   W1AW  JOHN 3-7   NET CONTROL NEWINGTON 03/05/2024 Picture"),
+                           QString(), QStringLiteral("3.   K2ABC ANN        MEMBER      BOSTON"), QString(),
+                           QStringLiteral("4.   AA1A  BOB  12-25"), QString(),
+                           QStringLiteral("5.   W1AW  JIM  1-1   MEMBER      HARTFORD  01/02/2024 Picture"),
+                           QString()}));
+}
+
+// A row (62 columns wide here) that would run past the paper's edge from column 30 starts as far
+// left as it must to fit, so no field is broken below itself; the columns keep their distances.
+TEST_F(DatabaseListing, ARowTooWideForThePaperFromColumn30StartsFurtherLeft) {
+    for (const auto& [columnsPerLine, firstColumn] :
+         {std::pair{92.0, 30}, {91.0, 30}, {90.0, 29}, {80.0, 19}, {40.0, 1}}) {
+        const std::vector<PrintedLine> lines = print(table, false, columnsPerLine);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines[0].front().column, firstColumn) << columnsPerLine;
+        EXPECT_EQ(lines[0].back().column - lines[0].front().column, 55) << columnsPerLine; // PICTURE
+    }
 }
 
 // A table whose end was never found reaches slot 1000 and no further; an end marker met on the way

@@ -25,6 +25,22 @@ inline platform::PrintedLine at(int column, const QString& text) {
     return {{column, text}};
 }
 
+// A recorded line as a fixed-pitch printer would show it: each text from its column on (column 1
+// is the first character), trailing spaces dropped. A text that starts before the end of the one
+// before it is shown overlapping it, so an overlap is seen in the result.
+inline QString fixedPitch(const platform::PrintedLine& line) {
+    QString shown;
+    for (const platform::PrintedText& t : line) {
+        const qsizetype start = t.column - 1;
+        if (shown.size() < start)
+            shown = shown.leftJustified(start, QLatin1Char(' '));
+        shown = shown.left(start) + t.text + shown.mid(start + t.text.size());
+    }
+    while (shown.endsWith(QLatin1Char(' ')))
+        shown.chop(1);
+    return shown;
+}
+
 // The standard output of a poppler tool run on a PDF; fails the test when the tool is missing or
 // refuses the file (the project's scripts install poppler-utils for the tests).
 inline QString popplerOutput(const QString& tool, const QStringList& arguments) {

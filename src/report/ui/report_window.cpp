@@ -154,8 +154,8 @@ void ReportWindow::numberUsed(const QString& number) {
 
 void ReportWindow::printReport() {
     const QString number = m_number->text();
-    if (platform::printOnPrinter(m_s.printers, m_s.prompts, windowTitle(), radiogramPrintFont(),
-                                 content(number)))
+    if (platform::printOnPrinter(m_s.printers, m_s.prompts, {windowTitle(), m_s.clock.today()},
+                                 radiogramPrintFont(), content(number)))
         numberUsed(number);
 }
 
@@ -163,8 +163,9 @@ QString ReportWindow::exportPdf() {
     const QString name =
         QStringLiteral("Report %1.pdf").arg(m_s.clock.today().toString(QStringLiteral("yyMMdd")));
     const QString number = m_number->text();
-    const QString written = platform::exportPdf(m_s.printers, m_s.prompts, {m_s.folders.sessionsFolder, name},
-                                                radiogramPrintFont(), content(number));
+    const QString written =
+        platform::exportPdf(m_s.printers, m_s.prompts, {m_s.folders.sessionsFolder, name},
+                            {windowTitle(), m_s.clock.today()}, radiogramPrintFont(), content(number));
     if (!written.isEmpty())
         numberUsed(number);
     return written;

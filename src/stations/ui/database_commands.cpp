@@ -27,9 +27,9 @@ platform::Message printSortedQuestion(const QString& title) {
 
 DatabaseCommands::DatabaseCommands(platform::Prompts& prompts, platform::Printers& printers,
                                    const platform::Folders& folders, const platform::Clock& clock,
-                                   const StationTable& table, QWidget* parent, QFont printFont)
+                                   const StationTable& table, QWidget* parent)
     : m_prompts(prompts), m_printers(printers), m_folders(folders), m_clock(clock), m_table(table),
-      m_parent(parent), m_font(std::move(printFont)) {}
+      m_parent(parent) {}
 
 void DatabaseCommands::displayDatabase() {
     const platform::Answer answer = m_prompts.ask(
@@ -48,7 +48,7 @@ void DatabaseCommands::printDatabase() {
     const platform::Answer answer = m_prompts.ask(printSortedQuestion(QStringLiteral("Print Database")));
     if (answer == platform::Answer::Cancel)
         return;
-    platform::printOnPrinter(m_printers, m_prompts, QStringLiteral("Station database"), m_font,
+    platform::printOnPrinter(m_printers, m_prompts, heading(), m_printers.font(),
                              listing(answer == platform::Answer::Yes));
 }
 
@@ -58,8 +58,12 @@ QString DatabaseCommands::exportDatabasePdf() {
         return {};
     const QString name = QStringLiteral("Database ") + m_clock.today().toString(QStringLiteral("yyMMdd")) +
                          QStringLiteral(".pdf");
-    return platform::exportPdf(m_printers, m_prompts, {m_folders.sessionsFolder, name}, m_font,
-                               listing(answer == platform::Answer::Yes));
+    return platform::exportPdf(m_printers, m_prompts, {m_folders.sessionsFolder, name}, heading(),
+                               m_printers.font(), listing(answer == platform::Answer::Yes));
+}
+
+platform::PrintHeading DatabaseCommands::heading() const {
+    return {QStringLiteral("STATION DATABASE"), m_clock.today()};
 }
 
 platform::PrintContent DatabaseCommands::listing(bool sorted) const {

@@ -20,10 +20,10 @@ class SortWindow;
 // the database. Reads the table as it stands at each command.
 class DatabaseCommands {
 public:
-    // `parent` owns the listing window; `printFont` is the font the printouts use.
+    // `parent` owns the listing window; the printouts use the printers' current font.
     DatabaseCommands(platform::Prompts& prompts, platform::Printers& printers,
                      const platform::Folders& folders, const platform::Clock& clock,
-                     const StationTable& table, QWidget* parent, QFont printFont);
+                     const StationTable& table, QWidget* parent);
 
     // Asks whether to sort, then fills and shows frmSort without waiting; Cancel shows nothing.
     void displayDatabase();
@@ -43,6 +43,8 @@ public:
 private:
     // Two empty lines, then the listing: what goes on paper and into the PDF alike.
     platform::PrintContent listing(bool sorted) const;
+    // "STATION DATABASE" and today, at the top of every page.
+    platform::PrintHeading heading() const;
 
     platform::Prompts& m_prompts;
     platform::Printers& m_printers;
@@ -50,7 +52,6 @@ private:
     const platform::Clock& m_clock;
     const StationTable& m_table;
     QWidget* m_parent;
-    QFont m_font;
     QPointer<SortWindow> m_window;
 };
 

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/print_setup.h"
+
+class QWidget;
+
+namespace corvalen::platform {
+
+// The print font in Qt's font dialog; the page set-up in Qt's page set-up dialog on the default
+// printer.
+class QtPrintSetupDialogs final : public PrintSetupDialogs {
+public:
+    explicit QtPrintSetupDialogs(QWidget* parent = nullptr) : m_parent(parent) {}
+    void setParent(QWidget* parent) { m_parent = parent; }
+    Expected<std::optional<QFont>> choosePrintFont(const QFont& current) override;
+    Expected<std::optional<QPageLayout>> choosePageLayout(const QPageLayout& current) override;
+
+private:
+    QWidget* m_parent;
+};
+
+} // namespace corvalen::platform
