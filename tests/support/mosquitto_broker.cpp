@@ -64,15 +64,10 @@ QString MosquittoBroker::start() {
 void MosquittoBroker::stop() {
     if (!running())
         return;
-    m_broker.terminate();
-    // The broker keeps its signals blocked outside its wait for the network and an idle broker may
-    // wait long: a connection wakes it to see the signal.
-    QTcpSocket wake;
-    wake.connectToHost(QHostAddress::LocalHost, quint16(m_port));
-    if (!waitForExit(m_broker)) {
-        m_broker.kill();
-        waitForExit(m_broker);
-    }
+    // Killed, as a broker that dies or loses its power: it keeps nothing anyway, and an idle
+    // Mosquitto may take up to half a minute to notice a SIGTERM.
+    m_broker.kill();
+    waitForExit(m_broker);
 }
 
 QString MosquittoBroker::publish(const QString& topic, const QByteArray& payload, bool retain) const {
