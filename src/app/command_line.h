@@ -1,5 +1,8 @@
 #pragma once
 
+#include "share/share_address.h"
+
+#include <optional>
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +18,8 @@ struct CommandLine {
     Action action = Action::Run;
     QString text;
     QString serverOverride; // --server's value: the distribution server for this run; "" when not given
+    std::optional<share::ShareAddress> shareOverride; // --share: the shared net for this run
+    QString positionOverride; // --position: this position's name for this run; "" when not given
 };
 
 // Reads the arguments, the program's name first. --help and --version win over everything else on

@@ -2,6 +2,7 @@
 
 #include "merged_net.h"
 #include "platform/result.h"
+#include "share_address.h"
 
 #include <condition_variable>
 #include <map>
@@ -14,16 +15,6 @@
 struct mosquitto;
 
 namespace corvalen::share {
-
-// Where the broker is and who this position is to it.
-struct BrokerAccount {
-    QString host;
-    int port = 1883;
-    bool tls = false; // mqtts: the system's CA store, or caFile when given
-    QString caFile;
-    QString user; // none when empty
-    QString password;
-};
 
 // The net this position shares, and its own name in it.
 struct ShareSeat {
