@@ -12,11 +12,12 @@ set -euo pipefail
 RUN_PACKAGES=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-multimedia-dev libgl-dev libx11-dev
-    zlib1g-dev libcurl4-openssl-dev
+    zlib1g-dev libcurl4-openssl-dev libmosquitto-dev
     libqt6sql6-sqlite
     fonts-dejavu-core fonts-liberation
 )
-# Only the tests and benchmarks: the test libraries, the loopback servers, the outside oracles
+# Only the tests and benchmarks: the test libraries, the loopback servers (web, FTP, and the MQTT
+# broker with its command-line publisher), the outside oracles
 # (unzip and openssl check the self-extractor; zip makes foreign archives; poppler-utils reads back
 # the printouts written as PDF; unrtf reads back the rich text), a virtual X display, xdotool to
 # drive the real program, ImageMagick's import to take screenshots of it, a D-Bus session bus and the accessibility bus
@@ -25,6 +26,7 @@ RUN_PACKAGES=(
 TEST_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     python3 python3-pyftpdlib
+    mosquitto mosquitto-clients
     zip unzip openssl
     poppler-utils unrtf
     npm

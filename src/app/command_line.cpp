@@ -33,6 +33,25 @@ void readExport(const QCommandLineParser& parser, const QString& format, const Q
     line.action = CommandLine::Action::Export;
 }
 
+// --share and --position, refused here when they cannot be used, before anything starts.
+void readShareOptions(CommandLine& line, const std::optional<QString>& share, const QString& position,
+                      const QString& program) {
+    const auto refuse = [&](const QString& reason) {
+        line.action = CommandLine::Action::Refuse;
+        line.text = reason + QStringLiteral("\nTry \"%1 --help\".\n").arg(program);
+    };
+    if (share) {
+        auto address = share::parseShareAddress(*share);
+        if (!address.ok())
+            return refuse(address.error());
+        line.shareOverride = std::move(address).value();
+    }
+    if (!position.isEmpty() && !share::isValidName(position))
+        return refuse(QStringLiteral("A position's name is 1 to 40 letters, digits, '.', '_' or '-': \"%1\".")
+                          .arg(position));
+    line.positionOverride = position;
+}
+
 } // namespace
 
 CommandLine readCommandLine(const QStringList& arguments) {
@@ -66,6 +85,18 @@ CommandLine readCommandLine(const QStringList& arguments) {
                                 QStringLiteral("yyyy-mm-dd"));
     parser.addOptions({importSessions, exportHistory, from, to});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The file --export writes."));
+    const QCommandLineOption share(
+        QStringLiteral("share"),
+        QStringLiteral("Share the running net with other logging positions for this run: "
+                       "mqtt://[user[:password]@]host[:port]/net or mqtts://..."),
+        QStringLiteral("URL"));
+    parser.addOption(share);
+    const QCommandLineOption position(
+        QStringLiteral("position"),
+        QStringLiteral(
+            "This logging position's name in the shared net for this run (default: the operator's call)."),
+        QStringLiteral("NAME"));
+    parser.addOption(position);
 
     const bool parsed = parser.parse(arguments);
     CommandLine line;
@@ -100,6 +131,8 @@ CommandLine readCommandLine(const QStringList& arguments) {
         line.importFolder = parser.value(importSessions);
     } else {
         line.serverOverride = parser.value(server);
+        readShareOptions(line, parser.isSet(share) ? std::optional(parser.value(share)) : std::nullopt,
+                         parser.value(position), program);
     }
     return line;
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "share/share_address.h"
+
+#include <optional>
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -24,6 +27,8 @@ struct CommandLine {
     QDate from; // --from and --to of --export, both days included
     QDate to;
     QString exportFile;
+    std::optional<share::ShareAddress> shareOverride; // --share: the shared net for this run
+    QString positionOverride; // --position: this position's name for this run; "" when not given
 };
 
 // Reads the arguments, the program's name first. --help and --version win over everything else on

@@ -12,6 +12,7 @@ Q_LOGGING_CATEGORY(lcSession, "qtx.session")
 Q_LOGGING_CATEGORY(lcStations, "qtx.stations")
 Q_LOGGING_CATEGORY(lcWindow, "qtx.window")
 Q_LOGGING_CATEGORY(lcReport, "qtx.report")
+Q_LOGGING_CATEGORY(lcShare, "qtx.share")
 
 namespace corvalen::platform {
 

@@ -81,6 +81,18 @@ inline constexpr TextSetting kServerFtpPassword{"Server", "FtpPassword", "Kd738P
 // uploads it until an upload succeeds.
 inline constexpr BooleanSetting kDatabaseUploadPending{"Server", "UploadPending", "False"};
 
+// The net shared with other logging positions through an MQTT broker. BrokerURL is
+// "mqtt://host[:port]/net" or "mqtts://..."; its net is the net shared unless Net names one. An
+// empty Position means the operator's call ("User Call"). User and Password are the broker's
+// account (this file is its owner's only); CAFile, when given, is trusted for mqtts in place of
+// the system's CA store.
+inline constexpr TextSetting kShareBrokerUrl{"Share", "BrokerURL"};
+inline constexpr TextSetting kShareNet{"Share", "Net"};
+inline constexpr TextSetting kSharePosition{"Share", "Position"};
+inline constexpr TextSetting kShareUser{"Share", "User"};
+inline constexpr TextSetting kSharePassword{"Share", "Password"};
+inline constexpr TextSetting kShareCaFile{"Share", "CAFile"};
+
 // Which Christmas tune plays next: 1 or 2.
 inline constexpr IntegerSetting kChristmasSong{"Xmas", "Song", "1"};
 

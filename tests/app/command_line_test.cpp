@@ -78,5 +78,26 @@ TEST(CommandLine, AnExportWithoutAFormatARangeOrOneFileIsRefused) {
     }
 }
 
+TEST(CommandLine, ShareAndPositionGiveThisRunsSharedNet) {
+    EXPECT_FALSE(read({}).shareOverride);
+    const CommandLine line =
+        read({"--share", "mqtts://n0log:pw@broker.example.org/MORNING", "--position=N0LOG-2"});
+    ASSERT_EQ(line.action, CommandLine::Action::Run) << line.text.toStdString();
+    ASSERT_TRUE(line.shareOverride);
+    EXPECT_EQ(line.shareOverride->account.host, QStringLiteral("broker.example.org"));
+    EXPECT_TRUE(line.shareOverride->account.tls);
+    EXPECT_EQ(line.shareOverride->net, QStringLiteral("MORNING"));
+    EXPECT_EQ(line.positionOverride, QStringLiteral("N0LOG-2"));
+}
+
+TEST(CommandLine, AShareAddressOrPositionThatCannotBeUsedIsRefusedBeforeAnythingStarts) {
+    for (const CommandLine& line :
+         {read({"--share", "http://broker/MORNING"}), read({"--share", "mqtt://broker/"}),
+          read({"--share", "mqtt://broker/NET", "--position", "N0LOG/P"})}) {
+        EXPECT_EQ(line.action, CommandLine::Action::Refuse);
+        EXPECT_TRUE(line.text.contains(QStringLiteral("--help"))) << line.text.toStdString();
+    }
+}
+
 } // namespace
 } // namespace corvalen::app

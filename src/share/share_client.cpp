@@ -1,0 +1,323 @@
+#include "share_client.h"
+
+#include "platform/event_log.h"
+
+#include <cstring>
+#include <mosquitto.h>
+#include <mutex>
+#include <QFileInfo>
+
+namespace corvalen::share {
+
+namespace {
+
+constexpr int kKeepAliveSeconds = 10;
+constexpr unsigned kFirstRetrySeconds = 1;
+constexpr unsigned kLongestRetrySeconds = 30;
+const char* const kCaFolder = "/etc/ssl/certs";
+
+QString mosquittoError(int code) {
+    return code == MOSQ_ERR_ERRNO ? QString::fromLocal8Bit(std::strerror(errno))
+                                  : QString::fromUtf8(mosquitto_strerror(code));
+}
+
+// The client library wants one set-up per process, before its first handle.
+void initLibrary() {
+    static std::once_flag once;
+    std::call_once(once, [] { mosquitto_lib_init(); });
+}
+
+ShareClient* clientOf(void* data) {
+    return static_cast<ShareClient*>(data);
+}
+
+} // namespace
+
+void ShareClient::Deleter::operator()(mosquitto* handle) const {
+    mosquitto_destroy(handle);
+}
+
+ShareClient::ShareClient(BrokerAccount account, ShareSeat seat, QObject* parent)
+    : QObject(parent), m_account(std::move(account)), m_seat(std::move(seat)) {}
+
+ShareClient::~ShareClient() {
+    stopConnecting();
+    if (m_started)
+        mosquitto_loop_stop(m_handle.get(), true);
+}
+
+QString ShareClient::onlineTopic(const QString& position) const {
+    return QStringLiteral("corvalen/%1/%2/online").arg(m_seat.net, position);
+}
+
+platform::Result ShareClient::start() {
+    if (m_started)
+        return platform::Result::success();
+    if (!isValidName(m_seat.net) || !isValidName(m_seat.position) || !m_seat.date.isValid())
+        return platform::Result::failure(
+            QStringLiteral("net and position names are 1 to 40 letters, digits, '.', '_' or '-'"));
+    initLibrary();
+    const QByteArray clientId = QStringLiteral("corvalen-%1-%2").arg(m_seat.net, m_seat.position).toUtf8();
+    m_handle.reset(mosquitto_new(clientId.constData(), true, this));
+    if (!m_handle)
+        return platform::Result::failure(QStringLiteral("cannot make an MQTT client"));
+    mosquitto* h = m_handle.get();
+
+    mosquitto_connect_callback_set(h, [](mosquitto*, void* data, int code) {
+        ShareClient* c = clientOf(data);
+        QMetaObject::invokeMethod(
+            c, [c, code] { c->onConnected(code); }, Qt::QueuedConnection);
+    });
+    mosquitto_disconnect_callback_set(h, [](mosquitto*, void* data, int code) {
+        ShareClient* c = clientOf(data);
+        QMetaObject::invokeMethod(
+            c, [c, code] { c->onDisconnected(code); }, Qt::QueuedConnection);
+    });
+    mosquitto_publish_callback_set(h, [](mosquitto*, void* data, int mid) {
+        ShareClient* c = clientOf(data);
+        QMetaObject::invokeMethod(
+            c, [c, mid] { c->onAcknowledged(mid); }, Qt::QueuedConnection);
+    });
+    mosquitto_message_callback_set(h, [](mosquitto*, void* data, const mosquitto_message* m) {
+        ShareClient* c = clientOf(data);
+        const QString topic = QString::fromUtf8(m->topic);
+        // An oversize payload is not even copied: the size is all the drop needs.
+        const bool oversize = m->payloadlen > kMaxMessageBytes;
+        const QByteArray payload = oversize ? QByteArray::number(m->payloadlen)
+                                            : QByteArray(static_cast<const char*>(m->payload), m->payloadlen);
+        QMetaObject::invokeMethod(
+            c, [c, topic, payload, oversize] { c->onMessage(topic, payload, oversize); },
+            Qt::QueuedConnection);
+    });
+
+    mosquitto_reconnect_delay_set(h, kFirstRetrySeconds, kLongestRetrySeconds, true);
+    const QByteArray offline = "0";
+    const QByteArray will = onlineTopic(m_seat.position).toUtf8();
+    mosquitto_will_set(h, will.constData(), int(offline.size()), offline.constData(), 1, true);
+    if (!m_account.user.isEmpty()) {
+        const QByteArray user = m_account.user.toUtf8();
+        const QByteArray password = m_account.password.toUtf8();
+        mosquitto_username_pw_set(h, user.constData(),
+                                  m_account.password.isEmpty() ? nullptr : password.constData());
+    }
+    if (m_account.tls) {
+        if (!m_account.caFile.isEmpty() && !QFileInfo(m_account.caFile).isReadable())
+            return platform::Result::failure(QStringLiteral("cannot read the CA file ") + m_account.caFile);
+        const QByteArray caFile = m_account.caFile.toLocal8Bit();
+        const int rc = mosquitto_tls_set(h, caFile.isEmpty() ? nullptr : caFile.constData(),
+                                         caFile.isEmpty() ? kCaFolder : nullptr, nullptr, nullptr, nullptr);
+        if (rc != MOSQ_ERR_SUCCESS)
+            return platform::Result::failure(QStringLiteral("TLS: ") + mosquittoError(rc));
+    }
+
+    m_started = true;
+    startConnecting();
+    updateStatus();
+    return platform::Result::success();
+}
+
+// The first connect is tried on a thread of its own until the broker answers: a broker that is
+// not there yet fails it, and the client library retries only connections it once had. From then
+// on its network thread reconnects by itself.
+void ShareClient::startConnecting() {
+    m_stopConnecting = false;
+    m_connector = std::thread([this, host = m_account.host.toUtf8(), port = m_account.port] {
+        std::chrono::seconds delay(kFirstRetrySeconds);
+        std::unique_lock lock(m_connectorMutex);
+        while (!m_stopConnecting) {
+            const int rc = mosquitto_connect_async(m_handle.get(), host.constData(), port, kKeepAliveSeconds);
+            if (rc == MOSQ_ERR_SUCCESS) {
+                if (const int loop = mosquitto_loop_start(m_handle.get()); loop != MOSQ_ERR_SUCCESS)
+                    reportProblem(QStringLiteral("cannot start the MQTT client: ") + mosquittoError(loop));
+                return;
+            }
+            reportProblem(QStringLiteral("cannot reach %1:%2: %3")
+                              .arg(QString::fromUtf8(host))
+                              .arg(port)
+                              .arg(mosquittoError(rc)));
+            m_connectorWake.wait_for(lock, delay, [this] { return m_stopConnecting; });
+            delay = std::min(delay * 2, std::chrono::seconds(kLongestRetrySeconds));
+        }
+    });
+}
+
+void ShareClient::stopConnecting() {
+    {
+        std::lock_guard lock(m_connectorMutex);
+        m_stopConnecting = true;
+    }
+    m_connectorWake.notify_all();
+    if (m_connector.joinable())
+        m_connector.join();
+}
+
+// From any thread.
+void ShareClient::reportProblem(const QString& problem) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, problem] {
+            if (m_status.problem != problem)
+                qCWarning(lcShare).noquote() << problem;
+            if (m_status.problem == problem)
+                return;
+            m_status.problem = problem;
+            emit statusChanged(m_status);
+        },
+        Qt::QueuedConnection);
+}
+
+void ShareClient::stop() {
+    if (!m_started)
+        return;
+    if (m_connected) {
+        const QByteArray topic = onlineTopic(m_seat.position).toUtf8();
+        mosquitto_publish(m_handle.get(), nullptr, topic.constData(), 1, "0", 1, true);
+    }
+    stopConnecting();
+    mosquitto_disconnect(m_handle.get());
+    mosquitto_loop_stop(m_handle.get(), false);
+    m_started = false;
+    m_connected = false;
+    m_online.clear();
+    updateStatus();
+}
+
+ShareMessage ShareClient::publish(const ShareChange& change, qint64 timeMs) {
+    // Rising within a run, and past a crash without a file: the next run's clock is later.
+    m_lastSeq = std::max(m_lastSeq + 1, timeMs);
+    ShareMessage m{m_seat.net, m_seat.date, m_seat.position, m_lastSeq, timeMs, change};
+    if (m.change.kind == ShareChange::Kind::CheckIn)
+        m.change.line.loggedAt = QDateTime::fromMSecsSinceEpoch(timeMs, Qt::UTC);
+    m.change.line.slot = 0;
+    m.change.line.writtenAfterCall.reset();
+    m_own.emplace(m.seq, m);
+    m_log.add(m);
+    m_merged = m_log.merged();
+    emit mergedChanged();
+    if (m_connected)
+        send(m);
+    updateStatus();
+    return m;
+}
+
+void ShareClient::send(const ShareMessage& message) {
+    const QByteArray topic = topicOf(message).toUtf8();
+    const QByteArray payload = encodeMessage(message);
+    int mid = 0;
+    const int rc = mosquitto_publish(m_handle.get(), &mid, topic.constData(), int(payload.size()),
+                                     payload.constData(), 1, true);
+    if (rc == MOSQ_ERR_SUCCESS)
+        m_inFlight[mid] = message.seq;
+    // Otherwise the connection just went: the change stays waiting and goes on the next connect.
+}
+
+void ShareClient::onConnected(int code) {
+    if (!m_started)
+        return;
+    if (code != 0) {
+        // The broker answered and refused: a wrong password or no right to this client.
+        m_status.problem =
+            QStringLiteral("the broker refused: ") + QString::fromUtf8(mosquitto_connack_string(code));
+        qCWarning(lcShare).noquote() << m_status.problem;
+        updateStatus();
+        return;
+    }
+    m_connected = true;
+    m_status.problem.clear();
+    mosquitto* h = m_handle.get();
+    const QByteArray changes =
+        QStringLiteral("corvalen/%1/+/%2/+").arg(m_seat.net, m_seat.date.toString(Qt::ISODate)).toUtf8();
+    const QByteArray online = onlineTopic(QStringLiteral("+")).toUtf8();
+    mosquitto_subscribe(h, nullptr, changes.constData(), 1);
+    mosquitto_subscribe(h, nullptr, online.constData(), 1);
+    const QByteArray mine = onlineTopic(m_seat.position).toUtf8();
+    mosquitto_publish(h, nullptr, mine.constData(), 1, "1", 1, true);
+    m_inFlight.clear();
+    for (const auto& [seq, m] : m_own)
+        send(m);
+    updateStatus();
+}
+
+void ShareClient::onDisconnected(int code) {
+    if (!m_started)
+        return;
+    m_connected = false;
+    m_online.clear();
+    if (code != 0 && m_status.problem.isEmpty())
+        m_status.problem = QStringLiteral("lost the broker: ") + mosquittoError(code);
+    updateStatus();
+}
+
+void ShareClient::onAcknowledged(int mid) {
+    const auto it = m_inFlight.find(mid);
+    if (it == m_inFlight.end())
+        return; // the online flag, or a message of an earlier connection
+    m_confirmed.insert(it->second);
+    m_inFlight.erase(it);
+    updateStatus();
+}
+
+void ShareClient::onMessage(const QString& topic, const QByteArray& payload, bool oversize) {
+    if (topic.endsWith(QStringLiteral("/online"))) {
+        const QString position = topic.section(u'/', 2, 2);
+        if (payload == "1" && isValidName(position))
+            m_online.insert(position);
+        else
+            m_online.erase(position);
+        updateStatus();
+        return;
+    }
+    if (oversize) {
+        drop(DropReason::Oversize,
+             topic + QStringLiteral(": ") + QString::fromLatin1(payload) + QStringLiteral(" bytes"));
+        return;
+    }
+    const Parsed parsed = parseMessage(topic, payload, {m_seat.net, m_seat.date});
+    if (!parsed.message) {
+        drop(parsed.reason, topic + QStringLiteral(": ") + parsed.detail);
+        return;
+    }
+    const ShareMessage& m = *parsed.message;
+    if (m.position == m_seat.position) {
+        // Our own change, from the broker: it has it. After a restart it is ours to send again.
+        m_confirmed.insert(m.seq);
+        m_own.try_emplace(m.seq, m);
+        m_lastSeq = std::max(m_lastSeq, m.seq);
+    }
+    switch (m_log.add(m)) {
+    case ShareLog::Added::New:
+        m_merged = m_log.merged();
+        emit mergedChanged();
+        break;
+    case ShareLog::Added::Duplicate:
+        break;
+    case ShareLog::Added::Conflict:
+        drop(DropReason::Conflict, topic);
+        m_merged = m_log.merged();
+        emit mergedChanged();
+        break;
+    }
+    updateStatus();
+}
+
+void ShareClient::drop(DropReason reason, const QString& detail) {
+    m_drops.count(reason);
+    qCWarning(lcShare).noquote()
+        << QStringLiteral("dropped a message (%1): %2").arg(dropReasonText(reason), detail);
+    emit dropped(reason, detail);
+}
+
+void ShareClient::updateStatus() {
+    ShareStatus now = m_status;
+    now.connected = m_connected;
+    now.positions = m_connected ? int(m_online.size()) : 0;
+    now.waiting = 0;
+    for (const auto& [seq, m] : m_own)
+        now.waiting += m_confirmed.contains(seq) ? 0 : 1;
+    if (now == m_status)
+        return;
+    m_status = now;
+    emit statusChanged(m_status);
+}
+
+} // namespace corvalen::share

@@ -1,0 +1,175 @@
+// Positions sharing one net through a real Mosquitto broker on loopback.
+#include "share/share_client.h"
+#include "share_samples.h"
+#include "support/mosquitto_broker.h"
+#include "support/wait.h"
+
+#include <gmock/gmock.h>
+#include <random>
+
+namespace corvalen {
+namespace {
+
+using namespace corvalen::testing;
+using share::ShareChange;
+
+class ShareBrokerTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(broker.start(), QString()); }
+
+    share::ShareClient& position(const QString& name) {
+        share::BrokerAccount account;
+        account.host = QStringLiteral("127.0.0.1");
+        account.port = broker.port();
+        clients.push_back(std::make_unique<share::ShareClient>(
+            account, share::ShareSeat{QStringLiteral("MORNING"), kShareDay, name}));
+        EXPECT_TRUE(clients.back()->start().ok());
+        return *clients.back();
+    }
+
+    static bool connected(const share::ShareClient& c, int positions) {
+        return c.status().connected && c.status().positions == positions;
+    }
+
+    // Every client has every change of the net (`changes` of them) and the same list.
+    bool converged(std::size_t changes) const {
+        for (const auto& c : clients) {
+            if (c->log().messages().size() != changes || c->merged() != clients.front()->merged() ||
+                c->status().waiting != 0)
+                return false;
+        }
+        return true;
+    }
+
+    MosquittoBroker broker;
+    std::vector<std::unique_ptr<share::ShareClient>> clients;
+};
+
+QStringList callsOf(const share::MergedNet& net) {
+    QStringList calls;
+    for (const share::MergedLine& l : net.lines)
+        calls << l.line.call;
+    return calls;
+}
+
+TEST_F(ShareBrokerTest, ThreePositionsMakingRandomChangesEndWithOneList) {
+    share::ShareClient& a = position(QStringLiteral("A"));
+    share::ShareClient& b = position(QStringLiteral("B"));
+    share::ShareClient& c = position(QStringLiteral("C"));
+    ASSERT_TRUE(waitUntil([&] { return connected(a, 3) && connected(b, 3) && connected(c, 3); }));
+
+    const QStringList calls{QStringLiteral("K1ABC"), QStringLiteral("W1AW"), QStringLiteral("N0CALL"),
+                            QStringLiteral("KD2XYZ"), QStringLiteral("AB1CD")};
+    std::mt19937 random(7);
+    std::size_t made = 0;
+    for (int i = 0; i < 60; ++i) {
+        share::ShareClient& at = *clients[random() % 3];
+        const qint64 time = shareTime(7, 0) + i * 1000;
+        const auto& lines = at.merged().lines;
+        const unsigned roll = random() % 10;
+        if (roll < 2 && !lines.empty()) {
+            const share::MergedLine& l = lines[random() % lines.size()];
+            at.publish(takeBackOf(l.position, l.seq), time);
+        } else if (roll == 2) {
+            at.publish(trafficOf(1), time);
+        } else if (i == 30) {
+            at.publish(restartOf(), time);
+        } else {
+            at.publish(checkInOf(calls[int(random() % calls.size())]), time);
+        }
+        ++made;
+    }
+    ASSERT_TRUE(waitUntil([&] { return converged(made); }));
+    EXPECT_FALSE(a.merged().lines.empty());
+    EXPECT_EQ(a.drops().total() + b.drops().total() + c.drops().total(), 0);
+}
+
+TEST_F(ShareBrokerTest, ChangesMadeWhileTheBrokerIsAwayAreSentWhenItIsBack) {
+    broker.stop();
+    // Missing at start: the position works all the same and says what is happening.
+    share::ShareClient& a = position(QStringLiteral("A"));
+    a.publish(checkInOf(QStringLiteral("K1ABC")), shareTime(7, 1));
+    EXPECT_EQ(callsOf(a.merged()), QStringList{QStringLiteral("K1ABC")}); // at once, no broker needed
+    EXPECT_FALSE(a.status().connected);
+    EXPECT_EQ(a.status().waiting, 1);
+
+    ASSERT_EQ(broker.start(), QString());
+    share::ShareClient& b = position(QStringLiteral("B"));
+    ASSERT_TRUE(waitUntil([&] { return connected(a, 2) && connected(b, 2) && converged(1); }));
+
+    // Stopped in the middle of the net: both go on logging, then catch up.
+    broker.stop();
+    ASSERT_TRUE(waitUntil([&] { return !a.status().connected && !b.status().connected; }));
+    a.publish(checkInOf(QStringLiteral("W1AW")), shareTime(7, 2));
+    a.publish(trafficOf(1), shareTime(7, 3));
+    b.publish(checkInOf(QStringLiteral("N0CALL")), shareTime(7, 4));
+    EXPECT_EQ(a.status().waiting, 2);
+    EXPECT_EQ(b.status().waiting, 1);
+    EXPECT_EQ(callsOf(b.merged()), (QStringList{QStringLiteral("K1ABC"), QStringLiteral("N0CALL")}));
+
+    ASSERT_EQ(broker.start(), QString());
+    ASSERT_TRUE(waitUntil([&] { return converged(4); }));
+    EXPECT_EQ(callsOf(b.merged()),
+              (QStringList{QStringLiteral("K1ABC"), QStringLiteral("W1AW"), QStringLiteral("N0CALL")}));
+    EXPECT_EQ(b.merged().traffic, 1);
+}
+
+TEST_F(ShareBrokerTest, APositionThatStartsLateOrAgainReceivesTheNetSoFar) {
+    {
+        share::ShareClient& a = position(QStringLiteral("A"));
+        a.publish(checkInOf(QStringLiteral("K1ABC")), shareTime(7, 1));
+        a.publish(checkInOf(QStringLiteral("W1AW")), shareTime(7, 2));
+        a.publish(takeBackOf(QStringLiteral("A"), shareTime(7, 1)), shareTime(7, 3));
+        ASSERT_TRUE(waitUntil([&] { return a.status().waiting == 0; }));
+        a.stop();
+        clients.clear(); // A's program ends
+    }
+    share::ShareClient& late = position(QStringLiteral("B"));
+    ASSERT_TRUE(waitUntil([&] { return late.log().messages().size() == 3; }));
+    EXPECT_EQ(callsOf(late.merged()), QStringList{QStringLiteral("W1AW")});
+
+    // A starts again after a crash: it has its own changes back and numbers on after them.
+    share::ShareClient& again = position(QStringLiteral("A"));
+    ASSERT_TRUE(waitUntil([&] { return again.log().messages().size() == 3; }));
+    const share::ShareMessage next = again.publish(checkInOf(QStringLiteral("N0CALL")), shareTime(7, 2, 30));
+    EXPECT_GT(next.seq, shareTime(7, 3));
+    ASSERT_TRUE(waitUntil([&] { return converged(4); }));
+    EXPECT_EQ(callsOf(late.merged()), (QStringList{QStringLiteral("W1AW"), QStringLiteral("N0CALL")}));
+}
+
+TEST_F(ShareBrokerTest, HostileMessagesAreDroppedAndCountedAndChangeNothing) {
+    share::ShareClient& a = position(QStringLiteral("A"));
+    a.publish(checkInOf(QStringLiteral("K1ABC")), shareTime(7, 1));
+    ASSERT_TRUE(waitUntil([&] { return a.status().connected && a.status().waiting == 0; }));
+    const share::MergedNet before = a.merged();
+
+    const QString topicOfX = QStringLiteral("corvalen/MORNING/X/2026-03-05/5");
+    const share::ShareMessage fromX =
+        shareMessage(QStringLiteral("X"), 5, shareTime(7, 2), checkInOf(QStringLiteral("W1AW")));
+    share::ShareMessage otherNet = fromX;
+    otherNet.net = QStringLiteral("EVENING");
+    const share::ShareMessage fromY =
+        shareMessage(QStringLiteral("Y"), 5, shareTime(7, 2), checkInOf(QStringLiteral("W1AW")));
+    ASSERT_EQ(broker.publish(topicOfX, "\x00\xff{garbage"), QString());
+    ASSERT_EQ(broker.publish(topicOfX, QByteArray(10 * 1024 * 1024, '{')), QString());
+    ASSERT_EQ(broker.publish(topicOfX, share::encodeMessage(otherNet)), QString());
+    ASSERT_EQ(broker.publish(topicOfX, share::encodeMessage(fromY)), QString()); // X claiming to be Y
+    // Well formed, but it names a line nobody logged: taken in, and the list stays as it was.
+    const share::ShareMessage unknownTakeBack =
+        shareMessage(QStringLiteral("X"), 6, shareTime(7, 3), takeBackOf(QStringLiteral("A"), 99));
+    ASSERT_EQ(broker.publish(QStringLiteral("corvalen/MORNING/X/2026-03-05/6"),
+                             share::encodeMessage(unknownTakeBack)),
+              QString());
+
+    ASSERT_TRUE(waitUntil([&] { return a.log().contains(QStringLiteral("X"), 6); }));
+    ASSERT_TRUE(waitUntil([&] { return a.drops().total() == 4; }));
+    EXPECT_EQ(a.drops().of(share::DropReason::Malformed), 1);
+    EXPECT_EQ(a.drops().of(share::DropReason::Oversize), 1);
+    EXPECT_EQ(a.drops().of(share::DropReason::OtherNet), 1);
+    EXPECT_EQ(a.drops().of(share::DropReason::WrongPosition), 1);
+    EXPECT_EQ(a.merged(), before);
+    EXPECT_TRUE(a.status().connected);
+}
+
+} // namespace
+} // namespace corvalen
