@@ -20,7 +20,9 @@ protected:
                                    testing::member("KB7MHL", "MEL", "", "BEND OR", "11/03/2026"),
                                    testing::member("K7MHL", "HAL", "", "SALEM OR", "11/04/2026")});
         afterFirstRun(true);
-        open().show();
+        open(QSize(1280, 1024));
+        window->resize(1200, 740);
+        window->show();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
         box()->setFocus();
@@ -55,6 +57,9 @@ TEST_F(TypingAidsWindowTest, TypingListsKnownCallsAndTheKeysMoveThroughThemToACh
     const QRect statusOnSurface(statusLine->mapTo(typeAhead()->parentWidget(), QPoint(0, 0)),
                                 statusLine->size());
     EXPECT_FALSE(typeAhead()->geometry().intersects(statusOnSurface));
+    EXPECT_FALSE(typeAhead()->geometry().intersects(child<QWidget>("Fra1")->geometry()));
+    ASSERT_TRUE(
+        window->grab().save(testing::testOutputFolder() + QStringLiteral("/main_window_type_ahead.png")));
 
     press(Qt::Key_Down);
     EXPECT_EQ(QApplication::focusWidget(), typeAhead());

@@ -23,6 +23,7 @@ TypeAheadList::TypeAheadList(Places places, QListWidget* list, const stations::S
     connect(m_list, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { checkInRow(m_list->row(item)); });
     m_places.callBox->installEventFilter(this);
+    m_places.under->installEventFilter(this);
     m_list->installEventFilter(this);
 }
 
@@ -55,6 +56,10 @@ void TypeAheadList::place() {
 }
 
 bool TypeAheadList::eventFilter(QObject* watched, QEvent* event) {
+    // The window's panels were placed again (a resize, a font from the Format menu).
+    if (watched == m_places.under && (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
+        m_list->isVisible())
+        place();
     if (event->type() != QEvent::KeyPress)
         return QObject::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);

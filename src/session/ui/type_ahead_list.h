@@ -14,8 +14,8 @@ class QWidget;
 namespace corvalen::session {
 
 // The known calls that hold what is being typed in the call box, in a list of their own just under
-// the check-in panel. It is not the SUGGEST list: that one keeps the suggestions for the unknown
-// calls, which the operator still needs while typing the next call.
+// the check-in panel. It is not the SUGGEST list: that one keeps the
+// suggestions for the unknown calls, which the operator still needs while typing the next call.
 //
 // The list follows the box as it changes and never takes the focus by itself: it hides when the
 // box is empty or nothing matches (so after every check-in). Down or Tab in the box moves into it;
