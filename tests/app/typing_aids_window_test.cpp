@@ -71,6 +71,14 @@ TEST_F(TypingAidsWindowTest, TypingListsKnownCallsAndTheKeysMoveThroughThemToACh
     EXPECT_EQ(QApplication::focusWidget(), box());
 
     press(Qt::Key_Down);
+    press(Qt::Key_Backspace); // a correction goes on in the box
+    EXPECT_EQ(QApplication::focusWidget(), box());
+    EXPECT_EQ(box()->text(), QStringLiteral("mh"));
+
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    press(Qt::Key_Up); // from the second row to the first, still in the list
+    EXPECT_EQ(QApplication::focusWidget(), typeAhead());
     press(Qt::Key_Down);
     press(Qt::Key_Return);
     EXPECT_THAT(lines("lst1"), ElementsAre(QStringLiteral(" KB7MHL MEL   BEND OR")));
