@@ -76,6 +76,7 @@ void MainWindow::buildControllers() {
          [&options] { return options.isOn(Option::DisableWindowFlash); }, m_s.screenPx.width()},
         this);
     m_checkIn->sendTypingToCallBox(m_members->purged);
+    buildTypingAids();
     m_entry = new stations::StationEntryController(
         m_memberPanel, m_entryMenus, w,
         {m_ws->net(), m_ws->table(), m_ws->editor(), m_ws->lineEdits(), *m_checkIn, *m_status,

@@ -24,6 +24,7 @@
 #include <QUrl>
 
 class QAction;
+class QListWidget;
 class QMenu;
 class QPushButton;
 class QTimer;
@@ -147,6 +148,8 @@ private:
     void buildLookup();
     void buildReminders();
     void wireWorkspace();
+    void buildTypingAids();
+    void takeBackLastCheckIn();
 
     void showNotices(const QStringList& notices);
     void saveSession(bool askForFile);
@@ -174,6 +177,7 @@ private:
     NetFiguresPanel* m_figures = nullptr;
     StationsPanel* m_stations = nullptr;
     SearchPanel* m_search = nullptr;
+    QListWidget* m_typeAhead = nullptr; // lstTypeAhead
     MembersPanel* m_members = nullptr;
     session::PictureBox* m_picture = nullptr;       // Image1
     QPushButton* m_endOfNet = nullptr;              // cmdExit, "73"

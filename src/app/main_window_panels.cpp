@@ -3,6 +3,7 @@
 #include "main_window.h"
 #include "panels/main_panels.h"
 #include "panels/panel_surface.h"
+#include "panels/panel_text.h"
 #include "preamble/ui/info_panel.h"
 #include "session/ui/picture_box.h"
 #include "session/ui/status_line.h"
@@ -10,6 +11,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 
 namespace corvalen::app {
@@ -58,6 +60,10 @@ void MainWindow::buildPanels() {
     m_surface->placeAs("FraStations", m_stations);
     m_search = new SearchPanel(central);
     m_surface->placeAs("FraSearch", m_search);
+    // The known calls for what is being typed: not placed by the layout, it stands under the
+    // check-in panel while it is shown (see TypeAheadList).
+    m_typeAhead = named(new QListWidget(central), "lstTypeAhead", "Known calls holding the typed call");
+    m_typeAhead->setFont(sized(m_typeAhead->font(), 14));
     m_members = new MembersPanel(central);
     m_surface->placeAs("lblMembers", m_members);
     m_surface->placeAs("FraBday", m_members->birthdayFrame);

@@ -69,6 +69,7 @@ CheckInOutcome RunningNet::checkIn(const QString& typed, stations::StationTable&
             station.lastCheckIn = written.lastCheckIn;
     }
     m_autoInsert = AutoInsert::None;
+    m_loggedHere.push_back(out.line);
     record(change);
     return out;
 }
@@ -98,8 +99,25 @@ platform::Result RunningNet::takeBackLine(int line, stations::StationTable& tabl
     return result;
 }
 
+int RunningNet::lastLoggedLine() {
+    // A line is known by the moment it was logged and its station: by slot after a call change,
+    // by call after a reload moved the station.
+    const auto isLineOf = [](const CheckInLine& shown, const CheckInLine& logged) {
+        return shown.loggedAt == logged.loggedAt && (shown.slot == logged.slot || shown.call == logged.call);
+    };
+    while (!m_loggedHere.empty()) {
+        for (int i = lineCount(); i >= 1; --i) {
+            if (isLineOf(m_session.lines[std::size_t(i - 1)], m_loggedHere.back()))
+                return i;
+        }
+        m_loggedHere.pop_back();
+    }
+    return 0;
+}
+
 void RunningNet::restartList() {
     m_flags.fill(0);
+    m_loggedHere.clear(); // the new net control's list holds none of them
     // The journal keeps how many lines went unsaved, so a restore can still give them back.
     const int unsaved = m_sessionChanged ? lineCount() : 0;
     const SessionChange change{SessionChange::Kind::Restarted, unsaved, 0, {}, {}};

@@ -69,6 +69,12 @@ public:
     // write fails (the line is out all the same).
     platform::Result takeBackLine(int line, stations::StationTable& table, const stations::StationFile& file);
 
+    // The line (1-based) of the newest check-in this position logged in this run that is still in
+    // the list; 0 when none is left. A check-in whose line has gone (taken back, deleted, the list
+    // restarted) is passed over for the one before it. A line keeps its check-in through an edit
+    // or a call change of its station, and through a reload of the station file.
+    int lastLoggedLine();
+
     // A new net control takes over: the list starts afresh, every station may check in again and
     // the next logged check-in takes position 1. Traffic and the unknown calls stay.
     void restartList();
@@ -121,6 +127,7 @@ private:
     QStringList m_unknownCalls;
     QStringList m_suggestions;
     ChangeListener m_listener;
+    std::vector<CheckInLine> m_loggedHere; // the check-ins logged in this run, oldest first
 };
 
 } // namespace corvalen::session

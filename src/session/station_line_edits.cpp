@@ -88,4 +88,13 @@ LineDeleted StationLineEdits::deleteLine(int line, bool fromDatabase) {
     return result;
 }
 
+std::optional<CheckInTakenBack> StationLineEdits::takeBackLastCheckIn() {
+    const int line = m_net.lastLoggedLine();
+    if (line == 0)
+        return std::nullopt;
+    const QString call = m_net.line(line).call;
+    const LineDeleted deleted = deleteLine(line, false);
+    return CheckInTakenBack{call, deleted.dateRestored};
+}
+
 } // namespace corvalen::session

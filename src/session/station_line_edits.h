@@ -3,6 +3,8 @@
 #include "running_net.h"
 #include "stations/station_edits.h"
 
+#include <optional>
+
 namespace corvalen::session {
 
 // The station a member-panel command acts on, taken when the command starts, so a later click
@@ -25,6 +27,12 @@ struct LineDeleted {
     Kind kind = Kind::NoLine;
     bool deletedFromDatabase = false;
     QString error;            // the write failure
+    bool dateRestored = true; // false when the station's earlier check-in date could not be written back
+};
+
+// A check-in taken back from the keyboard.
+struct CheckInTakenBack {
+    QString call;
     bool dateRestored = true; // false when the station's earlier check-in date could not be written back
 };
 
@@ -52,6 +60,11 @@ public:
     // Takes line `line` out of the session; with `fromDatabase` the station named on it is deleted
     // from the database first (a weekday's net control is refused).
     LineDeleted deleteLine(int line, bool fromDatabase);
+
+    // Takes back the newest check-in this position logged that is still in the list, as a delete
+    // of its line without the database does; once per call, the one before it next time. Nothing
+    // when none is left.
+    std::optional<CheckInTakenBack> takeBackLastCheckIn();
 
 private:
     LineTarget targetOf(int line) const;

@@ -160,6 +160,26 @@ TEST_F(RunningNetTest, TwoLinesTakenBackInARowKeepEveryLineWithItsOwnStation) {
     EXPECT_EQ(net.session().lines.size(), std::size_t(2));
 }
 
+TEST_F(RunningNetTest, TheLastLoggedLineIsTheNewestCheckInOfThisRunStillInTheList) {
+    load({testing::member("K1ABC"), testing::member("K2DEF"), testing::member("K3GHI"),
+          testing::member("K4JKL")});
+    // Every line logged at the same moment, as a clock standing still gives them.
+    for (const char* call : {"K1ABC", "K2DEF", "K3GHI", "K4JKL"})
+        net.checkIn(QLatin1String(call), table, file, now);
+    EXPECT_EQ(net.lastLoggedLine(), 4);
+
+    ASSERT_TRUE(net.takeBackLine(4, table, file).ok());
+    ASSERT_TRUE(net.takeBackLine(2, table, file).ok()); // K2DEF deleted from the list by hand
+    EXPECT_EQ(net.lastLoggedLine(), 2);                 // K3GHI, moved up
+    ASSERT_TRUE(net.changeLine(2, session::withCall(net.line(2), QStringLiteral("K3NEW"))));
+    EXPECT_EQ(net.lastLoggedLine(), 2); // its station's call changed: still its check-in
+    ASSERT_TRUE(net.takeBackLine(2, table, file).ok());
+    EXPECT_EQ(net.lastLoggedLine(), 1); // K1ABC, past the two that are gone
+
+    net.replaceSession({{session::checkInLineOf(table.slot(1), 1, QDateTime())}, 0});
+    EXPECT_EQ(net.lastLoggedLine(), 0); // an opened session's line was not logged here
+}
+
 TEST_F(RunningNetTest, TakingBackALineWhoseSlotNoLongerHoldsItsStationWritesNothing) {
     load({testing::member("K1ABC", "", "", "", "01/01/2026")});
     net.checkIn(QStringLiteral("K1ABC"), table, file, now);
