@@ -1,5 +1,6 @@
 // DES deciphering (ECB, the mode of archives enciphered as a whole) side by side with OpenSSL:
-//   a 16 MB buffer in memory, ours against libcrypto's EVP des-ecb (when the library was found);
+//   16 MB in memory, in 64 KiB pieces and as one buffer, ours against libcrypto's EVP des-ecb (when
+//   the library was found);
 //   a 32 MB file, ours through the engine's file reading against "openssl enc -d -des-ecb".
 // Every round times both, one after the other, in alternating order, so that the load of the
 // machine falls on both alike. The medians of the rounds and their ratio are printed at the end.
@@ -101,52 +102,78 @@ void paired(benchmark::State& state, const std::string& name, std::size_t bytes,
 }
 
 #ifdef CORVALEN_BENCH_LIBCRYPTO
-constexpr std::size_t kBufferSize = 16u << 20;
+// DES-ECB deciphering through libcrypto, without padding, set up once per round as ours is.
+class OpensslDes {
+public:
+    OpensslDes() {
+        m_cipher = EVP_CIPHER_fetch(nullptr, "DES-ECB", nullptr);
+        m_ctx = EVP_CIPHER_CTX_new();
+        m_ok = m_ctx != nullptr && m_cipher != nullptr &&
+               EVP_DecryptInit_ex2(m_ctx, m_cipher, kKey.data(), nullptr, nullptr) == 1 &&
+               EVP_CIPHER_CTX_set_padding(m_ctx, 0) == 1;
+    }
+    ~OpensslDes() {
+        EVP_CIPHER_CTX_free(m_ctx);
+        EVP_CIPHER_free(m_cipher);
+    }
+    OpensslDes(const OpensslDes&) = delete;
+    OpensslDes& operator=(const OpensslDes&) = delete;
 
-bool opensslDecipher(const std::vector<std::uint8_t>& in, std::vector<std::uint8_t>& out) {
-    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-    EVP_CIPHER* cipher = EVP_CIPHER_fetch(nullptr, "DES-ECB", nullptr);
-    int n = 0;
-    int tail = 0;
-    const bool ok = ctx != nullptr && cipher != nullptr &&
-                    EVP_DecryptInit_ex2(ctx, cipher, kKey.data(), nullptr, nullptr) == 1 &&
-                    EVP_CIPHER_CTX_set_padding(ctx, 0) == 1 &&
-                    EVP_DecryptUpdate(ctx, out.data(), &n, in.data(), static_cast<int>(in.size())) == 1 &&
-                    EVP_DecryptFinal_ex(ctx, out.data() + n, &tail) == 1;
-    EVP_CIPHER_free(cipher);
-    EVP_CIPHER_CTX_free(ctx);
-    return ok;
-}
+    bool decipher(const std::uint8_t* in, std::uint8_t* out, std::size_t size) {
+        int n = 0;
+        m_ok = m_ok && EVP_DecryptUpdate(m_ctx, out, &n, in, static_cast<int>(size)) == 1 &&
+               static_cast<std::size_t>(n) == size;
+        return m_ok;
+    }
 
+private:
+    EVP_CIPHER* m_cipher = nullptr;
+    EVP_CIPHER_CTX* m_ctx = nullptr;
+    bool m_ok = false;
+};
+
+constexpr std::size_t kBufferTotal = 16u << 20;
+
+// 16 MB per round, as one buffer or as 64 KiB pieces (the size the engine deciphers a file in, which
+// stays in the cache).
 void BM_DesDecipherBuffer(benchmark::State& state) {
     if (OSSL_PROVIDER_load(nullptr, "legacy") == nullptr ||
         OSSL_PROVIDER_load(nullptr, "default") == nullptr) {
         state.SkipWithError("libcrypto has no legacy provider with DES");
         return;
     }
-    const std::vector<std::uint8_t> cipher = randomBytes(kBufferSize);
+    const auto piece = static_cast<std::size_t>(state.range(0)) << 10;
+    const std::vector<std::uint8_t> cipher = randomBytes(piece);
     std::vector<std::uint8_t> ours = cipher;
-    std::vector<std::uint8_t> theirs(kBufferSize);
+    std::vector<std::uint8_t> theirs(piece);
     Des(kKey).decipher(ours);
-    if (!opensslDecipher(cipher, theirs) || ours != theirs) {
+    if (!OpensslDes().decipher(cipher.data(), theirs.data(), piece) || ours != theirs) {
         state.SkipWithError("the two results differ");
         return;
     }
     // Ours works in place (as the archive copy is deciphered), libcrypto from one buffer into another.
     paired(
-        state, "buffer", kBufferSize,
+        state, "buffer " + std::to_string(state.range(0)) + " KiB", kBufferTotal,
         [&] {
             const Des des(kKey);
-            des.decipher(ours);
+            for (std::size_t done = 0; done < kBufferTotal; done += piece)
+                des.decipher(ours);
             benchmark::DoNotOptimize(ours.data());
         },
         [&] {
-            if (!opensslDecipher(cipher, theirs))
-                state.SkipWithError("libcrypto failed to decipher");
+            OpensslDes des;
+            for (std::size_t done = 0; done < kBufferTotal; done += piece)
+                if (!des.decipher(cipher.data(), theirs.data(), piece))
+                    state.SkipWithError("libcrypto failed to decipher");
             benchmark::DoNotOptimize(theirs.data());
         });
 }
-BENCHMARK(BM_DesDecipherBuffer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
+BENCHMARK(BM_DesDecipherBuffer)
+    ->Arg(64)
+    ->Arg(16 << 10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(9);
 #endif
 
 constexpr std::size_t kFileSize = 32u << 20;
@@ -189,14 +216,19 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    for (const char* name : {"buffer", "file"}) {
-        const double ours = median(roundSeconds[std::string(name) + "/ours"]);
-        const double theirs = median(roundSeconds[std::string(name) + "/openssl"]);
+    std::map<std::string, std::pair<double, double>> medians;
+    for (const auto& [key, times] : roundSeconds) {
+        const auto slash = key.rfind('/');
+        auto& m = medians[key.substr(0, slash)];
+        (key.substr(slash + 1) == "ours" ? m.first : m.second) = median(times);
+    }
+    for (const auto& [name, m] : medians) {
+        const auto [ours, theirs] = m;
         if (ours > 0 && theirs > 0)
             std::printf(
                 "DES decipher speed (%s), ours / openssl: %.2f (medians %.1f ms / %.1f ms; target: at "
                 "least 1.0)\n",
-                name, theirs / ours, ours * 1e3, theirs * 1e3);
+                name.c_str(), theirs / ours, ours * 1e3, theirs * 1e3);
     }
     return 0;
 }
