@@ -88,9 +88,9 @@ constexpr void swapBits(std::uint32_t& a, std::uint32_t& b, int shift, std::uint
     a ^= t << shift;
 }
 
-// The halves of a block in the rounds' form: the initial permutation's L and R, each rotated left by
-// one bit. Five exchanges of bit groups make the initial permutation; the final permutation undoes
-// them in reverse order.
+// Two halves of a block: after the initial permutation its L and R in the rounds' form (each rotated
+// left by one bit), after the final permutation the block's high and low words. Five exchanges of
+// bit groups make the initial permutation; the final permutation undoes them in reverse order.
 struct Halves {
     std::uint32_t left;
     std::uint32_t right;
