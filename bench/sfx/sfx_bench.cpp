@@ -1,8 +1,7 @@
-// Self-extractor throughput, side by side with the tools that do the same job:
-//   extraction of a bundle with about 64 MB of Deflate data against Info-ZIP "unzip -o -q";
-//   DES deciphering of a 32 MB file against "openssl enc -d -des-ecb".
+// Self-extractor throughput, side by side with the tools that do the same job: extraction of a
+// bundle with about 64 MB of Deflate data against Info-ZIP "unzip -o -q". DES has its own
+// benchmark, des_bench.
 // Run by hand: ./build/bin/sfx_bench. The ratios are printed at the end.
-#include "sfx/engine/des.h"
 #include "sfx/engine/extractor.h"
 #include "sfx/engine/file_io.h"
 #include "sfx/pack/bundle_writer.h"
@@ -138,61 +137,8 @@ void BM_UnzipExtract(benchmark::State& state) {
     fs::remove_all(dest);
 }
 
-constexpr std::size_t kCipherSize = 32u << 20;
-const char* const kKeyHex = "0123456789ABCDEF";
-
-const fs::path& cipherFile() {
-    static const fs::path path = [] {
-        const fs::path p = workspace().root / "cipher.bin";
-        std::mt19937_64 random(1);
-        std::ofstream out(p, std::ios::binary);
-        std::vector<std::uint64_t> block(1 << 16);
-        for (std::size_t written = 0; written < kCipherSize; written += block.size() * 8) {
-            for (auto& v : block)
-                v = random();
-            out.write(reinterpret_cast<const char*>(block.data()),
-                      static_cast<std::streamsize>(block.size() * 8));
-        }
-        return p;
-    }();
-    return path;
-}
-
-void BM_DesDecipherFile(benchmark::State& state) {
-    const fs::path& in = cipherFile();
-    const fs::path out = workspace().root / "plain-ours.bin";
-    const std::array<std::uint8_t, 8> key = {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF};
-    timed(state, "des-ours", [&] {
-        const Des des(key);
-        BinaryFile src = BinaryFile::open(in, BinaryFile::Mode::Read);
-        BinaryFile dst = BinaryFile::open(out, BinaryFile::Mode::Write);
-        std::vector<std::uint8_t> chunk(64 * 1024);
-        for (std::size_t got; (got = src.read(chunk)) > 0;) {
-            des.decipher(std::span(chunk).first(got));
-            dst.write(std::span(chunk).first(got));
-        }
-        dst.close();
-    });
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kCipherSize));
-}
-
-void BM_OpensslDecipherFile(benchmark::State& state) {
-    const fs::path& in = cipherFile();
-    const fs::path out = workspace().root / "plain-openssl.bin";
-    const std::string command =
-        std::string("openssl enc -d -des-ecb -provider legacy -provider default -nopad -K ") + kKeyHex +
-        " -in '" + in.string() + "' -out '" + out.string() + "'";
-    timed(state, "des-openssl", [&] {
-        if (std::system(command.c_str()) != 0)
-            state.SkipWithError("openssl failed (no legacy provider?)");
-    });
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kCipherSize));
-}
-
 BENCHMARK(BM_SnapcrateExtract)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_UnzipExtract)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_DesDecipherFile)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_OpensslDecipherFile)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
@@ -207,8 +153,5 @@ int main(int argc, char** argv) {
     };
     std::printf("extraction time, Snapcrate / unzip: %.2f (target: at most 1.0)\n",
                 ratio("extract-snapcrate", "extract-unzip"));
-    const double des = ratio("des-ours", "des-openssl");
-    std::printf("DES decipher throughput, ours / openssl: %.2f (target: at least 0.7)\n",
-                des > 0 ? 1.0 / des : 0.0);
     return 0;
 }

@@ -60,47 +60,84 @@ constexpr std::uint64_t permute(std::uint64_t value, int inWidth, const std::uin
     return out;
 }
 
-struct Tables {
-    // The S-box of each group followed by the permutation P, output rotated left by one bit (the
-    // rounds keep both halves rotated so that the key groups line up with bytes).
-    std::uint32_t sp[8][64];
-    // The initial and final permutations, one table per input byte.
-    std::uint64_t ip[8][256];
-    std::uint64_t fp[8][256];
+using SpTables = std::array<std::array<std::uint32_t, 64>, 8>;
 
-    Tables() {
-        for (int g = 0; g < 8; ++g) {
-            for (int x = 0; x < 64; ++x) {
-                const int row = ((x >> 4) & 2) | (x & 1);
-                const int col = (x >> 1) & 0xF;
-                const std::uint64_t s = static_cast<std::uint64_t>(kS[g][row * 16 + col]) << (28 - 4 * g);
-                sp[g][x] = std::rotl(static_cast<std::uint32_t>(permute(s, 32, kP)), 1);
-            }
-        }
-        std::uint8_t inverse[64] = {};
-        for (int k = 0; k < 64; ++k)
-            inverse[kIP[k] - 1] = static_cast<std::uint8_t>(k + 1);
-        for (int byte = 0; byte < 8; ++byte) {
-            for (std::uint64_t v = 0; v < 256; ++v) {
-                const std::uint64_t in = v << (56 - 8 * byte);
-                ip[byte][v] = permute(in, 64, kIP);
-                fp[byte][v] = permute(in, 64, inverse);
-            }
+// The S-box of each group followed by the permutation P, output rotated left by one bit (the rounds
+// keep both halves rotated so that the key groups line up with bytes). Made at compile time, so
+// the rounds index a constant table with no first-use check.
+constexpr SpTables makeSpTables() {
+    SpTables sp{};
+    for (int g = 0; g < 8; ++g) {
+        for (int x = 0; x < 64; ++x) {
+            const int row = ((x >> 4) & 2) | (x & 1);
+            const int col = (x >> 1) & 0xF;
+            const std::uint64_t s = static_cast<std::uint64_t>(kS[g][row * 16 + col]) << (28 - 4 * g);
+            sp[static_cast<std::size_t>(g)][static_cast<std::size_t>(x)] =
+                std::rotl(static_cast<std::uint32_t>(permute(s, 32, kP)), 1);
         }
     }
+    return sp;
+}
+
+constexpr SpTables kSp = makeSpTables();
+
+// Exchanges the bits of `b` selected by `mask` with those of `a` `shift` places higher.
+constexpr void swapBits(std::uint32_t& a, std::uint32_t& b, int shift, std::uint32_t mask) {
+    const std::uint32_t t = ((a >> shift) ^ b) & mask;
+    b ^= t;
+    a ^= t << shift;
+}
+
+// Two halves of a block: after the initial permutation its L and R in the rounds' form (each rotated
+// left by one bit), after the final permutation the block's high and low words. Five exchanges of
+// bit groups make the initial permutation; the final permutation undoes them in reverse order.
+struct Halves {
+    std::uint32_t left;
+    std::uint32_t right;
 };
 
-const Tables& tables() {
-    static const Tables t;
-    return t;
+constexpr Halves initialPermutation(std::uint32_t hi, std::uint32_t lo) {
+    swapBits(hi, lo, 4, 0x0F0F0F0F);
+    swapBits(hi, lo, 16, 0x0000FFFF);
+    swapBits(lo, hi, 2, 0x33333333);
+    swapBits(lo, hi, 8, 0x00FF00FF);
+    swapBits(hi, lo, 1, 0x55555555);
+    return {std::rotl(hi, 1), std::rotl(lo, 1)};
 }
 
-std::uint64_t byTables(const std::uint64_t (&table)[8][256], std::uint64_t block) {
-    std::uint64_t out = 0;
-    for (int byte = 0; byte < 8; ++byte)
-        out |= table[byte][(block >> (56 - 8 * byte)) & 0xFF];
-    return out;
+// The final permutation of the halves after the last round, taken in the order R16 L16 and in the
+// rounds' form; the result is the block's high and low words.
+constexpr Halves finalPermutation(std::uint32_t right, std::uint32_t left) {
+    std::uint32_t hi = std::rotr(right, 1);
+    std::uint32_t lo = std::rotr(left, 1);
+    swapBits(hi, lo, 1, 0x55555555);
+    swapBits(lo, hi, 8, 0x00FF00FF);
+    swapBits(lo, hi, 2, 0x33333333);
+    swapBits(hi, lo, 16, 0x0000FFFF);
+    swapBits(hi, lo, 4, 0x0F0F0F0F);
+    return {hi, lo};
 }
+
+// Both permutations are linear in the bits, so they equal the standard's tables when every single
+// bit lands where the tables put it.
+constexpr bool permutationsMatchTables() {
+    std::uint8_t inverse[64] = {};
+    for (int k = 0; k < 64; ++k)
+        inverse[kIP[k] - 1] = static_cast<std::uint8_t>(k + 1);
+    for (int k = 0; k < 64; ++k) {
+        const std::uint64_t v = std::uint64_t{1} << k;
+        const auto hi = static_cast<std::uint32_t>(v >> 32);
+        const auto lo = static_cast<std::uint32_t>(v);
+        const Halves ip = initialPermutation(hi, lo);
+        if (((std::uint64_t{std::rotr(ip.left, 1)} << 32) | std::rotr(ip.right, 1)) != permute(v, 64, kIP))
+            return false;
+        const Halves fp = finalPermutation(std::rotl(hi, 1), std::rotl(lo, 1));
+        if (((std::uint64_t{fp.left} << 32) | fp.right) != permute(v, 64, inverse))
+            return false;
+    }
+    return true;
+}
+static_assert(permutationsMatchTables());
 
 std::uint64_t load(const std::uint8_t* p) {
     std::uint64_t v = 0;
@@ -109,11 +146,16 @@ std::uint64_t load(const std::uint8_t* p) {
     return v;
 }
 
-void store(std::uint64_t v, std::uint8_t* p) {
-    for (int i = 7; i >= 0; --i) {
-        p[i] = static_cast<std::uint8_t>(v);
-        v >>= 8;
-    }
+std::uint32_t load32(const std::uint8_t* p) {
+    return (static_cast<std::uint32_t>(p[0]) << 24) | (static_cast<std::uint32_t>(p[1]) << 16) |
+           (static_cast<std::uint32_t>(p[2]) << 8) | static_cast<std::uint32_t>(p[3]);
+}
+
+void store32(std::uint32_t v, std::uint8_t* p) {
+    p[0] = static_cast<std::uint8_t>(v >> 24);
+    p[1] = static_cast<std::uint8_t>(v >> 16);
+    p[2] = static_cast<std::uint8_t>(v >> 8);
+    p[3] = static_cast<std::uint8_t>(v);
 }
 
 } // namespace
@@ -137,44 +179,83 @@ Des::Des(std::span<const std::uint8_t, 8> key) {
     }
 }
 
-std::uint64_t Des::crypt(std::uint64_t block, bool decipher) const {
-    const Tables& t = tables();
-    const std::uint64_t permuted = byTables(t.ip, block);
-    std::uint32_t left = std::rotl(static_cast<std::uint32_t>(permuted >> 32), 1);
-    std::uint32_t right = std::rotl(static_cast<std::uint32_t>(permuted), 1);
-    const auto f = [&t](std::uint32_t half, const RoundKey& k) {
-        const std::uint32_t even = std::rotr(half, 4) ^ k.even;
-        const std::uint32_t odd = half ^ k.odd;
-        return t.sp[0][(even >> 24) & 0x3F] | t.sp[2][(even >> 16) & 0x3F] | t.sp[4][(even >> 8) & 0x3F] |
-               t.sp[6][even & 0x3F] | t.sp[1][(odd >> 24) & 0x3F] | t.sp[3][(odd >> 16) & 0x3F] |
-               t.sp[5][(odd >> 8) & 0x3F] | t.sp[7][odd & 0x3F];
+namespace {
+
+// The round function on a half in the rounds' form: the expansion is two views of the half (one
+// rotated by four bits), each byte of which holds one six-bit group once the key is mixed in.
+inline std::uint32_t f(std::uint32_t half, std::uint32_t keyEven, std::uint32_t keyOdd) {
+    const std::uint32_t even = std::rotr(half, 4) ^ keyEven;
+    const std::uint32_t odd = half ^ keyOdd;
+    return kSp[0][(even >> 24) & 0x3F] ^ kSp[2][(even >> 16) & 0x3F] ^ kSp[4][(even >> 8) & 0x3F] ^
+           kSp[6][even & 0x3F] ^ kSp[1][(odd >> 24) & 0x3F] ^ kSp[3][(odd >> 16) & 0x3F] ^
+           kSp[5][(odd >> 8) & 0x3F] ^ kSp[7][odd & 0x3F];
+}
+
+} // namespace
+
+template <bool Decipher> void Des::run(std::uint8_t* data, std::size_t blocks) const {
+    const auto key = [this](int round) -> const RoundKey& {
+        return m_keys[static_cast<std::size_t>(Decipher ? 15 - round : round)];
     };
-    for (int r = 0; r < 16; r += 2) {
-        const auto& k1 = m_keys[static_cast<std::size_t>(decipher ? 15 - r : r)];
-        const auto& k2 = m_keys[static_cast<std::size_t>(decipher ? 14 - r : r + 1)];
-        left ^= f(right, k1);
-        right ^= f(left, k2);
+    std::size_t at = 0;
+    // Two independent blocks side by side: their table look-ups overlap, where one block alone waits
+    // on each round's loads before the next round can start.
+    for (; at + 2 <= blocks; at += 2) {
+        std::uint8_t* p = data + at * kDesBlock;
+        auto [l0, r0] = initialPermutation(load32(p), load32(p + 4));
+        auto [l1, r1] = initialPermutation(load32(p + 8), load32(p + 12));
+        for (int r = 0; r < 16; r += 2) {
+            const RoundKey& k1 = key(r);
+            const RoundKey& k2 = key(r + 1);
+            l0 ^= f(r0, k1.even, k1.odd);
+            l1 ^= f(r1, k1.even, k1.odd);
+            r0 ^= f(l0, k2.even, k2.odd);
+            r1 ^= f(l1, k2.even, k2.odd);
+        }
+        const Halves out0 = finalPermutation(r0, l0);
+        const Halves out1 = finalPermutation(r1, l1);
+        store32(out0.left, p);
+        store32(out0.right, p + 4);
+        store32(out1.left, p + 8);
+        store32(out1.right, p + 12);
     }
-    const std::uint64_t preoutput =
-        (static_cast<std::uint64_t>(std::rotr(right, 1)) << 32) | std::rotr(left, 1);
-    return byTables(t.fp, preoutput);
+    if (at < blocks) {
+        std::uint8_t* p = data + at * kDesBlock;
+        auto [l, r] = initialPermutation(load32(p), load32(p + 4));
+        for (int round = 0; round < 16; round += 2) {
+            const RoundKey& k1 = key(round);
+            const RoundKey& k2 = key(round + 1);
+            l ^= f(r, k1.even, k1.odd);
+            r ^= f(l, k2.even, k2.odd);
+        }
+        const Halves out = finalPermutation(r, l);
+        store32(out.left, p);
+        store32(out.right, p + 4);
+    }
 }
 
 std::uint64_t Des::decipherBlock(std::uint64_t block) const {
-    return crypt(block, true);
+    std::array<std::uint8_t, kDesBlock> bytes{};
+    for (int i = 7; i >= 0; --i, block >>= 8)
+        bytes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(block);
+    run<true>(bytes.data(), 1);
+    return load(bytes.data());
 }
+
 std::uint64_t Des::encipherBlock(std::uint64_t block) const {
-    return crypt(block, false);
+    std::array<std::uint8_t, kDesBlock> bytes{};
+    for (int i = 7; i >= 0; --i, block >>= 8)
+        bytes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(block);
+    run<false>(bytes.data(), 1);
+    return load(bytes.data());
 }
 
 void Des::decipher(std::span<std::uint8_t> data) const {
-    for (std::size_t at = 0; at + kDesBlock <= data.size(); at += kDesBlock)
-        store(crypt(load(&data[at]), true), &data[at]);
+    run<true>(data.data(), data.size() / kDesBlock);
 }
 
 void Des::encipher(std::span<std::uint8_t> data) const {
-    for (std::size_t at = 0; at + kDesBlock <= data.size(); at += kDesBlock)
-        store(crypt(load(&data[at]), false), &data[at]);
+    run<false>(data.data(), data.size() / kDesBlock);
 }
 
 std::array<std::uint8_t, 8> desKeyFromPassword(std::string_view password) {

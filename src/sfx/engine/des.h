@@ -1,7 +1,9 @@
 #pragma once
 
-// DES (FIPS 46-3) on 8-byte blocks in ECB mode. The key's parity bits are ignored. The round
-// function runs on combined S-box and permutation tables made once from the standard's tables.
+// DES (FIPS 46-3) on 8-byte blocks in ECB mode. The key's parity bits are ignored. The key schedule
+// is made once, in the constructor; the round function runs on combined S-box and permutation
+// tables made at compile time from the standard's tables, and the initial and final permutations
+// are exchanges of bit groups between the block's halves.
 
 #include <array>
 #include <cstdint>
@@ -28,7 +30,8 @@ private:
         std::uint32_t even; // key groups 1, 3, 5, 7 (counting from 1), one per byte
         std::uint32_t odd;  // key groups 2, 4, 6, 8
     };
-    std::uint64_t crypt(std::uint64_t block, bool decipher) const;
+    // Runs the cipher in place on `blocks` whole blocks from `data`.
+    template <bool Decipher> void run(std::uint8_t* data, std::size_t blocks) const;
 
     std::array<RoundKey, 16> m_keys{};
 };

@@ -1,5 +1,5 @@
 // The engine's pieces on their own: marker search, header, end record, code page, entry paths, part
-// names, DES, whole-archive decipherment, ZipCrypto, DOS times.
+// names, whole-archive decipherment, ZipCrypto, DOS times. DES itself is tested in des_test.
 #include "sfx/engine/archive_header.h"
 #include "sfx/engine/codepage.h"
 #include "sfx/engine/des.h"
@@ -12,7 +12,6 @@
 
 #include <cstdio>
 #include <gmock/gmock.h>
-#include <random>
 
 namespace corvalen::sfx::testing {
 namespace {
@@ -166,68 +165,6 @@ TEST(PartNames, PatternFromTheNameAndCaseInsensitiveMatch) {
             SCOPED_TRACE(first);
             EXPECT_TRUE(matchesPattern(pack::partPath(first, part).string(), partNamePattern(first)));
         }
-}
-
-std::uint64_t hex64(const char* text) {
-    return std::stoull(text, nullptr, 16);
-}
-
-std::array<std::uint8_t, 8> keyBytes(const char* hex) {
-    std::array<std::uint8_t, 8> key{};
-    const std::uint64_t v = hex64(hex);
-    for (int i = 0; i < 8; ++i)
-        key[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (56 - 8 * i));
-    return key;
-}
-
-TEST(DesCipher, PublishedVectors) {
-    struct Vector {
-        const char *key, *plain, *cipher;
-    };
-    const Vector vectors[] = {
-        {"133457799BBCDFF1", "0123456789ABCDEF", "85E813540F0AB405"},
-        {"0123456789ABCDEF", "4E6F772069732074", "3FA40E8A984D4815"}, // "Now is t"
-        {"0E329232EA6D0D73", "8787878787878787", "0000000000000000"},
-        {"0123456789ABCDEF", "0123456789ABCDE7", "C95744256A5ED31D"},
-        {"0101010101010101", "95F8A5E5DD31D900", "8000000000000000"}, // variable-plaintext table
-        {"8001010101010101", "0000000000000000", "95A8D72813DAA94D"}, // variable-key table
-    };
-    for (const Vector& v : vectors) {
-        SCOPED_TRACE(v.key);
-        const Des des(keyBytes(v.key));
-        EXPECT_EQ(des.encipherBlock(hex64(v.plain)), hex64(v.cipher));
-        EXPECT_EQ(des.decipherBlock(hex64(v.cipher)), hex64(v.plain));
-    }
-}
-
-TEST(DesCipher, ParityBitsAreIgnored) {
-    const Des des(keyBytes("133457799BBCDFF1"));
-    const Des flipped(keyBytes("123556789ABDDEF0")); // every byte's lowest bit changed
-    EXPECT_EQ(flipped.encipherBlock(0x0123456789ABCDEF), des.encipherBlock(0x0123456789ABCDEF));
-}
-
-TEST(DesCipher, AgreesWithOpenSsl) {
-    if (std::system("openssl enc -des-ecb -provider legacy -provider default -K 0000000000000000 -nopad "
-                    "-in /dev/null -out /dev/null 2>/dev/null") != 0)
-        GTEST_SKIP() << "openssl has no legacy provider with DES";
-    ScratchFolder dir;
-    std::mt19937 random(73);
-    Bytes plain(4096);
-    for (auto& b : plain)
-        b = static_cast<std::uint8_t>(random());
-    writeBytes(dir / "plain", plain);
-    const std::string key = "A1B2C3D4E5F60718";
-    const std::string command = "openssl enc -e -des-ecb -provider legacy -provider default -nopad -K " +
-                                key + " -in '" + (dir / "plain").string() + "' -out '" +
-                                (dir / "cipher").string() + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    const Bytes cipher = readBytes(dir / "cipher");
-    const Des des(keyBytes(key.c_str()));
-    Bytes ours = plain;
-    des.encipher(ours);
-    EXPECT_EQ(ours, cipher);
-    des.decipher(ours);
-    EXPECT_EQ(ours, plain);
 }
 
 TEST(WholeArchiveCipher, LastBlockLengthByteKeepsExactLength) {
