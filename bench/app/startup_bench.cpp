@@ -23,6 +23,7 @@
 #include "platform/curl_transfers.h"
 #include "platform/folders.h"
 #include "platform/keyboard_locks.h"
+#include "platform/print_setup.h"
 #include "platform/programs.h"
 #include "platform/prompts.h"
 #include "platform/recording_printer.h"
@@ -148,9 +149,10 @@ void showMainWindow(const platform::Folders& folders) {
     platform::RecordingPrinters printers;
     platform::RecordingShell shell;
     appearance::ScriptedAppearanceDialogs appearanceDialogs;
+    platform::ScriptedPrintSetupDialogs printSetupDialogs;
     {
         app::MainWindow w({folders, store, clock, sound, prompts, keyboard, QSize(1280, 1024), QString(),
-                           transfers, QUrl(), printers, shell, appearanceDialogs});
+                           transfers, QUrl(), printers, shell, appearanceDialogs, printSetupDialogs});
         w.load();
         w.show();
         QApplication::processEvents();
