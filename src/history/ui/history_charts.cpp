@@ -35,7 +35,7 @@ void addMonthBars(QChart* chart, const std::vector<MonthTraffic>& months, const 
     auto* x = new QBarCategoryAxis;
     for (const MonthTraffic& m : months)
         x->append(monthLabel(m.month));
-    x->setLabelsAngle(months.size() > 12 ? -90 : 0);
+    x->setLabelsAngle(months.size() > 6 ? -90 : 0); // side by side they would be cut short
     chart->addAxis(x, Qt::AlignBottom);
     series->attachAxis(x);
     auto* y = new QValueAxis;
@@ -94,7 +94,8 @@ QChart* attendancePerStation(const HistoryReport& report) {
     series->append(set);
     series->setLabelsVisible(true);
     series->setLabelsFormat(QStringLiteral("@value%"));
-    series->setLabelsPrecision(3);
+    series->setLabelsPrecision(2);
+    series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
     chart->addSeries(series);
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(y);

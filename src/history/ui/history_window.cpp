@@ -47,7 +47,7 @@ QPushButton* button(const char* text, const char* name, QWidget* parent) {
 } // namespace
 
 HistoryWindow::HistoryWindow(const HistoryDatabase& history, QString databasePath, const QDate& today,
-                             platform::Prompts& prompts, AdifNet adif, QWidget* parent)
+                             platform::Prompts& prompts, std::function<AdifNet()> adif, QWidget* parent)
     : QWidget(parent, Qt::Window), m_history(history), m_path(std::move(databasePath)), m_prompts(prompts),
       m_adif(std::move(adif)) {
     setObjectName(QStringLiteral("frmHistory"));
@@ -270,7 +270,7 @@ void HistoryWindow::askAndExportPeriod(ExportFormat format) {
          csv ? QStringLiteral("CSV files (*.csv)") : QStringLiteral("ADIF files (*.adi)")});
     if (file.isEmpty())
         return;
-    const auto written = exportHistory(m_history, format, m_report->from, m_report->to, file, m_adif);
+    const auto written = exportHistory(m_history, format, m_report->from, m_report->to, file, m_adif());
     say(written ? QStringLiteral("%1 CHECK-INS SAVED TO %2").arg(*written).arg(file) : written.error());
 }
 

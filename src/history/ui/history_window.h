@@ -5,6 +5,7 @@
 #include "history_charts.h"
 #include "platform/result.h"
 
+#include <functional>
 #include <optional>
 #include <QWidget>
 
@@ -28,9 +29,10 @@ class HistoryWindow : public QWidget {
     Q_OBJECT
 public:
     // `history` serves the exports and a station's nets; the period's report is read through a
-    // connection of its own to `databasePath`.
+    // connection of its own to `databasePath`. `adif` gives the ADIF header's values at the time
+    // of each export.
     HistoryWindow(const HistoryDatabase& history, QString databasePath, const QDate& today,
-                  platform::Prompts& prompts, AdifNet adif, QWidget* parent = nullptr);
+                  platform::Prompts& prompts, std::function<AdifNet()> adif, QWidget* parent = nullptr);
 
     void setPeriod(const QDate& from, const QDate& to);
     void showChart(ChartKind kind);
@@ -59,7 +61,7 @@ private:
     const HistoryDatabase& m_history;
     QString m_path;
     platform::Prompts& m_prompts;
-    AdifNet m_adif;
+    std::function<AdifNet()> m_adif;
     std::optional<HistoryReport> m_report;
     ChartKind m_kind = ChartKind::CheckInsPerNet;
     QString m_pickedCall;

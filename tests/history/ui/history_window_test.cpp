@@ -44,7 +44,7 @@ protected:
     }
 
     std::unique_ptr<HistoryWindow> openWindow() {
-        auto w = std::make_unique<HistoryWindow>(*db, path, kToday, prompts, AdifNet{});
+        auto w = std::make_unique<HistoryWindow>(*db, path, kToday, prompts, [] { return AdifNet{}; });
         w->resize(1100, 560);
         w->show();
         EXPECT_TRUE(testing::waitUntil([&w] { return !w->loading(); }));
@@ -157,7 +157,7 @@ TEST_F(HistoryWindowTest, OpensOnTenYearsOfDailyNetsWellUnderHalfASecond) {
                         .ok());
     QElapsedTimer shown;
     shown.start();
-    HistoryWindow w(*db, path, kToday, prompts, AdifNet{});
+    HistoryWindow w(*db, path, kToday, prompts, [] { return AdifNet{}; });
     w.show();
     const qint64 windowUp = shown.elapsed(); // the window thread is free from here on
     ASSERT_TRUE(testing::waitUntil([&w] { return !w.loading(); }));
