@@ -34,12 +34,24 @@ protected:
         db = HistoryDatabase::open(path).value();
     }
 
+    // Net `n`: generated stations and, every third net, a regular whose share of nets has two
+    // digits where the others' have one.
+    static session::SessionState sessionOf(int n, int checkIns) {
+        session::SessionState s = testing::generatedSession(n, checkIns + n % 5);
+        if (n % 3 == 0) {
+            session::CheckInLine regular;
+            regular.call = QStringLiteral("W7REG");
+            regular.name = QStringLiteral("REGINA");
+            s.lines.push_back(regular);
+        }
+        return s;
+    }
+
     // `count` nets every `step` days back from today, the first of them today.
     void recordNets(int count, int step, int checkIns) {
         for (int n = 0; n < count; ++n) {
             const QDate day = kToday.addDays(-n * step);
-            ASSERT_TRUE(
-                db->record(netOfSession(testing::generatedSession(n, checkIns + n % 5), {}, {}, day)).ok());
+            ASSERT_TRUE(db->record(netOfSession(sessionOf(n, checkIns), {}, {}, day)).ok());
         }
     }
 
@@ -67,7 +79,7 @@ TEST_F(HistoryWindowTest, TableShowsEachStationsNetsAndShareOfTheLastTwelveMonth
         if (day <= kToday.addMonths(-12))
             continue;
         ++netsInPeriod;
-        for (const session::CheckInLine& line : testing::generatedSession(n, 3 + n % 5).lines)
+        for (const session::CheckInLine& line : sessionOf(n, 3).lines)
             netsOf[line.call].insert(day);
     }
     auto w = openWindow();
@@ -90,7 +102,7 @@ TEST_F(HistoryWindowTest, TableShowsEachStationsNetsAndShareOfTheLastTwelveMonth
         }
     }
 
-    // Sorted by its numbers, not its text: "9.4" comes before "47.2" going up.
+    // Sorted by its numbers, not its text: "9.4" comes before "34.0" going up.
     table->sortByColumn(5, Qt::AscendingOrder);
     for (int r = 1; r < m->rowCount(); ++r)
         EXPECT_LE(m->index(r - 1, 2).data().toInt(), m->index(r, 2).data().toInt()) << r;
