@@ -15,6 +15,7 @@
 #include <QBarSet>
 #include <QChartView>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QHeaderView>
 #include <QImage>
 #include <QPushButton>
@@ -159,6 +160,25 @@ TEST_F(HistoryWindowTest, ChartsExportAsWholePngAndPdfAndEachChartIsDrawn) {
     const platform::Result refused =
         w->exportChart(HistoryWindow::ChartFile::Png, dir.filePath(QStringLiteral("no/such/folder/c.png")));
     EXPECT_FALSE(refused.ok());
+}
+
+TEST_F(HistoryWindowTest, CsvAndAdifExportsHoldTheCheckInsOfThePeriodShown) {
+    recordNets(5, 100, 3); // 0, 100, 200, 300 and 400 days back: the last is outside the twelve months
+    int inPeriod = 0;
+    for (int n = 0; n < 4; ++n)
+        inPeriod += static_cast<int>(sessionOf(n, 3).lines.size());
+    auto w = openWindow();
+    const QString csv = dir.filePath(QStringLiteral("h.csv"));
+    const QString adi = dir.filePath(QStringLiteral("h.adi"));
+    prompts.files = {csv, adi};
+    w->findChild<QPushButton*>(QStringLiteral("cmdExportCsv"))->click();
+    w->findChild<QPushButton*>(QStringLiteral("cmdExportAdif"))->click();
+    QFile csvFile(csv);
+    ASSERT_TRUE(csvFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(csvFile.readAll().count("\r\n"), inPeriod + 1) << "a header and a row per check-in";
+    QFile adiFile(adi);
+    ASSERT_TRUE(adiFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(adiFile.readAll().toLower().count("<eor>"), inPeriod);
 }
 
 TEST_F(HistoryWindowTest, OpensOnTenYearsOfDailyNetsWellUnderHalfASecond) {
