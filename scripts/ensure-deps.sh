@@ -13,7 +13,7 @@ RUN_PACKAGES=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-multimedia-dev libgl-dev libx11-dev
     zlib1g-dev libcurl4-openssl-dev libmosquitto-dev
-    libqt6sql6-sqlite
+    libqt6sql6-sqlite qt6-charts-dev
     fonts-dejavu-core fonts-liberation
 )
 # Only the tests and benchmarks: the test libraries, the loopback servers (web, FTP, and the MQTT

@@ -1,6 +1,7 @@
 // Importing ten years of daily nets: 3,650 session files of 27 check-ins each (98,550 check-ins)
 // into a new history database, and importing the same folder again (nothing to add).
 #include "history/attendance.h"
+#include "history/history_report.h"
 #include "history/session_import.h"
 #include "session/session_file.h"
 
@@ -90,6 +91,23 @@ void BM_AttendanceOverTenYears(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AttendanceOverTenYears)->Unit(benchmark::kMillisecond);
+
+// Everything the history window reads for ten years: each net's check-ins and traffic, the
+// months, the stations' attendance.
+void BM_HistoryReportOverTenYears(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Sessions"));
+    writeFolder(folder);
+    auto db = history::HistoryDatabase::open(dir.filePath(QStringLiteral("h.sqlite"))).value();
+    history::ImportResult imported;
+    importOnce(*db, folder, imported);
+    for (auto _ : state) {
+        auto report = history::readHistoryReport(*db, QDate(2015, 1, 1), QDate(2025, 12, 31));
+        benchmark::DoNotOptimize(report);
+        state.counters["nets"] = static_cast<double>(report.value().nets.size());
+    }
+}
+BENCHMARK(BM_HistoryReportOverTenYears)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -53,6 +53,9 @@ namespace corvalen::history {
 class HistoryDatabase;
 class SessionImportTask;
 } // namespace corvalen::history
+namespace corvalen::history::ui {
+class HistoryWindow;
+}
 namespace corvalen::reminders {
 class BirthdayTune;
 class IdentificationReminder;
@@ -158,6 +161,7 @@ private:
     void keepNetInHistory();
     history::HistoryDatabase* openHistory();
     void importSessions();
+    void openHistoryWindow();
     session::SessionPrintout sessionPrintout() const;
     QFont printFont() const;
     void showMonthlyReport();
@@ -200,8 +204,9 @@ private:
     reminders::BirthdayTune* m_birthdayTune = nullptr;
     reminders::IdentificationReminder* m_identification = nullptr;
     std::unique_ptr<appearance::AppearanceAppliers> m_appearance;
-    std::unique_ptr<history::HistoryDatabase> m_history; // opened at the first net it keeps
-    history::SessionImportTask* m_import = nullptr;      // File > Import Sessions while it runs
+    std::unique_ptr<history::HistoryDatabase> m_history;  // opened at the first net it keeps
+    history::SessionImportTask* m_import = nullptr;       // File > Import Sessions while it runs
+    QPointer<history::ui::HistoryWindow> m_historyWindow; // Reports > History while it is open
 
     // The orderly end, once the window was asked to close.
     OrderlyEnd* m_end = nullptr;

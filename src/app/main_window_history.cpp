@@ -2,11 +2,14 @@
 // check-in, so the history costs a check-in nothing; File > Import Sessions brings in past nets.
 #include "history/history_database.h"
 #include "history/session_import.h"
+#include "history/ui/history_window.h"
 #include "main_window.h"
 #include "platform/event_log.h"
 #include "platform/short_date.h"
 #include "platform/text_codec.h"
+#include "program_values.h"
 #include "session/ui/status_presenter.h"
+#include "settings/catalogue.h"
 
 namespace corvalen::app {
 
@@ -71,6 +74,32 @@ void MainWindow::importSessions() {
         m_import = nullptr;
     });
     m_import->start();
+}
+
+void MainWindow::openHistoryWindow() {
+    if (m_historyWindow) {
+        m_historyWindow->raise();
+        m_historyWindow->activateWindow();
+        return;
+    }
+    if (!openHistory()) {
+        m_status->say(platform::kCrLf + QStringLiteral("THE HISTORY CANNOT BE OPENED (SEE THE LOG)"));
+        return;
+    }
+    const auto adif = [this] {
+        const platform::SettingsStore& s = m_s.settings;
+        return history::AdifNet{settings::read(s, settings::kNetName),
+                                settings::read(s, settings::kNetFrequency),
+                                settings::read(s, settings::kNetBand),
+                                settings::read(s, settings::kNetMode),
+                                m_s.clock.now().toUTC(),
+                                QLatin1String(kProgramVersion)};
+    };
+    m_historyWindow =
+        new history::ui::HistoryWindow(*m_history, history::historyDatabasePath(m_s.folders.dataFolder),
+                                       m_s.clock.today(), m_s.prompts, adif, this);
+    m_historyWindow->setAttribute(Qt::WA_DeleteOnClose);
+    m_historyWindow->show();
 }
 
 } // namespace corvalen::app

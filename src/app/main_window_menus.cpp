@@ -61,6 +61,8 @@ void MainWindow::buildMenus() {
 
     connect(addNamedAction(m_menus.reports, "&Monthly Report", "mnuReportsMonthly"), &QAction::triggered,
             this, &MainWindow::showMonthlyReport);
+    connect(addNamedAction(m_menus.reports, "&History", "mnuReportsHistory"), &QAction::triggered, this,
+            &MainWindow::openHistoryWindow);
     connect(addNamedAction(m_menus.reports, "&Report Editor", "mnuReportEditor"), &QAction::triggered, this,
             [this] {
                 report::ReportEditor e(m_s.settings, m_s.prompts, this);

@@ -6,14 +6,16 @@ namespace corvalen::history {
 
 namespace {
 
-// Counted in SQLite: ten years of daily nets are read in a fraction of what building every net
-// in memory takes. A call listed twice in one net attended it once (DISTINCT).
+// One grouped pass in SQLite over the period's check-ins: ten years of daily nets are counted in
+// a fraction of what building every net in memory takes. A call listed twice in one net attended
+// it once (DISTINCT). The name is its latest check-in's: the largest of date, net id and line
+// number (fixed width, so text order is their order) followed by the name.
 const char* const kAttendanceSql =
     "SELECT c.call, COUNT(DISTINCT c.net_id), MIN(n.net_date), MAX(n.net_date),"
-    " (SELECT c2.name FROM checkin c2 JOIN net n2 ON n2.id = c2.net_id WHERE c2.call = c.call"
-    "  AND n2.net_date BETWEEN ? AND ? ORDER BY n2.net_date DESC, n2.id DESC, c2.seq DESC LIMIT 1)"
+    " MAX(n.net_date || printf('%012d%06d', n.id, c.seq) || c.name)"
     " FROM checkin c JOIN net n ON n.id = c.net_id WHERE n.net_date BETWEEN ? AND ?"
     " GROUP BY c.call";
+constexpr int kNameAfter = 10 + 12 + 6; // yyyy-mm-dd, net id, line number
 
 } // namespace
 
@@ -33,7 +35,7 @@ platform::Expected<std::vector<StationAttendance>> attendance(const HistoryDatab
         s.nets = row.at(1).toInt();
         s.first = QDate::fromString(row.at(2).toString(), Qt::ISODate);
         s.last = QDate::fromString(row.at(3).toString(), Qt::ISODate);
-        s.name = row.at(4).toString();
+        s.name = row.at(4).toString().mid(kNameAfter);
         s.percent = nets == 0 ? 0.0 : 100.0 * s.nets / nets;
         stations.push_back(std::move(s));
     });

@@ -196,22 +196,30 @@ platform::Expected<std::vector<NetRecord>> HistoryDatabase::nets(const QDate& fr
 
 platform::Result HistoryDatabase::readPeriod(const QString& sql, const QDate& from, const QDate& to,
                                              const std::function<void(const QVariantList& row)>& row) const {
+    QVariantList values;
+    const int placeholders = static_cast<int>(sql.count(QLatin1Char('?')));
+    for (int i = 0; i < placeholders; ++i)
+        values.append((i % 2 == 0 ? from : to).toString(Qt::ISODate));
+    return read(sql, values, row);
+}
+
+platform::Result HistoryDatabase::read(const QString& sql, const QVariantList& values,
+                                       const std::function<void(const QVariantList& row)>& row) const {
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     q.setForwardOnly(true);
     if (!q.prepare(sql))
         return platform::Result::failure(sqlFailure(QStringLiteral("cannot read"), q.lastError()));
-    const int placeholders = static_cast<int>(sql.count(QLatin1Char('?')));
-    for (int i = 0; i < placeholders; ++i)
-        q.bindValue(i, (i % 2 == 0 ? from : to).toString(Qt::ISODate));
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values.at(i));
     if (!q.exec())
         return platform::Result::failure(sqlFailure(QStringLiteral("cannot read"), q.lastError()));
     const int columns = q.record().count();
-    QVariantList values;
+    QVariantList fields;
     while (q.next()) {
-        values.clear();
+        fields.clear();
         for (int c = 0; c < columns; ++c)
-            values.append(q.value(c));
-        row(values);
+            fields.append(q.value(c));
+        row(fields);
     }
     return platform::Result::success();
 }

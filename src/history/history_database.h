@@ -47,6 +47,9 @@ public:
     // when it has four, again to the third and fourth; `row` is called with each row's values.
     platform::Result readPeriod(const QString& sql, const QDate& from, const QDate& to,
                                 const std::function<void(const QVariantList& row)>& row) const;
+    // Runs a read-only query with `values` bound to its placeholders in order.
+    platform::Result read(const QString& sql, const QVariantList& values,
+                          const std::function<void(const QVariantList& row)>& row) const;
 
     platform::Expected<int> netCount() const;
     platform::Expected<int> checkInCount() const;

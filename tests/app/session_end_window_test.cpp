@@ -1,4 +1,5 @@
 #include "history/history_database.h"
+#include "history/ui/history_window.h"
 #include "report/ui/report_window.h"
 #include "session_window_fixture.h"
 #include "settings/catalogue.h"
@@ -116,6 +117,37 @@ TEST_F(SessionWindowTest, ImportSessionsBringsInThePastNetsAndNamesTheDamagedOne
     auto db = history::HistoryDatabase::open(history::historyDatabasePath(home.folders.dataFolder));
     ASSERT_TRUE(db.ok());
     EXPECT_EQ((*db)->checkInCount().value_or(-1), 3);
+}
+
+// Reports > History opens one window beside the main window, on the nets kept so far.
+TEST_F(SessionWindowTest, ReportsHistoryOpensOneWindowBesideTheMainWindowOnTheKeptNets) {
+    QDir().mkpath(home.folders.sessionsFolder);
+    for (const auto& [name, bytes] :
+         {std::pair{"240301.txt", "1\r\n0\r\n3/1/2024\r\n K1ABC BOB   ROCKPORT, ME\r\n"},
+          std::pair{"240302.txt", "2\r\n1\r\n3/2/2024\r\n N2XYZ ANN  WED ALBANY NY\r\n"
+                                  " K1ABC BOB   ROCKPORT, ME\r\n"}}) {
+        QFile f(home.folders.sessionsFolder + QLatin1String(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    clock.set(QDateTime(QDate(2024, 3, 10), QTime(12, 0)));
+    menu("mnuFileImportSessions");
+    ASSERT_TRUE(testing::waitUntil([&] { return status().contains(QLatin1String("2 NETS ADDED")); }));
+
+    menu("mnuReportsHistory");
+    auto* shown = window->findChild<history::ui::HistoryWindow*>();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_FALSE(shown->isModal());
+    ASSERT_TRUE(testing::waitUntil([shown] { return !shown->loading(); }));
+    ASSERT_NE(shown->report(), nullptr);
+    EXPECT_EQ(shown->report()->nets.size(), 2u);
+    ASSERT_EQ(shown->report()->stations.size(), 2u);
+    EXPECT_EQ(shown->report()->stations.front().call, QStringLiteral("K1ABC"));
+    EXPECT_DOUBLE_EQ(shown->report()->stations.front().percent, 100.0);
+
+    menu("mnuReportsHistory");
+    EXPECT_EQ(window->findChildren<history::ui::HistoryWindow*>().size(), 1) << "the open one is raised";
 }
 
 TEST_F(SessionWindowTest, TheEndOfTheNetTidiesUpWithoutFollowingALinkOutOfTheScratchFolder) {
