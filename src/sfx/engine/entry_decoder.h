@@ -1,8 +1,10 @@
 #pragma once
 
-// Decodes one entry's data into a file: method 0 is copied in blocks of up to 5000 bytes, every other
-// method is raw Deflate decoded through a 32 KiB output window. Bytes are deciphered as they are read
-// when the entry is encrypted. The CRC-32 and the length of the output are measured on the way.
+// Decodes one entry's data into a file: method 0 is copied, every other method is raw Deflate. Data
+// is read in large blocks and written in large pieces, while the hooks hear of it as the archive's
+// format counts it: one 5000-byte block of a copy, one 32 KiB window of Deflate output at a time.
+// Bytes are deciphered as they are read when the entry is encrypted. The CRC-32 and the length of
+// the output are measured on the way.
 
 #include "file_io.h"
 #include "zip_crypto.h"
