@@ -103,7 +103,7 @@ DecodeResult copyStored(ByteSource& source, std::optional<std::uint64_t> left, Z
 }
 
 DecodeResult inflateRaw(ByteSource& source, std::optional<std::uint64_t> left, ZipCryptoKeys* keys,
-                        BinaryFile& out, const DecodeHooks& hooks) {
+                        BinaryFile& out, const DecodeHooks& hooks, std::uint64_t expectedSize) {
     DecodeResult result;
     const auto inflater = makeRawInflate();
     if (!inflater) {
@@ -111,7 +111,10 @@ DecodeResult inflateRaw(ByteSource& source, std::optional<std::uint64_t> left, Z
         return result;
     }
     Buffer input(inputBlockFor(left));
-    Buffer output(kOutputPiece);
+    // A small entry gets a small buffer: a piece that is never filled need not be allocated.
+    Buffer output(expectedSize == 0 ? kOutputPiece
+                                    : static_cast<std::size_t>(std::clamp<std::uint64_t>(
+                                          expectedSize, kInflateWindow, kOutputPiece)));
     std::size_t inPos = 0;  // next byte for the decoder
     std::size_t inEnd = 0;  // end of the bytes read
     std::size_t filled = 0; // decoded bytes waiting in `output`
@@ -167,9 +170,10 @@ DecodeResult inflateRaw(ByteSource& source, std::optional<std::uint64_t> left, Z
 } // namespace
 
 DecodeResult decodeEntry(ByteSource& source, std::optional<std::uint64_t> length, std::uint16_t method,
-                         ZipCryptoKeys* keys, BinaryFile& out, const DecodeHooks& hooks) {
+                         ZipCryptoKeys* keys, BinaryFile& out, const DecodeHooks& hooks,
+                         std::uint64_t expectedSize) {
     return method == 0 ? copyStored(source, length, keys, out, hooks)
-                       : inflateRaw(source, length, keys, out, hooks);
+                       : inflateRaw(source, length, keys, out, hooks, expectedSize);
 }
 
 } // namespace corvalen::sfx

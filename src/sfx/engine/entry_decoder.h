@@ -58,7 +58,10 @@ struct DecodeHooks {
 };
 
 // `length` is the number of compressed bytes; nullopt lets a Deflate stream run to its end.
+// `expectedSize`, the size the archive gives for the output (0 when unknown), only sizes the buffers:
+// a wrong one costs time, never data.
 DecodeResult decodeEntry(ByteSource& source, std::optional<std::uint64_t> length, std::uint16_t method,
-                         ZipCryptoKeys* keys, BinaryFile& out, const DecodeHooks& hooks);
+                         ZipCryptoKeys* keys, BinaryFile& out, const DecodeHooks& hooks,
+                         std::uint64_t expectedSize = 0);
 
 } // namespace corvalen::sfx

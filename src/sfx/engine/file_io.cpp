@@ -43,7 +43,7 @@ BinaryFile BinaryFile::open(const std::filesystem::path& path, Mode mode) {
         std::setvbuf(f, nullptr, _IONBF, 0);
         file.m_size = disk::fileSize(path).value_or(0);
     } else {
-        file.m_stream->buffer = std::make_unique<char[]>(kStdioBuffer);
+        file.m_stream->buffer = std::make_unique_for_overwrite<char[]>(kStdioBuffer);
         std::setvbuf(f, file.m_stream->buffer.get(), _IOFBF, kStdioBuffer);
     }
     return file;

@@ -45,7 +45,7 @@ public:
     }
 
 private:
-    inflate_state m_state{};
+    inflate_state m_state; // set up by isal_inflate_init: no need to clear its ~90 KiB first
 };
 
 } // namespace

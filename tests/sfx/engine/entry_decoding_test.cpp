@@ -69,13 +69,14 @@ protected:
     void TearDown() override { useInflateBackend(m_previous); }
 
     DecodeResult decode(MemorySource& source, std::optional<std::uint64_t> length, std::uint16_t method,
-                        Bytes* written = nullptr, std::vector<std::uint64_t>* reports = nullptr) {
+                        Bytes* written = nullptr, std::vector<std::uint64_t>* reports = nullptr,
+                        std::uint64_t expectedSize = 0) {
         const auto path = m_dir / "out.bin";
         BinaryFile out = BinaryFile::open(path, BinaryFile::Mode::Write);
         DecodeHooks hooks;
         if (reports != nullptr)
             hooks.onWrite = [reports](std::uint64_t n) { reports->push_back(n); };
-        const DecodeResult result = decodeEntry(source, length, method, nullptr, out, hooks);
+        const DecodeResult result = decodeEntry(source, length, method, nullptr, out, hooks, expectedSize);
         EXPECT_TRUE(out.close());
         if (written != nullptr)
             *written = readBytes(path);
@@ -103,16 +104,21 @@ TEST_P(EntryDecoding, OutputAndCrcEqualTheOriginalWhateverTheSize) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const Bytes packed = rawDeflate(c.data, c.level);
+        // With and without the compressed length; the expected size (which only sizes the buffers)
+        // unknown, wrong or right.
         for (const auto length :
              {std::optional<std::uint64_t>(packed.size()), std::optional<std::uint64_t>()}) {
-            MemorySource source(packed);
-            Bytes written;
-            const DecodeResult r = decode(source, length, 8, &written);
-            EXPECT_EQ(r.status, DecodeStatus::Ok);
-            EXPECT_EQ(r.written, c.data.size());
-            EXPECT_EQ(r.crc, zlibCrc(c.data));
-            EXPECT_EQ(r.consumed, packed.size());
-            EXPECT_TRUE(written == c.data);
+            for (const std::uint64_t expected :
+                 {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{c.data.size()}}) {
+                MemorySource source(packed);
+                Bytes written;
+                const DecodeResult r = decode(source, length, 8, &written, nullptr, expected);
+                EXPECT_EQ(r.status, DecodeStatus::Ok);
+                EXPECT_EQ(r.written, c.data.size());
+                EXPECT_EQ(r.crc, zlibCrc(c.data));
+                EXPECT_EQ(r.consumed, packed.size());
+                EXPECT_TRUE(written == c.data);
+            }
         }
     }
 }
