@@ -12,14 +12,14 @@ set -euo pipefail
 RUN_PACKAGES=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-multimedia-dev libgl-dev libx11-dev
-    zlib1g-dev libcurl4-openssl-dev libmosquitto-dev
+    zlib1g-dev libisal-dev libcurl4-openssl-dev libmosquitto-dev
     libqt6sql6-sqlite qt6-charts-dev
     fonts-dejavu-core fonts-liberation
 )
 # Only the tests and benchmarks: the test libraries, the loopback servers (web, FTP, and the MQTT
 # broker with its command-line publisher), the outside oracles
-# (unzip and openssl check the self-extractor; zip makes foreign archives; poppler-utils reads back
-# the printouts written as PDF; unrtf reads back the rich text), a virtual X display, xdotool to
+# (unzip and openssl check the self-extractor, bsdtar and 7z race it in its benchmark; zip makes
+# foreign archives; poppler-utils reads back the printouts written as PDF; unrtf reads back the rich text), a virtual X display, xdotool to
 # drive the real program, ImageMagick's import to take screenshots of it, a D-Bus session bus and the accessibility bus
 # (AT-SPI) to read it as a screen reader does; the format check; the cross compiler and zlib that
 # build Snapcrate.exe, and Wine that runs it.
@@ -27,7 +27,7 @@ TEST_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     python3 python3-pyftpdlib
     mosquitto mosquitto-clients
-    zip unzip openssl
+    zip unzip openssl libarchive-tools p7zip-full
     poppler-utils unrtf
     npm
     xvfb xdotool imagemagick

@@ -1,8 +1,9 @@
 #include "entry_decoder.h"
 
+#include "raw_inflate.h"
+
 #include <algorithm>
-#include <vector>
-#include <zlib.h>
+#include <memory>
 
 namespace corvalen::sfx {
 
@@ -21,32 +22,33 @@ void FileRangeSource::unread(std::span<const std::uint8_t> bytes) {
 
 namespace {
 
-// A raw-Deflate stream owned from its first moment: whatever inflateInit2 answers, the stream goes
-// with this object, and inflateEnd runs only for a stream that was set up. zlib's state points back
-// at the stream, so it stays where it was made.
-class RawInflater {
-public:
-    RawInflater() : m_ready(inflateInit2(&m_stream, -MAX_WBITS) == Z_OK) {}
-    ~RawInflater() {
-        if (m_ready)
-            inflateEnd(&m_stream);
-    }
-    RawInflater(const RawInflater&) = delete;
-    RawInflater& operator=(const RawInflater&) = delete;
+// Compressed bytes are read in large blocks and decoded output is written in large pieces; the
+// progress hooks still see the 5000-byte copy blocks and the 32 KiB Deflate windows.
+constexpr std::size_t kInputBlock = 256 * 1024;
+constexpr std::size_t kOutputPiece = 32 * kInflateWindow;
 
-    bool ready() const { return m_ready; }
-    z_stream& stream() { return m_stream; }
-
-private:
-    z_stream m_stream{};
-    bool m_ready;
+// A buffer that is not cleared first: every byte is written before it is read.
+struct Buffer {
+    explicit Buffer(std::size_t size)
+        : bytes(std::make_unique_for_overwrite<std::uint8_t[]>(size)), size(size) {}
+    std::span<std::uint8_t> all() { return {bytes.get(), size}; }
+    std::unique_ptr<std::uint8_t[]> bytes;
+    std::size_t size;
 };
+
+std::size_t inputBlockFor(const std::optional<std::uint64_t>& left) {
+    if (!left)
+        return kInputBlock;
+    return static_cast<std::size_t>(std::clamp<std::uint64_t>(*left, 1, kInputBlock));
+}
 
 // Reads the next block of compressed bytes, never more than `left` when the length is known.
 std::size_t readBlock(ByteSource& source, std::optional<std::uint64_t>& left, std::span<std::uint8_t> block,
                       ZipCryptoKeys* keys) {
     const auto want =
         left ? static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), *left)) : block.size();
+    if (want == 0)
+        return 0;
     const std::size_t got = source.read(block.first(want));
     if (left)
         *left -= got;
@@ -59,7 +61,8 @@ bool abortRequested(const DecodeHooks& hooks) {
     return hooks.aborted && hooks.aborted();
 }
 
-bool emit(BinaryFile& out, std::span<const std::uint8_t> bytes, DecodeResult& result,
+// Writes `bytes` at once, then tells the hooks of them one `step` at a time.
+bool emit(BinaryFile& out, std::span<const std::uint8_t> bytes, std::size_t step, DecodeResult& result,
           const DecodeHooks& hooks) {
     if (bytes.empty())
         return true;
@@ -67,26 +70,29 @@ bool emit(BinaryFile& out, std::span<const std::uint8_t> bytes, DecodeResult& re
         result.status = DecodeStatus::WriteFailed;
         return false;
     }
-    result.crc = static_cast<std::uint32_t>(crc32(result.crc, bytes.data(), static_cast<uInt>(bytes.size())));
-    result.written += bytes.size();
-    if (hooks.onWrite)
-        hooks.onWrite(result.written);
+    result.crc = crc32Update(result.crc, bytes);
+    const std::uint64_t end = result.written + bytes.size();
+    while (result.written < end) {
+        result.written = std::min<std::uint64_t>(result.written + step, end);
+        if (hooks.onWrite)
+            hooks.onWrite(result.written);
+    }
     return true;
 }
 
 DecodeResult copyStored(ByteSource& source, std::optional<std::uint64_t> left, ZipCryptoKeys* keys,
                         BinaryFile& out, const DecodeHooks& hooks) {
     DecodeResult result;
-    std::vector<std::uint8_t> block(kCopyBlock);
+    Buffer block(inputBlockFor(left));
     while (!left || *left > 0) {
-        const std::size_t got = readBlock(source, left, block, keys);
+        const std::size_t got = readBlock(source, left, block.all(), keys);
         result.consumed += got;
         if (got == 0) {
             if (left)
                 result.status = DecodeStatus::Truncated;
             return result;
         }
-        if (!emit(out, std::span(block).first(got), result, hooks))
+        if (!emit(out, block.all().first(got), kCopyBlock, result, hooks))
             return result;
         if (abortRequested(hooks)) {
             result.status = DecodeStatus::Aborted;
@@ -97,42 +103,56 @@ DecodeResult copyStored(ByteSource& source, std::optional<std::uint64_t> left, Z
 }
 
 DecodeResult inflateRaw(ByteSource& source, std::optional<std::uint64_t> left, ZipCryptoKeys* keys,
-                        BinaryFile& out, const DecodeHooks& hooks) {
+                        BinaryFile& out, const DecodeHooks& hooks, std::uint64_t expectedSize) {
     DecodeResult result;
-    RawInflater inflater;
-    if (!inflater.ready()) {
+    const auto inflater = makeRawInflate();
+    if (!inflater) {
         result.status = DecodeStatus::DataError;
         return result;
     }
-    std::vector<std::uint8_t> input(kCopyBlock);
-    std::vector<std::uint8_t> window(kInflateWindow);
-    z_stream& z = inflater.stream();
-    z.next_out = window.data();
-    z.avail_out = static_cast<uInt>(window.size());
-    int rc = Z_OK;
-    while (rc != Z_STREAM_END) {
-        if (z.avail_in == 0) {
-            const std::size_t got = readBlock(source, left, input, keys);
-            if (got == 0) {
-                result.status = DecodeStatus::Truncated;
-                return result;
-            }
+    Buffer input(inputBlockFor(left));
+    // A small entry gets a small buffer: a piece that is never filled need not be allocated.
+    Buffer output(expectedSize == 0 ? kOutputPiece
+                                    : static_cast<std::size_t>(std::clamp<std::uint64_t>(
+                                          expectedSize, kInflateWindow, kOutputPiece)));
+    std::size_t inPos = 0;  // next byte for the decoder
+    std::size_t inEnd = 0;  // end of the bytes read
+    std::size_t filled = 0; // decoded bytes waiting in `output`
+    bool needInput = true;
+    bool sourceDone = false;
+    for (;;) {
+        if (needInput && !sourceDone) {
+            // The decoder may hold back a few bytes it cannot use alone: they move to the front.
+            std::copy(input.bytes.get() + inPos, input.bytes.get() + inEnd, input.bytes.get());
+            inEnd -= inPos;
+            inPos = 0;
+            const std::size_t got = readBlock(source, left, input.all().subspan(inEnd), keys);
             result.consumed += got;
-            z.next_in = input.data();
-            z.avail_in = static_cast<uInt>(got);
+            inEnd += got;
+            // Nothing more to read: the decoder may still finish from what it holds.
+            sourceDone = got == 0;
         }
-        rc = inflate(&z, Z_NO_FLUSH);
-        if (rc == Z_NEED_DICT || rc == Z_DATA_ERROR || rc == Z_MEM_ERROR) {
+        const RawInflate::Step step =
+            inflater->inflate(input.all().subspan(inPos, inEnd - inPos), output.all().subspan(filled));
+        if (step.failed) {
             result.status = DecodeStatus::DataError;
             return result;
         }
-        if (z.avail_out == 0 || rc == Z_STREAM_END) {
-            const std::size_t filled = window.size() - z.avail_out;
-            if (!emit(out, std::span(window).first(filled), result, hooks))
+        inPos += step.consumed;
+        filled += step.produced;
+        const bool stalled = step.consumed == 0 && step.produced == 0 && !step.finished;
+        if (stalled && (sourceDone || inEnd == input.size)) {
+            result.status = DecodeStatus::Truncated;
+            return result;
+        }
+        needInput = inPos == inEnd || stalled;
+        if (filled == output.size || step.finished) {
+            if (!emit(out, output.all().first(filled), kInflateWindow, result, hooks))
                 return result;
-            z.next_out = window.data();
-            z.avail_out = static_cast<uInt>(window.size());
-            if (rc != Z_STREAM_END && abortRequested(hooks)) {
+            filled = 0;
+            if (step.finished)
+                break;
+            if (abortRequested(hooks)) {
                 result.status = DecodeStatus::Aborted;
                 return result;
             }
@@ -140,9 +160,9 @@ DecodeResult inflateRaw(ByteSource& source, std::optional<std::uint64_t> left, Z
     }
     // Bytes read past the end of the stream belong to whatever follows the entry. (Enciphered entries
     // always carry their exact length, so nothing deciphered is handed back.)
-    if (z.avail_in > 0 && keys == nullptr) {
-        source.unread(std::span<const std::uint8_t>(z.next_in, z.avail_in));
-        result.consumed -= z.avail_in;
+    if (inPos < inEnd && keys == nullptr) {
+        source.unread(input.all().subspan(inPos, inEnd - inPos));
+        result.consumed -= inEnd - inPos;
     }
     return result;
 }
@@ -150,9 +170,10 @@ DecodeResult inflateRaw(ByteSource& source, std::optional<std::uint64_t> left, Z
 } // namespace
 
 DecodeResult decodeEntry(ByteSource& source, std::optional<std::uint64_t> length, std::uint16_t method,
-                         ZipCryptoKeys* keys, BinaryFile& out, const DecodeHooks& hooks) {
+                         ZipCryptoKeys* keys, BinaryFile& out, const DecodeHooks& hooks,
+                         std::uint64_t expectedSize) {
     return method == 0 ? copyStored(source, length, keys, out, hooks)
-                       : inflateRaw(source, length, keys, out, hooks);
+                       : inflateRaw(source, length, keys, out, hooks, expectedSize);
 }
 
 } // namespace corvalen::sfx

@@ -1,8 +1,10 @@
 #pragma once
 
-// Decodes one entry's data into a file: method 0 is copied in blocks of up to 5000 bytes, every other
-// method is raw Deflate decoded through a 32 KiB output window. Bytes are deciphered as they are read
-// when the entry is encrypted. The CRC-32 and the length of the output are measured on the way.
+// Decodes one entry's data into a file: method 0 is copied, every other method is raw Deflate. Data
+// is read in large blocks and written in large pieces, while the hooks hear of it as the archive's
+// format counts it: one 5000-byte block of a copy, one 32 KiB window of Deflate output at a time.
+// Bytes are deciphered as they are read when the entry is encrypted. The CRC-32 and the length of
+// the output are measured on the way.
 
 #include "file_io.h"
 #include "zip_crypto.h"
@@ -56,7 +58,10 @@ struct DecodeHooks {
 };
 
 // `length` is the number of compressed bytes; nullopt lets a Deflate stream run to its end.
+// `expectedSize`, the size the archive gives for the output (0 when unknown), only sizes the buffers:
+// a wrong one costs time, never data.
 DecodeResult decodeEntry(ByteSource& source, std::optional<std::uint64_t> length, std::uint16_t method,
-                         ZipCryptoKeys* keys, BinaryFile& out, const DecodeHooks& hooks);
+                         ZipCryptoKeys* keys, BinaryFile& out, const DecodeHooks& hooks,
+                         std::uint64_t expectedSize = 0);
 
 } // namespace corvalen::sfx

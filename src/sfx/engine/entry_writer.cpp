@@ -152,7 +152,8 @@ EntryOutcome EntryWriter::decodeInto(const std::filesystem::path& target, const 
         }
     };
     hooks.aborted = [this] { return m_run.aborted(); };
-    const DecodeResult result = decodeEntry(*data.source, data.length, data.method, keys, out, hooks);
+    const DecodeResult result =
+        decodeEntry(*data.source, data.length, data.method, keys, out, hooks, data.uncompressedSize);
     const bool closed = out.close();
     const bool good = result.status == DecodeStatus::Ok && closed &&
                       result.written == data.uncompressedSize && result.crc == data.crc;

@@ -1,11 +1,15 @@
 #pragma once
 
 // A binary file opened for reading or writing, owned through a handle that closes itself, with reads
-// at a position. Large stdio buffers keep the many small block reads cheap.
+// at a position. Reads are positioned reads of the file, not a stream's: the small ones (headers,
+// names, directory records) come from two cached windows of the file, so walking the directory and
+// visiting each entry's local header costs a read now and then rather than one per field; large
+// reads go straight into the caller's buffer. Writes go through a large stdio buffer.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <span>
@@ -41,9 +45,23 @@ private:
                 std::fclose(file);
         }
     };
+    // A stretch of the file kept for small reads.
+    struct Window {
+        std::uint64_t start = 0;
+        std::size_t length = 0;
+        std::uint64_t lastUse = 0;
+        std::unique_ptr<std::uint8_t[]> bytes;
+    };
     std::FILE* handle() const { return m_stream ? m_stream->file : nullptr; }
+    std::size_t readFromFile(std::uint64_t position, std::span<std::uint8_t> out);
+    Window* windowHolding(std::uint64_t position);
+    Window& windowToRefill();
+
     std::unique_ptr<Stream> m_stream;
     std::uint64_t m_size = 0;
+    std::uint64_t m_position = 0; // of read() and seek()
+    Window m_windows[2];
+    std::uint64_t m_uses = 0;
     bool m_writeFailed = false;
 };
 
