@@ -51,8 +51,12 @@ void MainWindow::importSessions() {
         m_status->say(platform::kCrLf + QStringLiteral("THE HISTORY CANNOT BE OPENED (SEE THE LOG)"));
         return;
     }
-    m_import = new history::SessionImportTask(*m_history, m_s.folders.sessionsFolder,
-                                              std::chrono::minutes(30), this);
+    // The Sessions folder unless the operator picks another (a copy from an older computer).
+    const QString folder = m_s.prompts.chooseFolder(
+        {QStringLiteral("Import Sessions"), m_s.folders.sessionsFolder, QString(), QString()});
+    if (folder.isEmpty())
+        return; // cancelled: nothing imported, nothing to say
+    m_import = new history::SessionImportTask(*m_history, folder, std::chrono::minutes(30), this);
     connect(m_import, &history::SessionImportTask::progress, this, [this](int done, int total) {
         m_status->say(platform::kCrLf + QStringLiteral("IMPORTING SESSIONS: %1 OF %2").arg(done).arg(total));
     });

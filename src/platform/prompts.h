@@ -37,6 +37,8 @@ public:
     virtual QString chooseSaveFile(const FileDialog& dialog) = 0;
     // The existing file chosen to open; "" when the dialog was cancelled.
     virtual QString chooseOpenFile(const FileDialog& dialog) = 0;
+    // The existing folder chosen (the dialog opens in `dialog.folder`); "" when cancelled.
+    virtual QString chooseFolder(const FileDialog& dialog) = 0;
 };
 
 // Answers from a script; with the script used up it takes the default answer. Keeps what it was asked.
@@ -52,6 +54,7 @@ public:
     }
     QString chooseSaveFile(const FileDialog& dialog) override { return nextFile(dialog); }
     QString chooseOpenFile(const FileDialog& dialog) override { return nextFile(dialog); }
+    QString chooseFolder(const FileDialog& dialog) override { return nextFile(dialog); }
 
     std::deque<Answer> answers;
     std::vector<Message> asked;

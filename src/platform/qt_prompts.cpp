@@ -94,4 +94,11 @@ QString QtPrompts::chooseOpenFile(const FileDialog& dialog) {
     return chosen;
 }
 
+QString QtPrompts::chooseFolder(const FileDialog& dialog) {
+    const CapsLockReleased released(m_keyboard);
+    const QString chosen = QFileDialog::getExistingDirectory(m_owner, dialog.title, dialog.folder);
+    giveTheKeyboardBack();
+    return chosen;
+}
+
 } // namespace corvalen::platform

@@ -16,6 +16,7 @@ public:
     Answer ask(const Message& message) override;
     QString chooseSaveFile(const FileDialog& dialog) override;
     QString chooseOpenFile(const FileDialog& dialog) override;
+    QString chooseFolder(const FileDialog& dialog) override;
     void setOwner(QWidget* owner) { m_owner = owner; }
 
 private:

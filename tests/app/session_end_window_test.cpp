@@ -97,10 +97,13 @@ TEST_F(SessionWindowTest, TheHistoryKeepsTheNetOnceThroughSavesAndTheEndWithItsT
     EXPECT_EQ(net->traffic, 4);
 }
 
-TEST_F(SessionWindowTest, ImportSessionsBringsInThePastNetsAndNamesTheDamagedOnesCount) {
-    QDir().mkpath(home.folders.sessionsFolder);
-    const auto write = [this](const char* name, const QByteArray& bytes) {
-        QFile f(home.folders.sessionsFolder + QLatin1String(name));
+// The folder is asked for, starting at the Sessions folder: a copy from an older computer is as
+// good as the Sessions folder itself. A cancelled dialog imports nothing.
+TEST_F(SessionWindowTest, ImportSessionsBringsInThePastNetsOfTheChosenFolderAndCountsTheDamagedOnes) {
+    const QString chosen = home.folders.sessionsFolder + QStringLiteral("from the old laptop/");
+    QDir().mkpath(chosen);
+    const auto write = [&chosen](const char* name, const QByteArray& bytes) {
+        QFile f(chosen + QLatin1String(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     };
@@ -109,11 +112,19 @@ TEST_F(SessionWindowTest, ImportSessionsBringsInThePastNetsAndNamesTheDamagedOne
     write("240303.txt", "3\r\n"); // cut short
 
     for (const char* added : {"2 NETS ADDED, 0 ALREADY THERE", "0 NETS ADDED, 2 ALREADY THERE"}) {
+        prompts.files.push_back(chosen);
         menu("mnuFileImportSessions");
         ASSERT_TRUE(testing::waitUntil([&] { return status().contains(QLatin1String(added)); }))
             << status().toStdString();
         EXPECT_TRUE(status().contains(QStringLiteral("1 DAMAGED"))) << status().toStdString();
     }
+    ASSERT_FALSE(prompts.fileDialogs.empty());
+    EXPECT_EQ(prompts.fileDialogs.back().folder, home.folders.sessionsFolder);
+
+    const QString before = status();
+    menu("mnuFileImportSessions"); // the script is used up: the dialog is cancelled
+    ASSERT_TRUE(testing::waitUntilIdle());
+    EXPECT_EQ(status(), before);
     auto db = history::HistoryDatabase::open(history::historyDatabasePath(home.folders.dataFolder));
     ASSERT_TRUE(db.ok());
     EXPECT_EQ((*db)->checkInCount().value_or(-1), 3);
@@ -131,6 +142,7 @@ TEST_F(SessionWindowTest, ReportsHistoryOpensOneWindowBesideTheMainWindowOnTheKe
         f.write(bytes);
     }
     clock.set(QDateTime(QDate(2024, 3, 10), QTime(12, 0)));
+    prompts.files.push_back(home.folders.sessionsFolder);
     menu("mnuFileImportSessions");
     ASSERT_TRUE(testing::waitUntil([&] { return status().contains(QLatin1String("2 NETS ADDED")); }));
 

@@ -63,6 +63,9 @@ public:
     QString chooseOpenFile(const platform::FileDialog& dialog) override {
         return m_prompts.chooseOpenFile(dialog);
     }
+    QString chooseFolder(const platform::FileDialog& dialog) override {
+        return m_prompts.chooseFolder(dialog);
+    }
 
 private:
     platform::Prompts& m_prompts;
