@@ -34,12 +34,30 @@ QSet<QString> callsOf(const std::vector<session::CheckInLine>& lines) {
 
 } // namespace
 
+QString shareIndicatorText(const share::ShareStatus& status) {
+    if (status.connected)
+        return QStringLiteral("SHARED: %1 POSITIONS").arg(status.positions);
+    return QStringLiteral("SHARE OFFLINE - %1 WAITING").arg(status.waiting);
+}
+
 SharedNet::SharedNet(NetWorkspace& workspace, const platform::Clock& clock,
                      std::unique_ptr<share::ShareClient> client, QObject* parent)
     : QObject(parent), m_ws(workspace), m_clock(clock), m_client(std::move(client)),
       m_origins(std::size_t(workspace.net().lineCount())), m_traffic(workspace.net().traffic()) {
     connect(&m_ws, &NetWorkspace::sessionChanged, this, &SharedNet::onLocalChange);
     connect(m_client.get(), &share::ShareClient::mergedChanged, this, &SharedNet::scheduleApply);
+    connect(m_client.get(), &share::ShareClient::statusChanged, this,
+            [this](const share::ShareStatus& status) {
+                emit indicatorChanged(shareIndicatorText(status), status.problem);
+            });
+    connect(m_client.get(), &share::ShareClient::dropped, this,
+            [this](share::DropReason reason, const QString& detail) {
+                qCWarning(lcShare).noquote()
+                    << "message dropped:" << share::dropReasonText(reason) << "-" << detail
+                    << QStringLiteral("(%1 of this kind, %2 in all)")
+                           .arg(m_client->drops().of(reason))
+                           .arg(m_client->drops().total());
+            });
     scheduleApply();
 }
 

@@ -19,6 +19,10 @@ struct LineOrigin {
     bool operator==(const LineOrigin&) const = default;
 };
 
+// The indicator beside the counts: "SHARED: n POSITIONS" while the broker is there, "SHARE OFFLINE -
+// n WAITING" while it is away.
+QString shareIndicatorText(const share::ShareStatus& status);
+
 // The workspace's running net shared with the other positions of the net. Every change made here
 // (check-in, take-back, traffic, restart) is made locally first, as always, and then handed to the
 // share client, which sends it when it can; every merged list that comes back (this position's own
@@ -45,6 +49,8 @@ public:
 signals:
     // The merged list has been applied: the lines may have moved and their origins with them.
     void linesMerged();
+    // The indicator's text, and the last problem with the broker in words ("" when none).
+    void indicatorChanged(const QString& text, const QString& problem);
     // A station record that could not be written for a line logged elsewhere.
     void notice(const QString& text);
 

@@ -155,5 +155,28 @@ TEST_F(SharedNetTest, APositionJoiningLateShowsTheNetSoFar) {
     EXPECT_EQ(late.record(1), a.record(1));
 }
 
+// The broker goes away and comes back (without the retained changes): the operator logs on
+// meanwhile, the indicator says so, and what waited reaches the broker once it is back.
+TEST_F(SharedNetTest, TheIndicatorFollowsTheBrokerAndWaitingChangesAreSentOnItsReturn) {
+    Position& a = position("A");
+    QString shown;
+    QObject::connect(a.shared.get(), &SharedNet::indicatorChanged,
+                     [&](const QString& text, const QString&) { shown = text; });
+    ASSERT_TRUE(waitUntil([&] { return shown == QStringLiteral("SHARED: 1 POSITIONS"); }));
+
+    broker.stop();
+    ASSERT_TRUE(waitUntil([&] { return shown == QStringLiteral("SHARE OFFLINE - 0 WAITING"); }));
+    ASSERT_EQ(a.checkIn("K1ABC"), session::CheckInOutcome::Kind::Logged);
+    a.ws.net().countTraffic();
+    EXPECT_EQ(a.calls(), QStringList{QStringLiteral("K1ABC")});
+    ASSERT_TRUE(waitUntil([&] { return shown == QStringLiteral("SHARE OFFLINE - 2 WAITING"); }));
+
+    ASSERT_EQ(broker.start(), QString());
+    ASSERT_TRUE(waitUntil([&] { return shown == QStringLiteral("SHARED: 1 POSITIONS"); }));
+    (void)position("B");
+    ASSERT_TRUE(waitUntil([&] { return converged({QStringLiteral("K1ABC")}, 1); }));
+    EXPECT_TRUE(waitUntil([&] { return shown == QStringLiteral("SHARED: 2 POSITIONS"); }));
+}
+
 } // namespace
 } // namespace corvalen::app
