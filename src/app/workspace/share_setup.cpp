@@ -6,6 +6,32 @@ namespace corvalen::app {
 
 using Setup = platform::Expected<std::optional<ShareSetup>>;
 
+ShareSettings readShareSettings(const platform::SettingsStore& s) {
+    return {settings::read(s, settings::kShareBrokerUrl), settings::read(s, settings::kShareNet),
+            settings::read(s, settings::kSharePosition),  settings::read(s, settings::kShareUser),
+            settings::read(s, settings::kSharePassword),  settings::read(s, settings::kShareCaFile)};
+}
+
+platform::Result storeShareSettings(platform::SettingsStore& s, const ShareSettings& v) {
+    if (!v.brokerUrl.trimmed().isEmpty()) {
+        if (const platform::Expected<share::ShareAddress> address = share::parseShareAddress(v.brokerUrl);
+            !address)
+            return platform::Result::failure(address.error());
+    }
+    for (const QString& name : {v.net.trimmed(), v.position.trimmed()}) {
+        if (!name.isEmpty() && !share::isValidName(name))
+            return platform::Result::failure(
+                QStringLiteral("not a name (1 to 40 letters, digits, '.', '_' or '-'): \"%1\"").arg(name));
+    }
+    platform::Result stored = settings::write(s, settings::kShareBrokerUrl, v.brokerUrl.trimmed());
+    stored.keepFirstFailure(settings::write(s, settings::kShareNet, v.net.trimmed()));
+    stored.keepFirstFailure(settings::write(s, settings::kSharePosition, v.position.trimmed()));
+    stored.keepFirstFailure(settings::write(s, settings::kShareUser, v.user));
+    stored.keepFirstFailure(settings::write(s, settings::kSharePassword, v.password));
+    stored.keepFirstFailure(settings::write(s, settings::kShareCaFile, v.caFile.trimmed()));
+    return stored;
+}
+
 Setup shareSetupOf(const platform::SettingsStore& settings, const ShareOverride& run) {
     ShareSetup setup;
     if (run.address) {

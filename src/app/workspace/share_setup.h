@@ -15,6 +15,21 @@ struct ShareSetup {
     bool operator==(const ShareSetup&) const = default;
 };
 
+// The "Share" settings as File > Share Net shows and stores them.
+struct ShareSettings {
+    QString brokerUrl;
+    QString net;
+    QString position;
+    QString user;
+    QString password;
+    QString caFile;
+    bool operator==(const ShareSettings&) const = default;
+};
+ShareSettings readShareSettings(const platform::SettingsStore& settings);
+// Stored as given (the settings file stays its owner's only: it holds the password). An address
+// that cannot be used is refused before anything is stored.
+platform::Result storeShareSettings(platform::SettingsStore& settings, const ShareSettings& values);
+
 // What this run asked for on its command line (--share, --position).
 struct ShareOverride {
     std::optional<share::ShareAddress> address;

@@ -4,6 +4,8 @@
 #include "settings/catalogue.h"
 
 #include <gtest/gtest.h>
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace corvalen::app {
 namespace {
@@ -122,6 +124,39 @@ TEST(ShareSetupTest, ComesFromTheRunElseTheSettingsElseTheOperatorsCall) {
         EXPECT_EQ((*setup)->address.account.user, QLatin1String(c.user));
         EXPECT_EQ((*setup)->address.account.port, c.port);
     }
+}
+
+// The settings hold the broker's password: the file is its owner's alone once written, and what
+// is stored is read back as it was given. An address that cannot be used stores nothing.
+TEST(ShareSetupTest, StoredSettingsComeBackAndTheFileIsItsOwnersOnly) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("qtx.ini"));
+    {
+        QFile open(path);
+        ASSERT_TRUE(open.open(QIODevice::WriteOnly));
+        open.write("[Settings]\nUser Call=K1ABC\n");
+        ASSERT_TRUE(
+            open.setPermissions(open.permissions() | QFileDevice::ReadOther | QFileDevice::ReadGroup));
+    }
+    platform::IniSettingsStore settings(path);
+    const ShareSettings values{QStringLiteral("mqtts://broker/MORNING"),
+                               QString(),
+                               QStringLiteral("RELAY"),
+                               QStringLiteral("relay"),
+                               QStringLiteral("s3cret"),
+                               QStringLiteral("/etc/ca.pem")};
+    ASSERT_TRUE(storeShareSettings(settings, values));
+    EXPECT_EQ(readShareSettings(platform::IniSettingsStore(path)), values);
+    EXPECT_EQ(QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+    ShareSettings refused = values;
+    refused.brokerUrl = QStringLiteral("broker:1883");
+    EXPECT_FALSE(storeShareSettings(settings, refused));
+    refused = values;
+    refused.position = QStringLiteral("K1ABC/M");
+    EXPECT_FALSE(storeShareSettings(settings, refused));
+    EXPECT_EQ(readShareSettings(settings), values);
 }
 
 } // namespace
