@@ -135,9 +135,13 @@ void SharedNet::applyMerged() {
     session::SessionState next;
     next.traffic = merged.traffic;
     std::vector<LineOrigin> origins;
+    const std::vector<session::CheckInLine>& shown = m_ws.net().lines();
     for (const share::MergedLine& l : merged.lines) {
         session::CheckInLine line = l.line;
-        line.slot = m_ws.table().find(line.call); // 0: unknown here, shown as it came
+        // Most lines stand where they stood: their slot is known without a search of the table.
+        const std::size_t at = next.lines.size();
+        const bool same = at < shown.size() && shown[at].call == line.call && shown[at].slot >= 1;
+        line.slot = same ? shown[at].slot : m_ws.table().find(line.call); // 0: unknown here
         next.lines.push_back(line);
         origins.push_back({l.position, l.seq, l.line.loggedAt});
     }
