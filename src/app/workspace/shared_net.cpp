@@ -3,7 +3,9 @@
 #include "platform/event_log.h"
 #include "platform/short_date.h"
 
+#include <map>
 #include <QSet>
+#include <tuple>
 
 namespace corvalen::app {
 
@@ -23,13 +25,6 @@ ShareChange changeOf(ShareChange::Kind kind) {
     ShareChange c;
     c.kind = kind;
     return c;
-}
-
-QSet<QString> callsOf(const std::vector<session::CheckInLine>& lines) {
-    QSet<QString> calls;
-    for (const session::CheckInLine& l : lines)
-        calls.insert(l.call);
-    return calls;
 }
 
 } // namespace
@@ -146,47 +141,57 @@ void SharedNet::applyMerged() {
         origins.push_back({l.position, l.seq, l.line.loggedAt});
     }
     m_traffic = next.traffic;
-    if (next == m_ws.net().session() && origins == m_origins)
-        return;
-    const std::vector<session::CheckInLine> before = m_ws.net().lines();
+    const bool moved = !(next == m_ws.net().session() && origins == m_origins);
     m_origins = std::move(origins);
     if (next != m_ws.net().session()) {
         m_applying = true;
         m_ws.net().replaceSession(next);
         m_applying = false;
-        updateStationDates(before, next.lines);
     }
-    emit linesMerged();
+    if (const std::size_t heard = m_client->log().messages().size(); heard != m_heard) {
+        m_heard = heard;
+        updateStationDates();
+    }
+    if (moved)
+        emit linesMerged();
 }
 
-void SharedNet::updateStationDates(const std::vector<session::CheckInLine>& before,
-                                   const std::vector<session::CheckInLine>& after) {
-    const QSet<QString> was = callsOf(before);
-    const QSet<QString> is = callsOf(after);
-    const QString today = platform::shortDate(m_client->seat().date);
-    for (const session::CheckInLine& l : after) {
-        if (l.slot >= 1 && !was.contains(l.call))
-            writeLastCheckIn(l.slot, today);
-    }
-    // A line gone by a take-back elsewhere gives its station back its date, as one taken back
-    // here does; one gone with a restarted list keeps today's.
-    for (const session::CheckInLine& l : before) {
-        const int slot = m_ws.table().find(l.call);
-        if (slot >= 1 && !is.contains(l.call) && isTakenBack(l.call))
-            writeLastCheckIn(slot, m_ws.table().slot(slot).previousCheckIn);
-    }
-}
-
-bool SharedNet::isTakenBack(const QString& call) const {
+// Each station's date follows from the set of changes alone, so every position writes the same:
+// a station with a check-in that no take-back cancelled has today's (also when a restart has
+// since ended its line: it did check in); one whose every check-in was taken back has the date it
+// had at start-up again. A take-back cancels the check-in it names and every other check-in of
+// the same call ordered before it, as the merge does.
+void SharedNet::updateStationDates() {
+    using Key = std::tuple<qint64, QString, qint64>; // the merge's order: time, position, number
     const auto& messages = m_client->log().messages();
+    std::map<QString, Key> lastTakeBack; // per call, the latest take-back's place in the order
+    QSet<std::pair<QString, qint64>> named;
     for (const auto& [key, m] : messages) {
         if (m.change.kind != ShareChange::Kind::TakeBack)
             continue;
-        const auto named = messages.find({m.change.ofPosition, m.change.ofSeq});
-        if (named != messages.end() && named->second.change.line.call == call)
-            return true;
+        const auto of = messages.find({m.change.ofPosition, m.change.ofSeq});
+        if (of == messages.end() || of->second.change.kind != ShareChange::Kind::CheckIn)
+            continue; // its line has not arrived: nothing is cancelled yet
+        named.insert(of->first);
+        const Key at{m.timeMs, m.position, m.seq};
+        Key& last = lastTakeBack[of->second.change.line.call];
+        last = std::max(last, at);
     }
-    return false;
+    std::map<QString, bool> checkedIn; // per call logged today: whether a check-in stands
+    for (const auto& [key, m] : messages) {
+        if (m.change.kind != ShareChange::Kind::CheckIn)
+            continue;
+        const QString& call = m.change.line.call;
+        const auto last = lastTakeBack.find(call);
+        const bool cancelled = named.contains(key) || (last != lastTakeBack.end() &&
+                                                       Key{m.timeMs, m.position, m.seq} < last->second);
+        checkedIn[call] = checkedIn[call] || !cancelled;
+    }
+    const QString today = platform::shortDate(m_client->seat().date);
+    for (const auto& [call, stands] : checkedIn) {
+        if (const int slot = m_ws.table().find(call); slot >= 1)
+            writeLastCheckIn(slot, stands ? today : m_ws.table().slot(slot).previousCheckIn);
+    }
 }
 
 void SharedNet::writeLastCheckIn(int slot, const QString& date) {

@@ -58,9 +58,7 @@ private:
     void onLocalChange(const session::SessionChange& change);
     void scheduleApply();
     void applyMerged();
-    void updateStationDates(const std::vector<session::CheckInLine>& before,
-                            const std::vector<session::CheckInLine>& after);
-    bool isTakenBack(const QString& call) const;
+    void updateStationDates();
     void writeLastCheckIn(int slot, const QString& date);
 
     NetWorkspace& m_ws;
@@ -68,6 +66,8 @@ private:
     std::unique_ptr<share::ShareClient> m_client;
     std::vector<LineOrigin> m_origins; // one per line of the workspace's list
     int m_traffic = 0;                 // the count as last shared or merged
+    std::size_t m_heard =
+        0; // changes in the client's set when the station dates were last brought up to date
     bool m_applying = false;
     bool m_applyPending = false;
 };

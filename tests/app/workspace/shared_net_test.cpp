@@ -8,6 +8,7 @@
 #include "support/wait.h"
 
 #include <gmock/gmock.h>
+#include <random>
 
 namespace corvalen::app {
 namespace {
@@ -140,6 +141,63 @@ TEST_F(SharedNetTest, PositionsConvergeAfterCheckInsTakeBackTrafficAndRestart) {
     // Lines ended by the restart keep today's date: they did check in.
     EXPECT_EQ(c.record(1), a.record(1));
     EXPECT_NE(c.record(1), testing::recordsOf({kStations[0]}));
+}
+
+// Random check-ins, take-backs, traffic counts and a restart at three positions, with the broker
+// stopped (forgetting every retained change) and started again in the middle: every position ends
+// with the same list, the same traffic and the same dates in its station file.
+TEST_F(SharedNetTest, RandomChangesWithTheBrokerGoneAwhileConvergeEverywhere) {
+    for (const unsigned seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        positions.clear();
+        position("A");
+        position("B");
+        position("C");
+        ASSERT_TRUE(waitUntil([&] { return positions[0]->shared->client().status().positions == 3; }));
+        std::mt19937 random(seed);
+        const char* calls[] = {"K1ABC", "W2XYZ", "N3QRS"};
+        for (int i = 0; i < 30; ++i) {
+            if (i == 10)
+                broker.stop();
+            if (i == 20) {
+                ASSERT_EQ(broker.start(), QString());
+            }
+            Position& p = *positions[random() % 3];
+            p.at(7, 1 + i);
+            const unsigned roll = random() % 10;
+            if (roll < 5) {
+                (void)p.checkIn(calls[random() % 3]);
+            } else if (roll < 7 && p.ws.net().lineCount() > 0) {
+                const int line = 1 + int(random() % unsigned(p.ws.net().lineCount()));
+                (void)p.ws.net().takeBackLine(line, p.ws.table(), p.ws.file());
+            } else if (roll < 9) {
+                if (random() % 2)
+                    p.ws.net().countTraffic();
+                else
+                    p.ws.net().takeBackTraffic();
+            } else {
+                p.ws.net().restartList();
+            }
+            // Some changes cross on the way; others are taken in before the next one is made.
+            for (unsigned k = random() % 3; k > 0; --k)
+                QCoreApplication::processEvents();
+        }
+        const Position& a = *positions[0];
+        ASSERT_TRUE(waitUntil([&] {
+            for (const auto& p : positions) {
+                if (p->calls() != a.calls() || p->ws.net().traffic() != a.ws.net().traffic() ||
+                    p->shared->client().status().waiting != 0 ||
+                    p->shared->client().log().messages().size() != a.shared->client().log().messages().size())
+                    return false;
+            }
+            return true;
+        }));
+        for (const auto& p : positions) {
+            for (int n = 1; n <= 3; ++n)
+                EXPECT_EQ(p->record(n), a.record(n))
+                    << qPrintable(p->shared->client().seat().position) << " " << n;
+        }
+    }
 }
 
 // A position that joins late, or starts again after a crash, receives the net so far.
