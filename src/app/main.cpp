@@ -206,6 +206,7 @@ int main(int argc, char** argv) {
         window = std::make_unique<app::MainWindow>(app::MainWindowServices{
             folders, settings, clock, sound, prompts, keyboard, screen, outcome.updates.dbDate, transfers,
             serverBaseUrl, printers, shell, appearanceDialogs, printSetupDialogs});
+        window->setShareOverride({commandLine.shareOverride, commandLine.positionOverride});
         prompts.setOwner(window.get());
         appearanceDialogs.setOwner(window.get());
         printSetupDialogs.setParent(window.get());

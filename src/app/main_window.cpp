@@ -119,7 +119,7 @@ void MainWindow::showNotices(const QStringList& notices) {
 void MainWindow::load() {
     const QDate today = m_s.clock.today();
     // Each step once, in order; a step that failed is not run again (see loadPastFailure).
-    const std::array<std::function<void()>, 8> steps = {
+    const std::array<std::function<void()>, 9> steps = {
         [this] {
             // Calls are typed in capitals; the number pad is not needed for them.
             m_s.keyboard.set(platform::LockKey::CapsLock, true);
@@ -144,6 +144,8 @@ void MainWindow::load() {
             showPurgedAndTodays(m_loadReport);
         },
         [this] { m_loadNotices.append(m_ws->restoreUnfinishedSession()); },
+        // Shared from here on: today's net control's check-in below reaches the other positions.
+        [this] { joinSharedNet(); },
         [this] {
             // The instructions are shown first; the keyboard stays where it is.
             if (const QString notice = m_info->select(preamble::InfoText::Instructions); !notice.isEmpty())

@@ -17,6 +17,7 @@
 #include "stations/ui/database_commands.h"
 #include "stations/ui/sort_window.h"
 #include "workspace/net_workspace.h"
+#include "workspace/share_setup.h"
 
 #include <memory>
 #include <QMainWindow>
@@ -64,6 +65,7 @@ class IdentificationReminder;
 namespace corvalen::app {
 
 class CheckInPanel;
+class SharedNet;
 class MembersPanel;
 class NetFiguresPanel;
 class OrderlyEnd;
@@ -134,6 +136,11 @@ public:
     // Cancel and the net goes on.
     bool runErrorRoutine(const QString& failure);
 
+    // This run's --share and --position, read before load() joins the shared net.
+    void setShareOverride(ShareOverride run) { m_shareRun = std::move(run); }
+    // The shared net while this position shares it; null otherwise.
+    SharedNet* sharedNet() const { return m_shared; }
+
     // The steps after the window was asked to close (the maintainer's upload among them) are
     // still running.
     bool orderlyEndRunning() const;
@@ -171,6 +178,9 @@ private:
     void showPurgedAndTodays(const stations::LoadReport& report);
     void changeLookupLogin();
     void remindOfHoliday();
+    void joinSharedNet();
+    void leaveSharedNet();
+    void openShareNetDialog();
 
     MainWindowServices m_s;
     NetWorkspace* m_ws = nullptr; // a child of the window
@@ -207,6 +217,8 @@ private:
     std::unique_ptr<history::HistoryDatabase> m_history;  // opened at the first net it keeps
     history::SessionImportTask* m_import = nullptr;       // File > Import Sessions while it runs
     QPointer<history::ui::HistoryWindow> m_historyWindow; // Reports > History while it is open
+    ShareOverride m_shareRun;
+    SharedNet* m_shared = nullptr; // a child of the window while the net is shared
 
     // The orderly end, once the window was asked to close.
     OrderlyEnd* m_end = nullptr;

@@ -106,6 +106,8 @@ void MainWindow::buildFileMenu() {
             [this] { saveSession(true); });
     connect(addNamedAction(file, "&Import Sessions", "mnuFileImportSessions"), &QAction::triggered, this,
             &MainWindow::importSessions);
+    connect(addNamedAction(file, "S&hare Net...", "mnuFileShareNet"), &QAction::triggered, this,
+            &MainWindow::openShareNetDialog);
     file->addSeparator();
     m_menus.print = file->addMenu(QStringLiteral("Pri&nt")); // "P" is PrintDatabase's
     m_menus.print->setObjectName(QStringLiteral("mnuFilePrint"));

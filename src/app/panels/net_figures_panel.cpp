@@ -42,15 +42,17 @@ NetFiguresPanel::NetFiguresPanel(QWidget* parent) : QGroupBox(QStringLiteral("NE
     trafficCount->setToolTip(QStringLiteral(
         "Left click, Keypad + or F8: one more message.\nRight click, Keypad - or F7: one less."));
     trafficCount->setCursor(Qt::PointingHandCursor);
+    share = named(new QLabel(this), "lblShare", "Shared net");
+    share->hide();
     arrange(false);
 }
 
 void NetFiguresPanel::arrange(bool sideBySide) {
-    for (QWidget* w :
-         {static_cast<QWidget*>(heading), static_cast<QWidget*>(change), static_cast<QWidget*>(netControl),
-          static_cast<QWidget*>(m_managerCaption), static_cast<QWidget*>(manager),
-          static_cast<QWidget*>(m_checkInCaption), static_cast<QWidget*>(checkInCount),
-          static_cast<QWidget*>(m_trafficCaption), static_cast<QWidget*>(trafficCount)})
+    for (QWidget* w : {static_cast<QWidget*>(heading), static_cast<QWidget*>(change),
+                       static_cast<QWidget*>(netControl), static_cast<QWidget*>(m_managerCaption),
+                       static_cast<QWidget*>(manager), static_cast<QWidget*>(m_checkInCaption),
+                       static_cast<QWidget*>(checkInCount), static_cast<QWidget*>(m_trafficCaption),
+                       static_cast<QWidget*>(trafficCount), static_cast<QWidget*>(share)})
         m_grid->removeWidget(w);
     int row = 0;
     if (sideBySide) {
@@ -69,7 +71,8 @@ void NetFiguresPanel::arrange(bool sideBySide) {
     m_grid->addWidget(m_checkInCaption, row, 0);
     m_grid->addWidget(checkInCount, row, 1);
     m_grid->addWidget(m_trafficCaption, row, 2);
-    m_grid->addWidget(trafficCount, row, 3);
+    m_grid->addWidget(trafficCount, row++, 3);
+    m_grid->addWidget(share, row, 0, 1, 4);
     m_sideBySide = sideBySide;
 }
 
@@ -117,6 +120,12 @@ void NetFiguresPanel::showHeading(const NetHeading& h) {
 
 void NetFiguresPanel::showLineCount(int lines) {
     checkInCount->setText(QString::number(lines));
+}
+
+void NetFiguresPanel::showShare(const QString& text, const QString& problem) {
+    share->setText(text);
+    share->setToolTip(problem);
+    share->setVisible(!text.isEmpty());
 }
 
 void NetFiguresPanel::showTraffic(int traffic) {

@@ -23,6 +23,8 @@ public:
     void showHeading(const NetHeading& heading);
     void showLineCount(int lines);
     void showTraffic(int traffic);
+    // The shared net's indicator; hidden with an empty text (not sharing).
+    void showShare(const QString& text, const QString& problem);
 
     void arrangeForWidth() override;
     bool isSideBySide() const { return m_sideBySide; }
@@ -33,6 +35,7 @@ public:
     QLabel* manager = nullptr;      // lblNetMgr
     QLabel* checkInCount = nullptr; // lblChkins
     QLabel* trafficCount = nullptr; // lblTraffic
+    QLabel* share = nullptr;        // lblShare
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -10,7 +10,13 @@ int CheckInListModel::rowCount(const QModelIndex& parent) const {
 }
 
 QVariant CheckInListModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_rows)
+    if (!index.isValid() || index.row() >= m_rows)
+        return {};
+    if (role == Qt::ToolTipRole && m_toolTipOf) {
+        const QString tip = m_toolTipOf(index.row() + 1);
+        return tip.isEmpty() ? QVariant() : QVariant(tip);
+    }
+    if (role != Qt::DisplayRole)
         return {};
     return lineText(m_net.line(index.row() + 1));
 }

@@ -2,6 +2,7 @@
 
 #include "session/running_net.h"
 
+#include <functional>
 #include <QAbstractListModel>
 
 namespace corvalen::session {
@@ -17,6 +18,9 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
+    // Each line's tooltip (1-based line): where it was logged, when the net is shared.
+    void setToolTips(std::function<QString(int line)> toolTipOf) { m_toolTipOf = std::move(toolTipOf); }
+
     // Called after each change of the net, once it is made.
     void follow(const SessionChange& change);
 
@@ -27,6 +31,7 @@ signals:
 private:
     const RunningNet& m_net;
     int m_rows = 0; // the rows the views know of
+    std::function<QString(int line)> m_toolTipOf;
 };
 
 } // namespace corvalen::session

@@ -1,0 +1,73 @@
+// Two main windows as positions of one net on a real Mosquitto broker: what is typed at one is
+// shown at the other, the indicator beside the counts says how the share stands, and File > Share
+// Net leaves the shared net.
+#include "main_window_fixture.h"
+#include "support/mosquitto_broker.h"
+#include "support/wait.h"
+
+#include <QDialog>
+#include <QPushButton>
+
+namespace corvalen::testing {
+namespace {
+
+namespace catalogue = ::corvalen::settings;
+
+class SharingWindow : public MainWindowFixture {
+public:
+    SharingWindow(int port, const char* position) {
+        writeStationFile(home.folders.stationFile(),
+                         {member("K1ABC", "BOB", "", "ROCKPORT ME", "12/01/2026"),
+                          member("W2XYZ", "ANN", "SAT", "ALBANY NY", "12/05/2026")});
+        afterFirstRun(true);
+        EXPECT_TRUE(catalogue::write(*settings, catalogue::kShareBrokerUrl,
+                                     QStringLiteral("mqtt://127.0.0.1:%1/MORNING").arg(port)));
+        EXPECT_TRUE(catalogue::write(*settings, catalogue::kSharePosition, QLatin1String(position)));
+    }
+    QString indicator() const {
+        auto* label = child<QLabel>("lblShare");
+        return label->isVisibleTo(window.get()) ? label->text() : QString();
+    }
+};
+
+TEST(ShareWindowTest, LinesTypedAtOnePositionAppearAtTheOtherAndTheIndicatorFollowsTheBroker) {
+    MosquittoBroker broker;
+    ASSERT_EQ(broker.start(), QString());
+    SharingWindow a(broker.port(), "A");
+    SharingWindow b(broker.port(), "B");
+    a.open();
+    b.open();
+    const QString both = QStringLiteral("SHARED: 2 POSITIONS");
+    ASSERT_TRUE(waitUntil([&] { return a.indicator() == both && b.indicator() == both; }));
+
+    a.enter(QStringLiteral("K1ABC"));
+    b.clock.set(b.clock.now().addSecs(60));
+    b.enter(QStringLiteral("W2XYZ"));
+    const QStringList lines{QStringLiteral(" K1ABC BOB   ROCKPORT ME"),
+                            QStringLiteral(" W2XYZ ANN  SAT ALBANY NY")};
+    ASSERT_TRUE(waitUntil([&] { return a.lines("lst1") == lines && b.lines("lst1") == lines; }));
+    EXPECT_EQ(a.child<QLabel>("lblChkins")->text(), QStringLiteral("2"));
+    auto* list = b.child<QAbstractItemView>("lst1");
+    EXPECT_EQ(list->model()->index(0, 0).data(Qt::ToolTipRole).toString(),
+              QStringLiteral("LOGGED BY A AT 07:00:00"));
+    EXPECT_EQ(list->model()->index(1, 0).data(Qt::ToolTipRole).toString(),
+              QStringLiteral("LOGGED BY B AT 07:01:00"));
+
+    broker.stop();
+    ASSERT_TRUE(waitUntil([&] { return a.indicator() == QStringLiteral("SHARE OFFLINE - 0 WAITING"); }));
+    ASSERT_EQ(broker.start(), QString());
+    ASSERT_TRUE(waitUntil([&] { return a.indicator() == both && b.indicator() == both; }));
+
+    // File > Share Net, Leave: the indicator goes, the list stays.
+    a.window->findChild<QAction*>(QStringLiteral("mnuFileShareNet"))->trigger();
+    auto* dialog = a.window->findChild<QDialog*>(QStringLiteral("frmShareNet"));
+    ASSERT_NE(dialog, nullptr);
+    dialog->findChild<QPushButton*>(QStringLiteral("cmdShareLeave"))->click();
+    EXPECT_EQ(a.indicator(), QString());
+    EXPECT_EQ(a.lines("lst1"), lines);
+    EXPECT_EQ(a.child<QAbstractItemView>("lst1")->model()->index(0, 0).data(Qt::ToolTipRole), QVariant());
+    ASSERT_TRUE(waitUntil([&] { return b.indicator() == QStringLiteral("SHARED: 1 POSITIONS"); }));
+}
+
+} // namespace
+} // namespace corvalen::testing

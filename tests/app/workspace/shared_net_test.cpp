@@ -1,0 +1,240 @@
+// Workspaces as logging positions of one net, through a real Mosquitto broker on loopback.
+#include "app/workspace/shared_net.h"
+#include "platform/prompts.h"
+#include "settings/catalogue.h"
+#include "support/mosquitto_broker.h"
+#include "support/station_files.h"
+#include "support/temp_home.h"
+#include "support/wait.h"
+
+#include <gmock/gmock.h>
+#include <random>
+
+namespace corvalen::app {
+namespace {
+
+using corvalen::testing::waitUntil;
+namespace catalogue = ::corvalen::settings;
+
+const QDate kDay{2026, 12, 12};
+
+// One position: its own home, station file, clock and workspace, sharing the net "MORNING".
+struct Position {
+    Position(const QString& name, int port, const QList<stations::StationRecord>& stations) {
+        testing::writeStationFile(home.folders.stationFile(), stations);
+        EXPECT_TRUE(catalogue::write(settings, catalogue::kDisableAutoInsert, true));
+        EXPECT_TRUE(markFirstRunOver(settings));
+        (void)ws.loadSettings();
+        ws.takeTodaysRoster();
+        (void)ws.loadStations();
+        (void)ws.restoreUnfinishedSession();
+        share::BrokerAccount account;
+        account.host = QStringLiteral("127.0.0.1");
+        account.port = port;
+        auto client = std::make_unique<share::ShareClient>(
+            account, share::ShareSeat{QStringLiteral("MORNING"), kDay, name});
+        EXPECT_TRUE(client->start().ok());
+        shared = std::make_unique<SharedNet>(ws, clock, std::move(client));
+    }
+
+    void at(int hour, int minute) { clock.set(QDateTime(kDay, QTime(hour, minute))); }
+    session::CheckInOutcome::Kind checkIn(const char* call) { return ws.checkIn(QLatin1String(call)).kind; }
+    int lineOf(const QString& call) const {
+        for (int i = 1; i <= ws.net().lineCount(); ++i)
+            if (ws.net().line(i).call == call)
+                return i;
+        return 0;
+    }
+    QStringList calls() const {
+        QStringList c;
+        for (const session::CheckInLine& l : ws.net().lines())
+            c << l.call;
+        return c;
+    }
+    QByteArray record(int n) const { return testing::recordOnDisk(home.folders.stationFile(), n); }
+
+    testing::TempHome home;
+    platform::MemorySettingsStore settings;
+    platform::FixedClock clock{QDateTime(kDay, QTime(7, 0))};
+    platform::ScriptedPrompts prompts;
+    NetWorkspace ws{{home.folders, settings, clock, prompts}};
+    std::unique_ptr<SharedNet> shared;
+};
+
+const QList<stations::StationRecord> kStations{
+    testing::member("K1ABC", "BOB", "", "ROCKPORT ME", "12/01/2026"),
+    testing::member("W2XYZ", "ANN", "SAT", "ALBANY NY", "12/05/2026"),
+    testing::member("N3QRS", "JOE", "", "ERIE PA", "12/06/2026")};
+
+class SharedNetTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(broker.start(), QString()); }
+
+    Position& position(const char* name, const QList<stations::StationRecord>& stations = kStations) {
+        positions.push_back(std::make_unique<Position>(QLatin1String(name), broker.port(), stations));
+        return *positions.back();
+    }
+
+    // Every position shows the same lines, in the same order, with the same traffic, and has
+    // nothing waiting for the broker.
+    bool converged(const QStringList& calls, int traffic) const {
+        for (const auto& p : positions) {
+            if (p->calls() != calls || p->ws.net().traffic() != traffic ||
+                p->shared->client().status().waiting != 0)
+                return false;
+        }
+        return true;
+    }
+
+    testing::MosquittoBroker broker;
+    std::vector<std::unique_ptr<Position>> positions;
+};
+
+TEST_F(SharedNetTest, PositionsConvergeAfterCheckInsTakeBackTrafficAndRestart) {
+    Position& a = position("A");
+    Position& b = position("B");
+    // C has no N3QRS in its database: the line is shown all the same, naming no station there.
+    Position& c = position("C", {kStations[0], kStations[1]});
+    ASSERT_TRUE(waitUntil([&] {
+        return a.shared->client().status().positions == 3 && c.shared->client().status().positions == 3;
+    }));
+
+    b.at(7, 2);
+    ASSERT_EQ(b.checkIn("W2XYZ"), session::CheckInOutcome::Kind::Logged);
+    a.at(7, 1);
+    ASSERT_EQ(a.checkIn("K1ABC"), session::CheckInOutcome::Kind::Logged);
+    a.at(7, 3);
+    ASSERT_EQ(a.checkIn("N3QRS"), session::CheckInOutcome::Kind::Logged);
+    const QStringList all{QStringLiteral("K1ABC"), QStringLiteral("W2XYZ"), QStringLiteral("N3QRS")};
+    ASSERT_TRUE(waitUntil([&] { return converged(all, 0); }));
+    EXPECT_EQ(c.ws.net().line(3).slot, 0);
+    EXPECT_EQ(a.shared->originOf(2).position, QStringLiteral("B"));
+    EXPECT_EQ(c.shared->originOf(1), a.shared->originOf(1));
+    // A call logged elsewhere is already in: a second check-in here is a duplicate.
+    EXPECT_EQ(c.checkIn("K1ABC"), session::CheckInOutcome::Kind::Duplicate);
+    // W2XYZ's record carries today's date at every position, though only B logged it.
+    for (const auto& p : positions)
+        EXPECT_EQ(p->record(2), b.record(2)) << qPrintable(p->shared->client().seat().position);
+    EXPECT_NE(b.record(2), testing::recordsOf({kStations[1]}));
+
+    // C takes back B's line and counts traffic twice; A takes one count back.
+    c.at(7, 4);
+    ASSERT_TRUE(c.ws.net().takeBackLine(c.lineOf(QStringLiteral("W2XYZ")), c.ws.table(), c.ws.file()));
+    c.ws.net().countTraffic();
+    c.ws.net().countTraffic();
+    const QStringList afterTakeBack{QStringLiteral("K1ABC"), QStringLiteral("N3QRS")};
+    ASSERT_TRUE(waitUntil([&] { return converged(afterTakeBack, 2); }));
+    a.at(7, 5);
+    a.ws.net().takeBackTraffic();
+    ASSERT_TRUE(waitUntil([&] { return converged(afterTakeBack, 1); }));
+    // The station taken back has its start-up date again everywhere.
+    for (const auto& p : positions)
+        EXPECT_EQ(p->record(2), testing::recordsOf({kStations[1]}))
+            << qPrintable(p->shared->client().seat().position);
+
+    // B restarts the list (a new net control) and logs W2XYZ as its first line; traffic stays.
+    b.at(7, 6);
+    b.prompts.answers = {platform::Answer::No};
+    ASSERT_TRUE(b.ws.handOverTheNet({{QStringLiteral("ANN"), QStringLiteral("W2XYZ")}, {}, false}));
+    ASSERT_TRUE(waitUntil([&] { return converged({QStringLiteral("W2XYZ")}, 1); }));
+    EXPECT_EQ(a.shared->originOf(1).position, QStringLiteral("B"));
+    // Lines ended by the restart keep today's date: they did check in.
+    EXPECT_EQ(c.record(1), a.record(1));
+    EXPECT_NE(c.record(1), testing::recordsOf({kStations[0]}));
+}
+
+// Random check-ins, take-backs, traffic counts and a restart at three positions, with the broker
+// stopped (forgetting every retained change) and started again in the middle: every position ends
+// with the same list, the same traffic and the same dates in its station file.
+TEST_F(SharedNetTest, RandomChangesWithTheBrokerGoneAwhileConvergeEverywhere) {
+    for (const unsigned seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        positions.clear();
+        position("A");
+        position("B");
+        position("C");
+        ASSERT_TRUE(waitUntil([&] { return positions[0]->shared->client().status().positions == 3; }));
+        std::mt19937 random(seed);
+        const char* calls[] = {"K1ABC", "W2XYZ", "N3QRS"};
+        for (int i = 0; i < 30; ++i) {
+            if (i == 10)
+                broker.stop();
+            if (i == 20) {
+                ASSERT_EQ(broker.start(), QString());
+            }
+            Position& p = *positions[random() % 3];
+            p.at(7, 1 + i);
+            const unsigned roll = random() % 10;
+            if (roll < 5) {
+                (void)p.checkIn(calls[random() % 3]);
+            } else if (roll < 7 && p.ws.net().lineCount() > 0) {
+                const int line = 1 + int(random() % unsigned(p.ws.net().lineCount()));
+                (void)p.ws.net().takeBackLine(line, p.ws.table(), p.ws.file());
+            } else if (roll < 9) {
+                if (random() % 2)
+                    p.ws.net().countTraffic();
+                else
+                    p.ws.net().takeBackTraffic();
+            } else {
+                p.ws.net().restartList();
+            }
+            // Some changes cross on the way; others are taken in before the next one is made.
+            for (unsigned k = random() % 3; k > 0; --k)
+                QCoreApplication::processEvents();
+        }
+        const Position& a = *positions[0];
+        ASSERT_TRUE(waitUntil([&] {
+            for (const auto& p : positions) {
+                if (p->calls() != a.calls() || p->ws.net().traffic() != a.ws.net().traffic() ||
+                    p->shared->client().status().waiting != 0 ||
+                    p->shared->client().log().messages().size() != a.shared->client().log().messages().size())
+                    return false;
+            }
+            return true;
+        }));
+        for (const auto& p : positions) {
+            for (int n = 1; n <= 3; ++n)
+                EXPECT_EQ(p->record(n), a.record(n))
+                    << qPrintable(p->shared->client().seat().position) << " " << n;
+        }
+    }
+}
+
+// A position that joins late, or starts again after a crash, receives the net so far.
+TEST_F(SharedNetTest, APositionJoiningLateShowsTheNetSoFar) {
+    Position& a = position("A");
+    ASSERT_TRUE(waitUntil([&] { return a.shared->client().status().connected; }));
+    ASSERT_EQ(a.checkIn("K1ABC"), session::CheckInOutcome::Kind::Logged);
+    a.ws.net().countTraffic();
+    ASSERT_TRUE(waitUntil([&] { return converged({QStringLiteral("K1ABC")}, 1); }));
+
+    Position& late = position("B");
+    ASSERT_TRUE(waitUntil([&] { return converged({QStringLiteral("K1ABC")}, 1); }));
+    EXPECT_EQ(late.record(1), a.record(1));
+}
+
+// The broker goes away and comes back (without the retained changes): the operator logs on
+// meanwhile, the indicator says so, and what waited reaches the broker once it is back.
+TEST_F(SharedNetTest, TheIndicatorFollowsTheBrokerAndWaitingChangesAreSentOnItsReturn) {
+    Position& a = position("A");
+    QString shown;
+    QObject::connect(a.shared.get(), &SharedNet::indicatorChanged,
+                     [&](const QString& text, const QString&) { shown = text; });
+    ASSERT_TRUE(waitUntil([&] { return shown == QStringLiteral("SHARED: 1 POSITIONS"); }));
+
+    broker.stop();
+    ASSERT_TRUE(waitUntil([&] { return shown == QStringLiteral("SHARE OFFLINE - 0 WAITING"); }));
+    ASSERT_EQ(a.checkIn("K1ABC"), session::CheckInOutcome::Kind::Logged);
+    a.ws.net().countTraffic();
+    EXPECT_EQ(a.calls(), QStringList{QStringLiteral("K1ABC")});
+    ASSERT_TRUE(waitUntil([&] { return shown == QStringLiteral("SHARE OFFLINE - 2 WAITING"); }));
+
+    ASSERT_EQ(broker.start(), QString());
+    ASSERT_TRUE(waitUntil([&] { return shown == QStringLiteral("SHARED: 1 POSITIONS"); }));
+    (void)position("B");
+    ASSERT_TRUE(waitUntil([&] { return converged({QStringLiteral("K1ABC")}, 1); }));
+    EXPECT_TRUE(waitUntil([&] { return shown == QStringLiteral("SHARED: 2 POSITIONS"); }));
+}
+
+} // namespace
+} // namespace corvalen::app
