@@ -189,6 +189,10 @@ TEST_F(SharedNetTest, RandomChangesWithTheBrokerGoneAwhileConvergeEverywhere) {
                     p->shared->client().status().waiting != 0 ||
                     p->shared->client().log().messages().size() != a.shared->client().log().messages().size())
                     return false;
+                // The station dates follow the merged list from the event loop, a moment after it.
+                for (int n = 1; n <= 3; ++n)
+                    if (p->record(n) != a.record(n))
+                        return false;
             }
             return true;
         }));
