@@ -29,7 +29,6 @@ TEST_PACKAGES=(
     mosquitto mosquitto-clients
     zip unzip openssl libarchive-tools p7zip-full
     poppler-utils unrtf
-    npm
     xvfb xdotool imagemagick
     dbus-daemon at-spi2-core
     g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64
@@ -49,6 +48,11 @@ for p in "${wanted[@]}"; do
         missing+=("$p")
     fi
 done
+# npm installs the tests' ADIF reader. A machine may have Node.js with its own npm from another
+# source (whose package conflicts with Debian's npm): any npm will do, Debian's only when there is none.
+if [ "${1:-}" = "--tests" ] && ! command -v npm >/dev/null 2>&1; then
+    missing+=(npm)
+fi
 ((${#missing[@]})) || exit 0
 
 echo "Installing missing packages: ${missing[*]}"
