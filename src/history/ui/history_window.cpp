@@ -53,6 +53,9 @@ HistoryWindow::HistoryWindow(const HistoryDatabase& history, QString databasePat
     setObjectName(QStringLiteral("frmHistory"));
     setWindowTitle(QStringLiteral("History"));
     build();
+    // Opened at a size that shows the chart and every column of the table beside it (a window
+    // manager would otherwise give it the size of its smallest parts, with the table cut).
+    resize(kOpeningSize);
     setPeriod(today.addMonths(-12).addDays(1), today);
 }
 

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <optional>
+#include <QSize>
 #include <QWidget>
 
 class QChartView;
@@ -28,6 +29,8 @@ namespace corvalen::history::ui {
 class HistoryWindow : public QWidget {
     Q_OBJECT
 public:
+    static constexpr QSize kOpeningSize{1100, 580};
+
     // `history` serves the exports and a station's nets; the period's report is read through a
     // connection of its own to `databasePath`. `adif` gives the ADIF header's values at the time
     // of each export.

@@ -58,7 +58,6 @@ protected:
 
     std::unique_ptr<HistoryWindow> openWindow() {
         auto w = std::make_unique<HistoryWindow>(*db, path, kToday, prompts, [] { return AdifNet{}; });
-        w->resize(1100, 560);
         w->show();
         EXPECT_TRUE(testing::waitUntil([&w] { return !w->loading(); }));
         return w;
@@ -86,6 +85,8 @@ TEST_F(HistoryWindowTest, TableShowsEachStationsNetsAndShareOfTheLastTwelveMonth
     auto w = openWindow();
     auto* table = w->findChild<QTableView*>(QStringLiteral("grdStations"));
     ASSERT_NE(table, nullptr);
+    // At the size it opens at, every column of the table is in view beside the chart.
+    EXPECT_LE(table->horizontalHeader()->length(), table->viewport()->width());
     const QAbstractItemModel* m = table->model();
     ASSERT_EQ(m->rowCount(), static_cast<int>(netsOf.size()));
     for (int r = 0; r < m->rowCount(); ++r) {
