@@ -46,6 +46,14 @@ std::optional<std::filesystem::path> safeEntryPath(std::string_view name) {
 }
 
 std::time_t dosToTime(std::uint16_t dosDate, std::uint16_t dosTime) {
+    // The entries of a bundle mostly share a time, and each conversion reads the time zone again
+    // (a stat of the zone file): the last answer is kept.
+    thread_local std::uint32_t lastStamp = 0;
+    thread_local std::time_t lastTime = 0;
+    thread_local bool known = false;
+    const std::uint32_t stamp = (static_cast<std::uint32_t>(dosDate) << 16) | dosTime;
+    if (known && stamp == lastStamp)
+        return lastTime;
     std::tm t{};
     t.tm_year = 80 + (dosDate >> 9);
     t.tm_mon = ((dosDate >> 5) & 0x0F) - 1;
@@ -54,7 +62,10 @@ std::time_t dosToTime(std::uint16_t dosDate, std::uint16_t dosTime) {
     t.tm_min = (dosTime >> 5) & 0x3F;
     t.tm_sec = (dosTime & 0x1F) * 2;
     t.tm_isdst = -1;
-    return std::mktime(&t);
+    lastTime = std::mktime(&t);
+    lastStamp = stamp;
+    known = true;
+    return lastTime;
 }
 
 bool setFileTimes(const std::filesystem::path& file, std::time_t when) {

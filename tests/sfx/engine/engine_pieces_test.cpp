@@ -216,19 +216,30 @@ TEST(ZipCrypto, PasswordCheckUsesCrcHighByteOrTimeWithDataDescriptor) {
     }
 }
 
-TEST(DosTimes, AreLocalTime) {
-    // 09/02/2024 13:45:58
-    const std::uint16_t date = (44 << 9) | (9 << 5) | 2;
-    const std::uint16_t time = (13 << 11) | (45 << 5) | 29;
-    const std::time_t t = dosToTime(date, time);
-    std::tm local{};
-    localtime_r(&t, &local);
-    EXPECT_EQ(local.tm_year, 124);
-    EXPECT_EQ(local.tm_mon, 8);
-    EXPECT_EQ(local.tm_mday, 2);
-    EXPECT_EQ(local.tm_hour, 13);
-    EXPECT_EQ(local.tm_min, 45);
-    EXPECT_EQ(local.tm_sec, 58);
+TEST(DosTimes, AreLocalTimeWhateverCameBefore) {
+    struct Case {
+        int year, month, day, hour, minute, second;
+    };
+    // The same time twice in a row, then others, then the first again: a conversion remembered
+    // from the entry before is only ever the answer for the same time.
+    const Case cases[] = {{2024, 9, 2, 13, 45, 58},
+                          {2024, 9, 2, 13, 45, 58},
+                          {2024, 9, 2, 13, 46, 0},
+                          {1999, 12, 31, 23, 59, 58},
+                          {2024, 9, 2, 13, 45, 58}};
+    for (const Case& c : cases) {
+        const auto date = static_cast<std::uint16_t>(((c.year - 1980) << 9) | (c.month << 5) | c.day);
+        const auto time = static_cast<std::uint16_t>((c.hour << 11) | (c.minute << 5) | (c.second / 2));
+        const std::time_t t = dosToTime(date, time);
+        std::tm local{};
+        localtime_r(&t, &local);
+        EXPECT_EQ(local.tm_year, c.year - 1900);
+        EXPECT_EQ(local.tm_mon, c.month - 1);
+        EXPECT_EQ(local.tm_mday, c.day);
+        EXPECT_EQ(local.tm_hour, c.hour);
+        EXPECT_EQ(local.tm_min, c.minute);
+        EXPECT_EQ(local.tm_sec, c.second);
+    }
 }
 
 TEST(HostFolder, MapsTheWindowsDestinationUnderHome) {
