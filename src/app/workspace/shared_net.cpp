@@ -57,6 +57,9 @@ SharedNet::SharedNet(NetWorkspace& workspace, const platform::Clock& clock,
 }
 
 SharedNet::~SharedNet() {
+    // The client's last status (offline) must not reach whoever listened to this net: they may be
+    // going away with it.
+    disconnect(m_client.get(), nullptr, this, nullptr);
     m_client->stop();
 }
 
