@@ -5,6 +5,7 @@
 // Every round times both, one after the other, in alternating order, so that the load of the
 // machine falls on both alike. The medians of the rounds and their ratio are printed at the end.
 // Run by hand: ./build/bin/des_bench
+#include "bench_folders.h"
 #include "sfx/engine/des.h"
 #include "sfx/engine/file_io.h"
 
@@ -34,20 +35,8 @@ namespace {
 constexpr std::array<std::uint8_t, 8> kKey = {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF};
 const char* const kKeyHex = "0123456789ABCDEF";
 
-struct Workspace {
-    Workspace() {
-        std::string pattern = (fs::temp_directory_path() / "des-bench-XXXXXX").string();
-        root = mkdtemp(pattern.data());
-    }
-    ~Workspace() {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-    fs::path root;
-};
-
-Workspace& workspace() {
-    static Workspace w;
+bench::Workspace& workspace() {
+    static bench::Workspace w{"des-bench"};
     return w;
 }
 

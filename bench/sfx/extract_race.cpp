@@ -5,6 +5,7 @@
 // the originals once; then the median of several rounds is printed, with Snapcrate / bsdtar.
 // Run by hand: ./build/bin/sfx_extract_race [rounds [program...]]  (tools missing from PATH are left
 // out; naming programs races only those).
+#include "bench_folders.h"
 #include "sfx/engine/extractor.h"
 #include "sfx/pack/bundle_writer.h"
 
@@ -26,30 +27,6 @@ using namespace corvalen::sfx;
 namespace {
 
 const std::string kPassword = "net73";
-
-class QuietPrompts final : public ExtractorPrompts {
-public:
-    std::optional<std::string> password(const std::string&) override { return kPassword; }
-    std::optional<std::string> partLocation(int, const std::string&) override { return std::nullopt; }
-    bool insertDisk(int, char) override { return false; }
-    OverwriteAnswer confirmOverwrite(const std::string&) override { return OverwriteAnswer::Yes; }
-    ErrorAnswer extractionError(const std::string&) override { return ErrorAnswer::Cancel; }
-    bool createFolder(const std::string&) override { return true; }
-    void folderCreationError(const std::string&) override {}
-    void archiveError(const std::string&) override {}
-};
-
-struct Workspace {
-    Workspace() {
-        std::string pattern = (fs::temp_directory_path() / "sfx-race-XXXXXX").string();
-        root = mkdtemp(pattern.data());
-    }
-    ~Workspace() {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-    fs::path root;
-};
 
 pack::Bytes randomBytes(std::mt19937_64& random, std::size_t size) {
     pack::Bytes data(size);
@@ -142,7 +119,7 @@ double median(std::vector<double> v) {
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    Workspace ws;
+    bench::Workspace ws{"sfx-race"};
     const auto large = largeFiles();
     const auto pictures = smallPictures();
     std::vector<Bundle> bundles;
@@ -164,7 +141,7 @@ int main(int argc, char** argv) {
 
     std::vector<Contender> contenders;
     contenders.push_back({"Snapcrate", [&](const Bundle& b, const fs::path& dest) {
-                              QuietPrompts prompts;
+                              bench::QuietPrompts prompts{kPassword};
                               Extractor extractor(prompts, {ws.root, ws.root});
                               return extractor.open(b.path) == OpenResult::Opened &&
                                      extractor.extractAll(dest) == ExtractResult::Completed;

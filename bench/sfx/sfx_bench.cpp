@@ -2,6 +2,7 @@
 // bundle with about 64 MB of Deflate data against Info-ZIP "unzip -o -q". DES has its own
 // benchmark, des_bench.
 // Run by hand: ./build/bin/sfx_bench. The ratios are printed at the end.
+#include "bench_folders.h"
 #include "sfx/engine/extractor.h"
 #include "sfx/engine/file_io.h"
 #include "sfx/pack/bundle_writer.h"
@@ -21,32 +22,8 @@ using namespace corvalen::sfx;
 
 namespace {
 
-class QuietPrompts final : public ExtractorPrompts {
-public:
-    std::optional<std::string> password(const std::string&) override { return std::nullopt; }
-    std::optional<std::string> partLocation(int, const std::string&) override { return std::nullopt; }
-    bool insertDisk(int, char) override { return false; }
-    OverwriteAnswer confirmOverwrite(const std::string&) override { return OverwriteAnswer::Yes; }
-    ErrorAnswer extractionError(const std::string&) override { return ErrorAnswer::Cancel; }
-    bool createFolder(const std::string&) override { return true; }
-    void folderCreationError(const std::string&) override {}
-    void archiveError(const std::string&) override {}
-};
-
-struct Workspace {
-    Workspace() {
-        std::string pattern = (fs::temp_directory_path() / "sfx-bench-XXXXXX").string();
-        root = mkdtemp(pattern.data());
-    }
-    ~Workspace() {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-    fs::path root;
-};
-
-Workspace& workspace() {
-    static Workspace w;
+bench::Workspace& workspace() {
+    static bench::Workspace w;
     return w;
 }
 
@@ -114,7 +91,7 @@ void BM_SnapcrateExtract(benchmark::State& state) {
     const fs::path& bundle = deflateBundle();
     const fs::path dest = workspace().root / "out-snapcrate";
     timed(state, "extract-snapcrate", [&] {
-        QuietPrompts prompts;
+        bench::QuietPrompts prompts;
         Extractor extractor(prompts, {workspace().root, workspace().root});
         if (extractor.open(bundle) != OpenResult::Opened ||
             extractor.extractAll(dest) != ExtractResult::Completed)
