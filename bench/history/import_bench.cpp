@@ -6,6 +6,7 @@
 #include "session/session_file.h"
 
 #include <benchmark/benchmark.h>
+#include <memory>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -75,15 +76,21 @@ void BM_ImportTenYearsOfNets(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportTenYearsOfNets)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// What the history window reads when it opens on ten years: every net with its check-ins, and
-// each station's attendance.
-void BM_AttendanceOverTenYears(benchmark::State& state) {
-    QTemporaryDir dir;
+// A history of ten years of daily nets in `dir`, imported from their session files.
+std::unique_ptr<history::HistoryDatabase> tenYearsImported(const QTemporaryDir& dir) {
     const QString folder = dir.filePath(QStringLiteral("Sessions"));
     writeFolder(folder);
     auto db = history::HistoryDatabase::open(dir.filePath(QStringLiteral("h.sqlite"))).value();
     history::ImportResult imported;
     importOnce(*db, folder, imported);
+    return db;
+}
+
+// What the history window reads when it opens on ten years: every net with its check-ins, and
+// each station's attendance.
+void BM_AttendanceOverTenYears(benchmark::State& state) {
+    QTemporaryDir dir;
+    auto db = tenYearsImported(dir);
     for (auto _ : state) {
         auto stations = history::attendance(*db, QDate(2015, 1, 1), QDate(2025, 12, 31));
         benchmark::DoNotOptimize(stations);
@@ -96,11 +103,7 @@ BENCHMARK(BM_AttendanceOverTenYears)->Unit(benchmark::kMillisecond);
 // months, the stations' attendance.
 void BM_HistoryReportOverTenYears(benchmark::State& state) {
     QTemporaryDir dir;
-    const QString folder = dir.filePath(QStringLiteral("Sessions"));
-    writeFolder(folder);
-    auto db = history::HistoryDatabase::open(dir.filePath(QStringLiteral("h.sqlite"))).value();
-    history::ImportResult imported;
-    importOnce(*db, folder, imported);
+    auto db = tenYearsImported(dir);
     for (auto _ : state) {
         auto report = history::readHistoryReport(*db, QDate(2015, 1, 1), QDate(2025, 12, 31));
         benchmark::DoNotOptimize(report);
