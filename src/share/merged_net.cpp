@@ -2,35 +2,27 @@
 
 #include <algorithm>
 #include <limits>
-#include <map>
-#include <optional>
-#include <QSet>
-#include <QTimeZone>
-#include <tuple>
 
 namespace corvalen::share {
 
-namespace {
-
-// The order of changes across positions: time, then position, then sequence number. Every
-// position sees the same times, so every position orders the same way.
-using OrderKey = std::tuple<qint64, QString, qint64>;
-
-OrderKey orderOf(const ShareMessage& m) {
-    return {m.timeMs, m.position, m.seq};
-}
-
-} // namespace
-
 ShareLog::Added ShareLog::add(const ShareMessage& message) {
     const auto [it, inserted] = m_messages.try_emplace({message.position, message.seq}, message);
-    if (inserted)
-        return Added::New;
-    if (it->second == message)
-        return Added::Duplicate;
-    if (encodeMessage(message) < encodeMessage(it->second))
-        it->second = message;
-    return Added::Conflict;
+    if (!inserted) {
+        if (it->second == message)
+            return Added::Duplicate;
+        if (encodeMessage(message) < encodeMessage(it->second)) {
+            it->second = message;
+            if (message.change.kind == ShareChange::Kind::TakeBack)
+                m_namedByTakeBack.insert({message.change.ofPosition, message.change.ofSeq});
+            mergeAgain();
+        }
+        return Added::Conflict;
+    }
+    if (message.change.kind == ShareChange::Kind::TakeBack)
+        m_namedByTakeBack.insert({message.change.ofPosition, message.change.ofSeq});
+    if (!applyLatest(message))
+        mergeAgain();
+    return Added::New;
 }
 
 qint64 ShareLog::lastSeqOf(const QString& position) const {
@@ -41,63 +33,75 @@ qint64 ShareLog::lastSeqOf(const QString& position) const {
     return it->first.first == position ? it->first.second : 0;
 }
 
-MergedNet ShareLog::merged() const {
-    MergedNet net;
-    std::optional<OrderKey> restart; // the latest restart of the list
-    int traffic = 0;
-    // A take-back removes the line it names, and with it every line of that call ordered before
-    // the take-back: a duplicate hidden behind the named line would otherwise show up in its place.
-    std::map<QString, OrderKey> takenBackUntil; // call -> latest take-back of a line of it
-    QSet<std::pair<QString, qint64>> named;
-    for (const auto& [id, m] : m_messages) {
-        switch (m.change.kind) {
-        case ShareChange::Kind::Restart:
-            restart = std::max(restart.value_or(orderOf(m)), orderOf(m));
-            break;
-        case ShareChange::Kind::Traffic:
-            traffic += m.change.delta;
-            break;
-        case ShareChange::Kind::TakeBack: {
-            const auto target = m_messages.find({m.change.ofPosition, m.change.ofSeq});
-            if (target == m_messages.end() || target->second.change.kind != ShareChange::Kind::CheckIn)
-                break; // not (yet) here: a take-back waits for its line, since it may come first
-            named.insert(target->first);
-            const QString& call = target->second.change.line.call;
-            const auto [at, fresh] = takenBackUntil.try_emplace(call, orderOf(m));
-            if (!fresh)
-                at->second = std::max(at->second, orderOf(m));
-            break;
-        }
-        case ShareChange::Kind::CheckIn:
-            break;
-        }
-    }
-
-    std::vector<const ShareMessage*> checkIns;
-    for (const auto& [id, m] : m_messages) {
-        if (m.change.kind != ShareChange::Kind::CheckIn || named.contains(id))
-            continue;
-        if (restart && orderOf(m) < *restart)
-            continue;
-        const auto takenBack = takenBackUntil.find(m.change.line.call);
-        if (takenBack != takenBackUntil.end() && orderOf(m) < takenBack->second)
-            continue;
-        checkIns.push_back(&m);
-    }
-    std::sort(checkIns.begin(), checkIns.end(),
-              [](const ShareMessage* a, const ShareMessage* b) { return orderOf(*a) < orderOf(*b); });
-    QSet<QString> calls;
-    for (const ShareMessage* m : checkIns) {
-        if (calls.contains(m->change.line.call))
-            continue; // logged at two positions: the earlier line stands
-        calls.insert(m->change.line.call);
-        session::CheckInLine line = m->change.line;
+// A new change ordered after every other one: every earlier check-in precedes it, so the rule
+// comes down to a few steps. False when the change is not the latest, or is a check-in that a
+// take-back already names (that take-back may cancel lines standing now): then the whole set
+// decides.
+bool ShareLog::applyLatest(const ShareMessage& m) {
+    const OrderKey key = orderOf(m);
+    if (m_latest && key < *m_latest)
+        return false;
+    const ShareChange& change = m.change;
+    if (change.kind == ShareChange::Kind::CheckIn && m_namedByTakeBack.contains({m.position, m.seq}))
+        return false;
+    m_latest = key;
+    switch (change.kind) {
+    case ShareChange::Kind::Traffic:
+        m_trafficSum += change.delta;
+        m_merged.traffic = std::max(0, m_trafficSum);
+        break;
+    case ShareChange::Kind::Restart:
+        m_merged.lines.clear();
+        break;
+    case ShareChange::Kind::CheckIn: {
+        setStanding(change.line.call, true);
+        const bool shown = std::any_of(m_merged.lines.begin(), m_merged.lines.end(),
+                                       [&](const MergedLine& l) { return l.line.call == change.line.call; });
+        if (shown)
+            break; // logged before, here or elsewhere: the earlier line stands
+        session::CheckInLine line = change.line;
         line.slot = 0;
-        line.loggedAt = QDateTime::fromMSecsSinceEpoch(m->timeMs, Qt::UTC);
-        net.lines.push_back({std::move(line), m->position, m->seq});
+        line.loggedAt = QDateTime::fromMSecsSinceEpoch(m.timeMs, Qt::UTC);
+        m_merged.lines.push_back({std::move(line), m.position, m.seq});
+        break;
     }
-    net.traffic = std::max(0, traffic);
-    return net;
+    case ShareChange::Kind::TakeBack: {
+        const auto target = m_messages.find({change.ofPosition, change.ofSeq});
+        if (target == m_messages.end() || target->second.change.kind != ShareChange::Kind::CheckIn)
+            break; // its line has not arrived: nothing is cancelled yet
+        // Every check-in of the call is ordered before this take-back: all of them are cancelled.
+        const QString& call = target->second.change.line.call;
+        setStanding(call, false);
+        std::erase_if(m_merged.lines, [&](const MergedLine& l) { return l.line.call == call; });
+        break;
+    }
+    }
+    return true;
+}
+
+void ShareLog::mergeAgain() {
+    m_merged = mergeAll(m_messages);
+    m_trafficSum = 0;
+    m_latest.reset();
+    for (const auto& [id, m] : m_messages) {
+        if (m.change.kind == ShareChange::Kind::Traffic)
+            m_trafficSum += m.change.delta;
+        m_latest = std::max(m_latest.value_or(orderOf(m)), orderOf(m));
+    }
+    const StandingCalls standing = standingAll(m_messages);
+    for (const auto& [call, stood] : StandingCalls(m_standing))
+        if (!standing.contains(call))
+            setStanding(call, false); // its only check-in lost a conflict: as if never logged
+    for (const auto& [call, stands] : standing)
+        setStanding(call, stands);
+}
+
+void ShareLog::setStanding(const QString& call, bool stands) {
+    const auto [it, fresh] = m_standing.try_emplace(call, stands);
+    if (!fresh && it->second == stands)
+        return;
+    it->second = stands;
+    m_changedCalls.insert(call);
 }
 
 } // namespace corvalen::share

@@ -190,25 +190,34 @@ ShareMessage ShareClient::publish(const ShareChange& change, qint64 timeMs) {
         m.change.line.loggedAt = QDateTime::fromMSecsSinceEpoch(timeMs, Qt::UTC);
     m.change.line.slot = 0;
     m.change.line.writtenAfterCall.reset();
-    m_own.emplace(m.seq, m);
+    const OwnChange& own = m_own.insert_or_assign(m.seq, OwnChange{m, encodeMessage(m)}).first->second;
     m_log.add(m);
-    m_merged = m_log.merged();
     emit mergedChanged();
     if (m_connected)
-        send(m);
+        send(own);
     updateStatus();
     return m;
 }
 
-void ShareClient::send(const ShareMessage& message) {
-    const QByteArray topic = topicOf(message).toUtf8();
-    const QByteArray payload = encodeMessage(message);
+void ShareClient::send(const OwnChange& change) {
+    const QByteArray topic = topicOf(change.message).toUtf8();
     int mid = 0;
-    const int rc = mosquitto_publish(m_handle.get(), &mid, topic.constData(), int(payload.size()),
-                                     payload.constData(), 1, true);
+    const int rc = mosquitto_publish(m_handle.get(), &mid, topic.constData(), int(change.bytes.size()),
+                                     change.bytes.constData(), 1, true);
     if (rc == MOSQ_ERR_SUCCESS)
-        m_inFlight[mid] = message.seq;
+        m_inFlight[mid] = change.message.seq;
     // Otherwise the connection just went: the change stays waiting and goes on the next connect.
+}
+
+// Our own change coming back from the broker as we sent it: the broker has it, and there is
+// nothing in it to read.
+std::optional<qint64> ShareClient::ownEchoOf(const QString& topic, const QByteArray& payload) const {
+    bool isNumber = false;
+    const qint64 seq = QStringView(topic).mid(topic.lastIndexOf(u'/') + 1).toLongLong(&isNumber);
+    const auto own = isNumber ? m_own.find(seq) : m_own.end();
+    if (own == m_own.end() || own->second.bytes != payload || topicOf(own->second.message) != topic)
+        return std::nullopt;
+    return seq;
 }
 
 void ShareClient::onConnected(int code) {
@@ -233,8 +242,8 @@ void ShareClient::onConnected(int code) {
     const QByteArray mine = onlineTopic(m_seat.position).toUtf8();
     mosquitto_publish(h, nullptr, mine.constData(), 1, "1", 1, true);
     m_inFlight.clear();
-    for (const auto& [seq, m] : m_own)
-        send(m);
+    for (const auto& [seq, own] : m_own)
+        send(own);
     updateStatus();
 }
 
@@ -272,6 +281,11 @@ void ShareClient::onMessage(const QString& topic, const QByteArray& payload, boo
              topic + QStringLiteral(": ") + QString::fromLatin1(payload) + QStringLiteral(" bytes"));
         return;
     }
+    if (const std::optional<qint64> seq = ownEchoOf(topic, payload)) {
+        m_confirmed.insert(*seq);
+        updateStatus();
+        return;
+    }
     const Parsed parsed = parseMessage(topic, payload, {m_seat.net, m_seat.date});
     if (!parsed.message) {
         drop(parsed.reason, topic + QStringLiteral(": ") + parsed.detail);
@@ -281,19 +295,17 @@ void ShareClient::onMessage(const QString& topic, const QByteArray& payload, boo
     if (m.position == m_seat.position) {
         // Our own change, from the broker: it has it. After a restart it is ours to send again.
         m_confirmed.insert(m.seq);
-        m_own.try_emplace(m.seq, m);
+        m_own.try_emplace(m.seq, OwnChange{m, payload});
         m_lastSeq = std::max(m_lastSeq, m.seq);
     }
     switch (m_log.add(m)) {
     case ShareLog::Added::New:
-        m_merged = m_log.merged();
         emit mergedChanged();
         break;
     case ShareLog::Added::Duplicate:
         break;
     case ShareLog::Added::Conflict:
         drop(DropReason::Conflict, topic);
-        m_merged = m_log.merged();
         emit mergedChanged();
         break;
     }
@@ -311,9 +323,7 @@ void ShareClient::updateStatus() {
     ShareStatus now = m_status;
     now.connected = m_connected;
     now.positions = m_connected ? int(m_online.size()) : 0;
-    now.waiting = 0;
-    for (const auto& [seq, m] : m_own)
-        now.waiting += m_confirmed.contains(seq) ? 0 : 1;
+    now.waiting = int(m_own.size() - m_confirmed.size()); // every confirmed change is one of ours
     if (now == m_status)
         return;
     m_status = now;

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <QObject>
 #include <set>
 #include <thread>
@@ -57,7 +58,9 @@ public:
     ShareMessage publish(const ShareChange& change, qint64 timeMs);
 
     const ShareLog& log() const { return m_log; }
-    const MergedNet& merged() const { return m_merged; }
+    const MergedNet& merged() const { return m_log.merged(); }
+    // The calls whose standing in the net changed since the last call (see ShareLog).
+    std::set<QString> takeChangedCalls() { return m_log.takeChangedCalls(); }
     const DropCounts& drops() const { return m_drops; }
     const ShareStatus& status() const { return m_status; }
     const ShareSeat& seat() const { return m_seat; }
@@ -68,6 +71,11 @@ signals:
     void dropped(corvalen::share::DropReason reason, const QString& detail);
 
 private:
+    struct OwnChange {
+        ShareMessage message;
+        QByteArray bytes; // as sent
+    };
+
     // Called on this object's thread, queued from the network thread.
     void onConnected(int code);
     void onDisconnected(int code);
@@ -77,7 +85,8 @@ private:
     void startConnecting();
     void stopConnecting();
     void reportProblem(const QString& problem);
-    void send(const ShareMessage& message);
+    void send(const OwnChange& change);
+    std::optional<qint64> ownEchoOf(const QString& topic, const QByteArray& payload) const;
     void drop(DropReason reason, const QString& detail);
     void updateStatus();
     QString onlineTopic(const QString& position) const;
@@ -91,14 +100,13 @@ private:
     bool m_started = false;
     bool m_connected = false;
     ShareLog m_log;
-    MergedNet m_merged;
     DropCounts m_drops;
     ShareStatus m_status;
     qint64 m_lastSeq = 0;
-    std::map<qint64, ShareMessage> m_own; // this position's changes, by number
-    std::set<qint64> m_confirmed;         // ... of them the broker has
-    std::map<int, qint64> m_inFlight;     // message id -> number
-    std::set<QString> m_online;           // positions whose online flag is set
+    std::map<qint64, OwnChange> m_own; // this position's changes, by number
+    std::set<qint64> m_confirmed;      // ... of them the broker has
+    std::map<int, qint64> m_inFlight;  // message id -> number
+    std::set<QString> m_online;        // positions whose online flag is set
     std::thread m_connector;
     std::mutex m_connectorMutex;
     std::condition_variable m_connectorWake;

@@ -63,7 +63,13 @@ QString topicOf(const ShareMessage& m) {
         .arg(m.net, m.position, m.date.toString(Qt::ISODate), QString::number(m.seq));
 }
 
-QByteArray encodeMessage(const ShareMessage& m) {
+namespace {
+
+constexpr qint64 kLargestPlainNumber = qint64(1) << 53; // a JSON number's exact integers
+
+// The bytes every position writes for a message: JSON with the keys sorted, as Qt's JSON writer
+// makes them, so equal messages give equal bytes.
+QByteArray encodeWithQtJson(const ShareMessage& m) {
     QJsonObject o{
         {QStringLiteral("v"), kMessageVersion},
         {QStringLiteral("net"), m.net},
@@ -92,8 +98,81 @@ QByteArray encodeMessage(const ShareMessage& m) {
     case ShareChange::Kind::Restart:
         break;
     }
-    // QJsonObject keeps its keys sorted, so equal messages give equal bytes.
+    // QJsonObject keeps its keys sorted.
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
+}
+
+// Printable ASCII with nothing to escape: written as it stands.
+bool isPlain(const QString& s) {
+    for (const QChar ch : s) {
+        const char16_t u = ch.unicode();
+        if (u < 0x20 || u > 0x7e || u == u'"' || u == u'\\')
+            return false;
+    }
+    return true;
+}
+
+bool isPlainNumber(qint64 n) {
+    return n >= -kLargestPlainNumber && n <= kLargestPlainNumber;
+}
+
+void appendText(QByteArray& out, const char* key, const QString& value) {
+    out += key;
+    out += value.toLatin1();
+    out += '"';
+}
+
+void appendNumber(QByteArray& out, const char* key, qint64 value) {
+    out += key;
+    out += QByteArray::number(value);
+}
+
+} // namespace
+
+// The same bytes as Qt's JSON writer gives, written directly for the usual message (plain ASCII
+// texts, numbers JSON holds exactly): a check-in is sent while the operator waits for it.
+QByteArray encodeMessage(const ShareMessage& m) {
+    const ShareChange& c = m.change;
+    bool plain = isPlain(m.net) && isPlain(m.position) && isPlainNumber(m.seq) && isPlainNumber(m.timeMs);
+    if (c.kind == ShareChange::Kind::CheckIn)
+        plain = plain && isPlain(c.line.call) && isPlain(c.line.name) && isPlain(c.line.birthday) &&
+                isPlain(c.line.status) && isPlain(c.line.city);
+    else if (c.kind == ShareChange::Kind::TakeBack)
+        plain = plain && isPlain(c.ofPosition) && isPlainNumber(c.ofSeq);
+    if (!plain || !m.date.isValid())
+        return encodeWithQtJson(m);
+    QByteArray out;
+    out.reserve(256);
+    appendText(out, "{\"change\":\"", kindName(c.kind));
+    appendText(out, ",\"date\":\"", m.date.toString(Qt::ISODate));
+    switch (c.kind) {
+    case ShareChange::Kind::CheckIn:
+        appendText(out, ",\"line\":{\"birthday\":\"", c.line.birthday);
+        appendText(out, ",\"call\":\"", c.line.call);
+        appendText(out, ",\"city\":\"", c.line.city);
+        appendText(out, ",\"name\":\"", c.line.name);
+        appendText(out, ",\"status\":\"", c.line.status);
+        out += '}';
+        break;
+    case ShareChange::Kind::Traffic:
+        appendNumber(out, ",\"delta\":", c.delta);
+        break;
+    case ShareChange::Kind::TakeBack:
+    case ShareChange::Kind::Restart:
+        break;
+    }
+    appendText(out, ",\"net\":\"", m.net);
+    if (c.kind == ShareChange::Kind::TakeBack) {
+        appendText(out, ",\"of\":{\"position\":\"", c.ofPosition);
+        appendNumber(out, ",\"seq\":", c.ofSeq);
+        out += '}';
+    }
+    appendText(out, ",\"position\":\"", m.position);
+    appendNumber(out, ",\"seq\":", m.seq);
+    appendNumber(out, ",\"time\":", m.timeMs);
+    appendNumber(out, ",\"v\":", kMessageVersion);
+    out += '}';
+    return out;
 }
 
 } // namespace corvalen::share

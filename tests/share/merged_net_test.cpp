@@ -166,7 +166,18 @@ TEST(ShareLogTest, RandomChangeSetsGiveOneListWhateverTheOrderOfArrival) {
             for (int i = 0; i < 10; ++i)
                 arriving.push_back(made[random() % made.size()]);
             std::shuffle(arriving.begin(), arriving.end(), random);
-            ASSERT_EQ(mergeOf(arriving), expected) << "seed " << seed;
+            if (order == 0) // in time order, as on a quiet net: each change is the latest
+                std::stable_sort(arriving.begin(), arriving.end(), [](const auto& a, const auto& b) {
+                    return std::tie(a.timeMs, a.position, a.seq) < std::tie(b.timeMs, b.position, b.seq);
+                });
+            // The list kept change by change is the list the rule makes from the set at every step.
+            share::ShareLog log;
+            for (const share::ShareMessage& m : arriving) {
+                log.add(m);
+                ASSERT_EQ(log.merged(), share::mergeAll(log.messages())) << "seed " << seed;
+                ASSERT_EQ(log.standing(), share::standingAll(log.messages())) << "seed " << seed;
+            }
+            ASSERT_EQ(log.merged(), expected) << "seed " << seed;
         }
         QSet<QString> distinct;
         for (const share::MergedLine& l : expected.lines)

@@ -25,6 +25,36 @@ TEST(ShareMessageTest, EveryKindOfChangeReadsBackAsWritten) {
     }
 }
 
+// The bytes on the wire: keys sorted, no spaces, texts in UTF-8 with JSON's escapes. Other
+// positions compare these bytes (a conflict keeps the message whose bytes sort first).
+TEST(ShareMessageTest, EveryKindIsWrittenAsTheSameBytes) {
+    share::ShareChange odd = checkInOf(QStringLiteral("K1ABC"), QStringLiteral("O\"NE\\IL \u00c5SA\t"));
+    const struct {
+        share::ShareChange change;
+        const char* bytes;
+    } cases[] = {
+        {checkInOf(QStringLiteral("K1ABC")),
+         R"({"change":"checkin","date":"2026-03-05","line":{"birthday":"","call":"K1ABC","city":"TOWN ME","name":"ANN","status":""},"net":"MORNING","position":"N0LOG","seq":7,"time":TIME,"v":1})"},
+        {odd,
+         R"({"change":"checkin","date":"2026-03-05","line":{"birthday":"","call":"K1ABC","city":"TOWN ME","name":"O\"NE\\IL )"
+         "\xc3\x85"
+         R"(SA\t","status":""},"net":"MORNING","position":"N0LOG","seq":7,"time":TIME,"v":1})"},
+        {takeBackOf(QStringLiteral("W1AW"), 3),
+         R"({"change":"takeback","date":"2026-03-05","net":"MORNING","of":{"position":"W1AW","seq":3},"position":"N0LOG","seq":7,"time":TIME,"v":1})"},
+        {trafficOf(-1),
+         R"({"change":"traffic","date":"2026-03-05","delta":-1,"net":"MORNING","position":"N0LOG","seq":7,"time":TIME,"v":1})"},
+        {restartOf(),
+         R"({"change":"restart","date":"2026-03-05","net":"MORNING","position":"N0LOG","seq":7,"time":TIME,"v":1})"},
+    };
+    const qint64 time = shareTime(7, 4);
+    for (const auto& c : cases) {
+        const QByteArray expected = QByteArray(c.bytes).replace("TIME", QByteArray::number(time));
+        EXPECT_EQ(
+            share::encodeMessage(shareMessage(QStringLiteral("N0LOG"), 7, time, c.change)).toStdString(),
+            expected.toStdString());
+    }
+}
+
 TEST(ShareMessageTest, TheTopicNamesNetPositionDayAndSequence) {
     EXPECT_EQ(share::topicOf(shareMessage(QStringLiteral("N0LOG"), 12, shareTime(7, 0), restartOf())),
               QStringLiteral("corvalen/MORNING/N0LOG/2026-03-05/12"));

@@ -3,10 +3,6 @@
 #include "platform/event_log.h"
 #include "platform/short_date.h"
 
-#include <map>
-#include <QSet>
-#include <tuple>
-
 namespace corvalen::app {
 
 using session::SessionChange;
@@ -19,6 +15,11 @@ ShareChange checkInChange(const session::CheckInLine& line) {
     c.kind = ShareChange::Kind::CheckIn;
     c.line = line;
     return c;
+}
+
+bool sameStation(const session::CheckInLine& a, const session::CheckInLine& b) {
+    return a.call == b.call && a.name == b.name && a.birthday == b.birthday && a.status == b.status &&
+           a.city == b.city;
 }
 
 ShareChange changeOf(ShareChange::Kind kind) {
@@ -77,7 +78,10 @@ void SharedNet::onLocalChange(const SessionChange& change) {
     case SessionChange::Kind::CheckedIn: {
         const qint64 at = change.entry.loggedAt.isValid() ? change.entry.loggedAt.toMSecsSinceEpoch() : now;
         const share::ShareMessage sent = m_client->publish(checkInChange(change.entry), at);
-        m_origins.push_back({sent.position, sent.seq, change.entry.loggedAt});
+        m_origins.push_back({sent.position, sent.seq, QDateTime::fromMSecsSinceEpoch(sent.timeMs, Qt::UTC)});
+        // The check-in wrote today's date by its own rule; the net may have cancelled it at once (a
+        // take-back from a position whose clock runs ahead is ordered after it).
+        m_toWrite.insert(change.entry.call);
         break;
     }
     case SessionChange::Kind::TakenBack: {
@@ -89,6 +93,10 @@ void SharedNet::onLocalChange(const SessionChange& change) {
             qCWarning(lcShare) << "a line of unknown origin was taken back here only";
             break;
         }
+        // The take-back here wrote the station's earlier date; a check-in elsewhere may stand.
+        if (const auto of = m_client->log().messages().find({taken.position, taken.seq});
+            of != m_client->log().messages().end())
+            m_toWrite.insert(of->second.change.line.call);
         ShareChange c = changeOf(ShareChange::Kind::TakeBack);
         c.ofPosition = taken.position;
         c.ofSeq = taken.seq;
@@ -135,12 +143,17 @@ void SharedNet::applyMerged() {
     std::vector<LineOrigin> origins;
     const std::vector<session::CheckInLine>& shown = m_ws.net().lines();
     for (const share::MergedLine& l : merged.lines) {
-        session::CheckInLine line = l.line;
-        // Most lines stand where they stood: their slot is known without a search of the table.
         const std::size_t at = next.lines.size();
-        const bool same = at < shown.size() && shown[at].call == line.call && shown[at].slot >= 1;
-        line.slot = same ? shown[at].slot : m_ws.table().find(line.call); // 0: unknown here
-        next.lines.push_back(line);
+        // Most lines stand where they stood, as the same change: they are kept as shown, with no
+        // search of the table (and their times compare without a time-zone conversion).
+        if (at < shown.size() && at < m_origins.size() && m_origins[at].position == l.position &&
+            m_origins[at].seq == l.seq && sameStation(shown[at], l.line) && shown[at].slot >= 1) {
+            next.lines.push_back(shown[at]);
+        } else {
+            session::CheckInLine line = l.line;
+            line.slot = m_ws.table().find(line.call); // 0: unknown here
+            next.lines.push_back(std::move(line));
+        }
         origins.push_back({l.position, l.seq, l.line.loggedAt});
     }
     m_traffic = next.traffic;
@@ -151,10 +164,7 @@ void SharedNet::applyMerged() {
         m_ws.net().replaceSession(next);
         m_applying = false;
     }
-    if (const std::size_t heard = m_client->log().messages().size(); heard != m_heard) {
-        m_heard = heard;
-        updateStationDates();
-    }
+    updateStationDates();
     if (moved)
         emit linesMerged();
 }
@@ -162,54 +172,39 @@ void SharedNet::applyMerged() {
 // Each station's date follows from the set of changes alone, so every position writes the same:
 // a station with a check-in that no take-back cancelled has today's (also when a restart has
 // since ended its line: it did check in); one whose every check-in was taken back has the date it
-// had at start-up again. A take-back cancels the check-in it names and every other check-in of
-// the same call ordered before it, as the merge does.
+// had at start-up again. Only the calls whose standing changed since the last time are written,
+// and those whose record a change made here wrote by its own rule.
 void SharedNet::updateStationDates() {
-    using Key = std::tuple<qint64, QString, qint64>; // the merge's order: time, position, number
-    const auto& messages = m_client->log().messages();
-    std::map<QString, Key> lastTakeBack; // per call, the latest take-back's place in the order
-    QSet<std::pair<QString, qint64>> named;
-    for (const auto& [key, m] : messages) {
-        if (m.change.kind != ShareChange::Kind::TakeBack)
-            continue;
-        const auto of = messages.find({m.change.ofPosition, m.change.ofSeq});
-        if (of == messages.end() || of->second.change.kind != ShareChange::Kind::CheckIn)
-            continue; // its line has not arrived: nothing is cancelled yet
-        named.insert(of->first);
-        const Key at{m.timeMs, m.position, m.seq};
-        Key& last = lastTakeBack[of->second.change.line.call];
-        last = std::max(last, at);
-    }
-    std::map<QString, bool> checkedIn; // per call logged today: whether a check-in stands
-    for (const auto& [key, m] : messages) {
-        if (m.change.kind != ShareChange::Kind::CheckIn)
-            continue;
-        const QString& call = m.change.line.call;
-        const auto last = lastTakeBack.find(call);
-        const bool cancelled = named.contains(key) || (last != lastTakeBack.end() &&
-                                                       Key{m.timeMs, m.position, m.seq} < last->second);
-        checkedIn[call] = checkedIn[call] || !cancelled;
-    }
     const QString today = platform::shortDate(m_client->seat().date);
-    for (const auto& [call, stands] : checkedIn) {
-        if (const int slot = m_ws.table().find(call); slot >= 1)
-            writeLastCheckIn(slot, stands ? today : m_ws.table().slot(slot).previousCheckIn);
+    const share::StandingCalls& standing = m_client->log().standing();
+    std::set<QString> calls = m_client->takeChangedCalls();
+    calls.merge(m_toWrite);
+    m_toWrite.clear();
+    for (const QString& call : calls) {
+        const int slot = m_ws.table().find(call);
+        const auto stands = standing.find(call);
+        if (slot < 1 || stands == standing.end())
+            continue;
+        const QString date = stands->second ? today : m_ws.table().slot(slot).previousCheckIn;
+        if (!writeLastCheckIn(slot, date))
+            m_toWrite.insert(call); // tried again with the next change
     }
 }
 
-void SharedNet::writeLastCheckIn(int slot, const QString& date) {
+bool SharedNet::writeLastCheckIn(int slot, const QString& date) {
     stations::StationSlot& station = m_ws.table().slot(slot);
     if (station.lastCheckIn == date)
-        return;
+        return true;
     stations::StationRecord written = station;
     written.lastCheckIn = date;
     if (const platform::Result result = m_ws.file().writeRecord(slot, written); !result) {
         qCWarning(lcShare) << "station record not written for" << station.call << ":" << result.error();
         emit notice(QStringLiteral("RECORD NOT WRITTEN: ") + station.call + QStringLiteral(" - ") +
                     result.error());
-        return;
+        return false;
     }
     station.lastCheckIn = date;
+    return true;
 }
 
 } // namespace corvalen::app

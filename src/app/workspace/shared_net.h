@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <QObject>
+#include <set>
 #include <vector>
 
 namespace corvalen::app {
@@ -59,15 +60,14 @@ private:
     void scheduleApply();
     void applyMerged();
     void updateStationDates();
-    void writeLastCheckIn(int slot, const QString& date);
+    bool writeLastCheckIn(int slot, const QString& date);
 
     NetWorkspace& m_ws;
     const platform::Clock& m_clock;
     std::unique_ptr<share::ShareClient> m_client;
     std::vector<LineOrigin> m_origins; // one per line of the workspace's list
     int m_traffic = 0;                 // the count as last shared or merged
-    std::size_t m_heard =
-        0; // changes in the client's set when the station dates were last brought up to date
+    std::set<QString> m_toWrite;       // calls whose record may not show the net's date (yet)
     bool m_applying = false;
     bool m_applyPending = false;
 };
