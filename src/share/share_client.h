@@ -70,12 +70,14 @@ signals:
 private:
     // Called on this object's thread, queued from the network thread.
     void onConnected(int code);
-    void onDisconnected(int code);
+    void onDisconnected(int code, const QString& errnoText);
     void onMessage(const QString& topic, const QByteArray& payload, bool oversize);
     void onAcknowledged(int mid);
+    void onLibraryError(const QString& line);
 
-    void startConnecting();
+    void startConnecting(bool afterRefusal = false);
     void stopConnecting();
+    void retryLater();
     void reportProblem(const QString& problem);
     void send(const ShareMessage& message);
     void drop(DropReason reason, const QString& detail);
