@@ -60,6 +60,10 @@ struct Refusal {
     const char* problem;
 };
 
+void PrintTo(const Refusal& r, std::ostream* out) {
+    *out << r.name;
+}
+
 class ShareTlsRefusalTest : public ShareTlsTest, public ::testing::WithParamInterface<Refusal> {};
 
 TEST_P(ShareTlsRefusalTest, IsToldInWordsAndThePositionLogsOnOffline) {
