@@ -152,10 +152,17 @@ void ShareClient::startConnecting(bool afterRefusal) {
                     reportProblem(QStringLiteral("cannot start the MQTT client: ") + mosquittoError(loop));
                 return;
             }
-            reportProblem(QStringLiteral("cannot reach %1:%2: %3")
-                              .arg(QString::fromUtf8(host))
-                              .arg(port)
-                              .arg(mosquittoError(rc)));
+            if (rc == MOSQ_ERR_TLS) {
+                // On loopback the handshake may fail within the connect: the library's error log
+                // told why (onLibraryError, which also starts the slow retry). Kept trying slowly
+                // here too, should no log line come.
+                delay = std::chrono::seconds(kLongestRetrySeconds);
+            } else {
+                reportProblem(QStringLiteral("cannot reach %1:%2: %3")
+                                  .arg(QString::fromUtf8(host))
+                                  .arg(port)
+                                  .arg(mosquittoError(rc)));
+            }
             m_connectorWake.wait_for(lock, delay, [this] { return m_stopConnecting; });
             delay = std::min(delay * 2, std::chrono::seconds(kLongestRetrySeconds));
         }
