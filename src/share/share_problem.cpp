@@ -29,10 +29,6 @@ QString connectionProblem(int code, const QString& libraryError, const QString& 
         if (libraryError.contains(QStringLiteral("certificate verify failed")))
             return QStringLiteral("the broker's certificate is not trusted (is the CA file the "
                                   "one that signed it?)");
-        if (libraryError.contains(QStringLiteral("wrong version number")) ||
-            libraryError.contains(QStringLiteral("packet length too long")))
-            return QStringLiteral("the broker does not speak TLS on this port (mqtts:// to a "
-                                  "plain port?)");
         return QStringLiteral("the secure connection to the broker failed") +
                (libraryError.isEmpty() ? QString() : QStringLiteral(": ") + libraryError);
     }
