@@ -1,6 +1,7 @@
 #include "share_client.h"
 
 #include "platform/event_log.h"
+#include "share_problem.h"
 
 #include <cstring>
 #include <mosquitto.h>
@@ -70,8 +71,16 @@ platform::Result ShareClient::start() {
     });
     mosquitto_disconnect_callback_set(h, [](mosquitto*, void* data, int code) {
         ShareClient* c = clientOf(data);
+        const QString errnoText = QString::fromLocal8Bit(std::strerror(errno)); // this thread's
         QMetaObject::invokeMethod(
-            c, [c, code] { c->onDisconnected(code); }, Qt::QueuedConnection);
+            c, [c, code, errnoText] { c->onDisconnected(code, errnoText); }, Qt::QueuedConnection);
+    });
+    mosquitto_log_callback_set(h, [](mosquitto*, void* data, int level, const char* text) {
+        if (level != MOSQ_LOG_ERR)
+            return;
+        ShareClient* c = clientOf(data);
+        QMetaObject::invokeMethod(
+            c, [c, line = QString::fromUtf8(text)] { c->onLibraryError(line); }, Qt::QueuedConnection);
     });
     mosquitto_publish_callback_set(h, [](mosquitto*, void* data, int mid) {
         ShareClient* c = clientOf(data);
@@ -119,11 +128,23 @@ platform::Result ShareClient::start() {
 // The first connect is tried on a thread of its own until the broker answers: a broker that is
 // not there yet fails it, and the client library retries only connections it once had. From then
 // on its network thread reconnects by itself.
-void ShareClient::startConnecting() {
+//
+// After a refusal (a wrong password, an untrusted certificate) the same thread ends the library's
+// network thread (which gives up after a TLS failure anyway) and starts again after the longest
+// delay: the operator is told at once, and a broker or CA file mended meanwhile is taken up by
+// itself, without a wrong password knocking on the broker every second.
+void ShareClient::startConnecting(bool afterRefusal) {
     m_stopConnecting = false;
-    m_connector = std::thread([this, host = m_account.host.toUtf8(), port = m_account.port] {
+    m_connector = std::thread([this, afterRefusal, host = m_account.host.toUtf8(), port = m_account.port] {
         std::chrono::seconds delay(kFirstRetrySeconds);
+        if (afterRefusal) {
+            mosquitto_disconnect(m_handle.get());
+            mosquitto_loop_stop(m_handle.get(), false);
+        }
         std::unique_lock lock(m_connectorMutex);
+        if (afterRefusal && m_connectorWake.wait_for(lock, std::chrono::seconds(kLongestRetrySeconds),
+                                                     [this] { return m_stopConnecting; }))
+            return;
         while (!m_stopConnecting) {
             const int rc = mosquitto_connect_async(m_handle.get(), host.constData(), port, kKeepAliveSeconds);
             if (rc == MOSQ_ERR_SUCCESS) {
@@ -131,14 +152,27 @@ void ShareClient::startConnecting() {
                     reportProblem(QStringLiteral("cannot start the MQTT client: ") + mosquittoError(loop));
                 return;
             }
-            reportProblem(QStringLiteral("cannot reach %1:%2: %3")
-                              .arg(QString::fromUtf8(host))
-                              .arg(port)
-                              .arg(mosquittoError(rc)));
+            if (rc == MOSQ_ERR_TLS) {
+                // On loopback the handshake may fail within the connect: the library's error log
+                // told why (onLibraryError, which also starts the slow retry). Kept trying slowly
+                // here too, should no log line come.
+                delay = std::chrono::seconds(kLongestRetrySeconds);
+            } else {
+                reportProblem(QStringLiteral("cannot reach %1:%2: %3")
+                                  .arg(QString::fromUtf8(host))
+                                  .arg(port)
+                                  .arg(mosquittoError(rc)));
+            }
             m_connectorWake.wait_for(lock, delay, [this] { return m_stopConnecting; });
             delay = std::min(delay * 2, std::chrono::seconds(kLongestRetrySeconds));
         }
     });
+}
+
+// On this object's thread, after the broker refused this position.
+void ShareClient::retryLater() {
+    stopConnecting(); // the thread that connected is done, or waits for an earlier retry
+    startConnecting(true);
 }
 
 void ShareClient::stopConnecting() {
@@ -225,10 +259,10 @@ void ShareClient::onConnected(int code) {
         return;
     if (code != 0) {
         // The broker answered and refused: a wrong password or no right to this client.
-        m_status.problem =
-            QStringLiteral("the broker refused: ") + QString::fromUtf8(mosquitto_connack_string(code));
+        m_status.problem = refusalProblem(code, !m_account.user.isEmpty());
         qCWarning(lcShare).noquote() << m_status.problem;
         updateStatus();
+        retryLater();
         return;
     }
     m_connected = true;
@@ -247,14 +281,30 @@ void ShareClient::onConnected(int code) {
     updateStatus();
 }
 
-void ShareClient::onDisconnected(int code) {
+void ShareClient::onDisconnected(int code, const QString& errnoText) {
     if (!m_started)
         return;
     m_connected = false;
     m_online.clear();
     if (code != 0 && m_status.problem.isEmpty())
-        m_status.problem = QStringLiteral("lost the broker: ") + mosquittoError(code);
+        m_status.problem = connectionProblem(code, {}, errnoText);
     updateStatus();
+}
+
+// A TLS failure (an untrusted certificate, a plain port) is told only in the client library's
+// error log, and its network thread ends after it without a disconnect: the first line of the
+// failure's OpenSSL errors is taken for one.
+void ShareClient::onLibraryError(const QString& line) {
+    if (!m_started || !line.startsWith(QStringLiteral("OpenSSL Error[0]")))
+        return;
+    m_connected = false;
+    m_online.clear();
+    const QString problem = connectionProblem(MOSQ_ERR_TLS, line, {});
+    if (m_status.problem != problem)
+        qCWarning(lcShare).noquote() << problem;
+    m_status.problem = problem;
+    updateStatus();
+    retryLater();
 }
 
 void ShareClient::onAcknowledged(int mid) {

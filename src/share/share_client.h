@@ -78,12 +78,14 @@ private:
 
     // Called on this object's thread, queued from the network thread.
     void onConnected(int code);
-    void onDisconnected(int code);
+    void onDisconnected(int code, const QString& errnoText);
     void onMessage(const QString& topic, const QByteArray& payload, bool oversize);
     void onAcknowledged(int mid);
+    void onLibraryError(const QString& line);
 
-    void startConnecting();
+    void startConnecting(bool afterRefusal = false);
     void stopConnecting();
+    void retryLater();
     void reportProblem(const QString& problem);
     void send(const OwnChange& change);
     std::optional<qint64> ownEchoOf(const QString& topic, const QByteArray& payload) const;

@@ -2,9 +2,11 @@
 #include "share/share_client.h"
 #include "share_samples.h"
 #include "support/mosquitto_broker.h"
+#include "support/slow_proxy.h"
 #include "support/wait.h"
 
 #include <gmock/gmock.h>
+#include <QElapsedTimer>
 #include <random>
 
 namespace corvalen {
@@ -17,10 +19,10 @@ class ShareBrokerTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(broker.start(), QString()); }
 
-    share::ShareClient& position(const QString& name) {
+    share::ShareClient& position(const QString& name, int port = 0) {
         share::BrokerAccount account;
         account.host = QStringLiteral("127.0.0.1");
-        account.port = broker.port();
+        account.port = port != 0 ? port : broker.port();
         clients.push_back(std::make_unique<share::ShareClient>(
             account, share::ShareSeat{QStringLiteral("MORNING"), kShareDay, name}));
         EXPECT_TRUE(clients.back()->start().ok());
@@ -135,6 +137,39 @@ TEST_F(ShareBrokerTest, APositionThatStartsLateOrAgainReceivesTheNetSoFar) {
     EXPECT_GT(next.seq, shareTime(7, 3));
     ASSERT_TRUE(waitUntil([&] { return converged(4); }));
     EXPECT_EQ(callsOf(late.merged()), (QStringList{QStringLiteral("W1AW"), QStringLiteral("N0CALL")}));
+}
+
+TEST_F(ShareBrokerTest, ASlowBrokerNeverHoldsUpACheckIn) {
+    share::ShareClient& near = position(QStringLiteral("B"));
+    SlowProxy slow(broker.port(), 2000); // every byte, either way, two seconds late
+    ASSERT_EQ(slow.error(), QString());
+    share::ShareClient& far = position(QStringLiteral("A"), slow.port());
+
+    // While the connect crawls the position logs on, each check-in at once, and says it is offline.
+    const QStringList calls{QStringLiteral("K1ABC"), QStringLiteral("W1AW"), QStringLiteral("N0CALL")};
+    for (int i = 0; i < calls.size(); ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        far.publish(checkInOf(calls[i]), shareTime(7, i + 1));
+        EXPECT_LT(clock.elapsed(), 50) << calls[i].toStdString();
+    }
+    EXPECT_EQ(callsOf(far.merged()), calls);
+    EXPECT_FALSE(far.status().connected);
+    EXPECT_EQ(far.status().waiting, 3);
+
+    // Then it is shared, and the lines reach the other position in the end.
+    ASSERT_TRUE(waitUntil([&] { return far.status().connected; }));
+    ASSERT_TRUE(waitUntil([&] { return converged(3); }));
+    EXPECT_EQ(callsOf(near.merged()), calls);
+    ASSERT_TRUE(waitUntil([&] { return connected(far, 2) && connected(near, 2); }));
+
+    // Connected and still slow: a check-in is still the operator's at once.
+    QElapsedTimer clock;
+    clock.start();
+    far.publish(checkInOf(QStringLiteral("KD2XYZ")), shareTime(7, 5));
+    EXPECT_LT(clock.elapsed(), 50);
+    EXPECT_EQ(far.status().waiting, 1);
+    ASSERT_TRUE(waitUntil([&] { return converged(4); }));
 }
 
 TEST_F(ShareBrokerTest, HostileMessagesAreDroppedAndCountedAndChangeNothing) {

@@ -7,12 +7,21 @@
 
 namespace corvalen::testing {
 
-// A Mosquitto broker on a free loopback port, anonymous, without persistence: stopped and started
-// again (on the same port) it has forgotten every retained message, the harder case for the
-// positions. Started by start(), stopped by stop() and the destructor.
+// How a broker lets clients in: plain and anonymous by default; with `tls` only over TLS, with a
+// server certificate for 127.0.0.1 and localhost signed by a CA made for the broker (caFile());
+// with a `user`, only that user with that `password`.
+struct BrokerSecurity {
+    bool tls = false;
+    QString user;
+    QString password;
+};
+
+// A Mosquitto broker on a free loopback port, without persistence: stopped and started again (on
+// the same port) it has forgotten every retained message, the harder case for the positions.
+// Started by start(), stopped by stop() and the destructor.
 class MosquittoBroker {
 public:
-    MosquittoBroker();
+    explicit MosquittoBroker(BrokerSecurity security = {});
     ~MosquittoBroker();
     MosquittoBroker(const MosquittoBroker&) = delete;
     MosquittoBroker& operator=(const MosquittoBroker&) = delete;
@@ -23,11 +32,21 @@ public:
     bool running() const { return m_broker.state() != QProcess::NotRunning; }
     int port() const { return m_port; }
 
-    // Publishes `payload` on `topic` with the command-line client, as anyone on the net could;
-    // "" once the broker has it.
+    // With TLS: the CA that signed the broker's certificate, and one that has nothing to do with
+    // it (made at the first start()).
+    QString caFile() const { return m_dir.filePath(QStringLiteral("ca.crt")); }
+    QString otherCaFile() const { return m_dir.filePath(QStringLiteral("other-ca.crt")); }
+
+    // Publishes `payload` on `topic` with the command-line client, as anyone on the net could
+    // (with the broker's user and CA); "" once the broker has it.
     QString publish(const QString& topic, const QByteArray& payload, bool retain = false) const;
 
 private:
+    QString makeCertificates() const;
+    QString makePasswordFile() const;
+    QString writeConfig(const QString& path) const;
+
+    BrokerSecurity m_security;
     QTemporaryDir m_dir;
     QProcess m_broker;
     int m_port = 0;
