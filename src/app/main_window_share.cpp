@@ -4,6 +4,7 @@
 #include "panels/main_panels.h"
 #include "platform/event_log.h"
 #include "platform/text_codec.h"
+#include "session/ui/checkin_controller.h"
 #include "session/ui/checkin_list_model.h"
 #include "session/ui/status_presenter.h"
 #include "share_net_dialog.h"
@@ -47,6 +48,7 @@ void MainWindow::joinSharedNet() {
     m_shared = new SharedNet(*m_ws, m_s.clock, std::move(client), this);
     connect(m_shared, &SharedNet::indicatorChanged, m_figures, &NetFiguresPanel::showShare);
     connect(m_shared, &SharedNet::notice, m_status, &session::StatusPresenter::say);
+    connect(m_shared, &SharedNet::unknownCallLogged, m_checkIn, &session::CheckInController::listUnknownCall);
     const share::ShareStatus& status = m_shared->client().status();
     m_figures->showShare(shareIndicatorText(status), status.problem);
     m_lines->setToolTips(

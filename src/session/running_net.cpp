@@ -153,6 +153,16 @@ void RunningNet::setTraffic(int traffic) {
         record(change);
 }
 
+std::optional<QStringList> RunningNet::noteUnknownCall(const QString& call,
+                                                       const stations::StationTable& table) {
+    if (m_unknownCalls.contains(call) || table.find(call) != 0)
+        return std::nullopt;
+    QStringList suggestions = suggestionSearch(call, table);
+    m_unknownCalls.append(call);
+    m_suggestions.append(suggestions);
+    return suggestions;
+}
+
 void RunningNet::clearSearchResults() {
     m_unknownCalls.clear();
     m_suggestions.clear();

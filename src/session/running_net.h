@@ -7,6 +7,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -108,6 +109,10 @@ public:
     const QStringList& unknownCalls() const { return m_unknownCalls; }
     const QStringList& suggestions() const { return m_suggestions; }
     void clearSearchResults();
+    // A call not in the station table that came in otherwise than typed here (a line logged at
+    // another position): kept with its suggestions as a typed unknown call is. Returns the
+    // suggestions; nothing when the call is in the table or already in the unknown list.
+    std::optional<QStringList> noteUnknownCall(const QString& call, const stations::StationTable& table);
 
     // Something in the session changed since it was last saved.
     bool sessionChanged() const { return m_sessionChanged; }

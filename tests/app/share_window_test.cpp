@@ -15,10 +15,12 @@ namespace catalogue = ::corvalen::settings;
 
 class SharingWindow : public MainWindowFixture {
 public:
-    SharingWindow(int port, const char* position) {
-        writeStationFile(home.folders.stationFile(),
-                         {member("K1ABC", "BOB", "", "ROCKPORT ME", "12/01/2026"),
-                          member("W2XYZ", "ANN", "SAT", "ALBANY NY", "12/05/2026")});
+    SharingWindow(int port, const char* position, bool knowsN3QRS = true) {
+        QList<stations::StationRecord> known{member("K1ABC", "BOB", "", "ROCKPORT ME", "12/01/2026"),
+                                             member("W2XYZ", "ANN", "SAT", "ALBANY NY", "12/05/2026")};
+        if (knowsN3QRS)
+            known.push_back(member("N3QRS", "JOE", "", "ERIE PA", "12/06/2026"));
+        writeStationFile(home.folders.stationFile(), known);
         afterFirstRun(true);
         EXPECT_TRUE(catalogue::write(*settings, catalogue::kShareBrokerUrl,
                                      QStringLiteral("mqtt://127.0.0.1:%1/MORNING").arg(port)));
@@ -34,7 +36,7 @@ TEST(ShareWindowTest, LinesTypedAtOnePositionAppearAtTheOtherAndTheIndicatorFoll
     MosquittoBroker broker;
     ASSERT_EQ(broker.start(), QString());
     SharingWindow a(broker.port(), "A");
-    SharingWindow b(broker.port(), "B");
+    SharingWindow b(broker.port(), "B", false);
     a.open();
     b.open();
     const QString both = QStringLiteral("SHARED: 2 POSITIONS");
@@ -53,6 +55,13 @@ TEST(ShareWindowTest, LinesTypedAtOnePositionAppearAtTheOtherAndTheIndicatorFoll
     EXPECT_EQ(list->model()->index(1, 0).data(Qt::ToolTipRole).toString(),
               QStringLiteral("LOGGED BY B AT 07:01:00"));
 
+    // A call B's database lacks: its line at B, and the call in B's UNKNOWN list to be added there.
+    a.clock.set(a.clock.now().addSecs(120));
+    a.enter(QStringLiteral("N3QRS"));
+    ASSERT_TRUE(waitUntil([&] { return b.lines("lst1").size() == 3; }));
+    EXPECT_EQ(b.lines("lstNF"), QStringList{QStringLiteral("N3QRS")});
+    EXPECT_TRUE(a.lines("lstNF").isEmpty());
+
     broker.stop();
     ASSERT_TRUE(waitUntil([&] { return a.indicator() == QStringLiteral("SHARE OFFLINE - 0 WAITING"); }));
     ASSERT_EQ(broker.start(), QString());
@@ -64,7 +73,7 @@ TEST(ShareWindowTest, LinesTypedAtOnePositionAppearAtTheOtherAndTheIndicatorFoll
     ASSERT_NE(dialog, nullptr);
     dialog->findChild<QPushButton*>(QStringLiteral("cmdShareLeave"))->click();
     EXPECT_EQ(a.indicator(), QString());
-    EXPECT_EQ(a.lines("lst1"), lines);
+    EXPECT_EQ(a.lines("lst1").mid(0, 2), lines);
     EXPECT_EQ(a.child<QAbstractItemView>("lst1")->model()->index(0, 0).data(Qt::ToolTipRole), QVariant());
     ASSERT_TRUE(waitUntil([&] { return b.indicator() == QStringLiteral("SHARED: 1 POSITIONS"); }));
 }

@@ -141,6 +141,7 @@ void SharedNet::applyMerged() {
     session::SessionState next;
     next.traffic = merged.traffic;
     std::vector<LineOrigin> origins;
+    QStringList unknown;
     const std::vector<session::CheckInLine>& shown = m_ws.net().lines();
     for (const share::MergedLine& l : merged.lines) {
         const std::size_t at = next.lines.size();
@@ -152,6 +153,8 @@ void SharedNet::applyMerged() {
         } else {
             session::CheckInLine line = l.line;
             line.slot = m_ws.table().find(line.call); // 0: unknown here
+            if (line.slot == 0 && m_toldUnknown.insert(line.call).second)
+                unknown.push_back(line.call);
             next.lines.push_back(std::move(line));
         }
         origins.push_back({l.position, l.seq, l.line.loggedAt});
@@ -167,6 +170,10 @@ void SharedNet::applyMerged() {
     updateStationDates();
     if (moved)
         emit linesMerged();
+    // Shown as a typed unknown call is, once, so the operator can add the station here.
+    for (const QString& call : unknown)
+        if (const std::optional<QStringList> suggestions = m_ws.net().noteUnknownCall(call, m_ws.table()))
+            emit unknownCallLogged(call, *suggestions);
 }
 
 // Each station's date follows from the set of changes alone, so every position writes the same:

@@ -54,6 +54,9 @@ signals:
     void indicatorChanged(const QString& text, const QString& problem);
     // A station record that could not be written for a line logged elsewhere.
     void notice(const QString& text);
+    // A line logged elsewhere names a call this position's table does not know: it is in the
+    // running net's unknown list now, with these suggestions.
+    void unknownCallLogged(const QString& call, const QStringList& suggestions);
 
 private:
     void onLocalChange(const session::SessionChange& change);
@@ -67,6 +70,7 @@ private:
     std::unique_ptr<share::ShareClient> m_client;
     std::vector<LineOrigin> m_origins; // one per line of the workspace's list
     int m_traffic = 0;                 // the count as last shared or merged
+    std::set<QString> m_toldUnknown;   // calls unknown here, told once
     std::set<QString> m_toWrite;       // calls whose record may not show the net's date (yet)
     bool m_applying = false;
     bool m_applyPending = false;

@@ -205,13 +205,17 @@ void CheckInController::onUnknown(const CheckInOutcome& out) {
     m_w.callBox->clear();
     m_s.status.say(kCrLf + out.call + QStringLiteral(" NOT FOUND"));
     m_s.sound.play(m_s.folders.tadaSound());
-    m_w.unknownList->addItem(out.call);
+    listUnknownCall(out.call, out.suggestions);
+}
+
+void CheckInController::listUnknownCall(const QString& call, const QStringList& suggestions) {
+    m_w.unknownList->addItem(call);
     for (QListWidget* list : {m_w.unknownList, m_w.suggestionList}) {
         QFont f = list->font();
         f.setPointSize(kSearchListFontSize);
         list->setFont(f);
     }
-    m_w.suggestionList->addItems(out.suggestions);
+    m_w.suggestionList->addItems(suggestions);
     if (!m_s.windowFlashDisabled())
         startSearchFlash();
 }

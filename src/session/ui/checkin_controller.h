@@ -66,6 +66,10 @@ public:
     void checkIn(const QString& call);
     // Shows what became of a check-in made elsewhere (today's net control, the roster's choice).
     void showOutcome(const CheckInOutcome& out);
+    // An unknown call in the UNKNOWN list, its suggestions in SUGGEST, the lists flashing. A call
+    // another position logged comes here alone: without the sound or the status line of a typed
+    // one (the operator did not type it).
+    void listUnknownCall(const QString& call, const QStringList& suggestions);
 
     // Lists whose keys belong to the call box: typing while one of them has the focus goes on in
     // the call box, so a typed call is never lost.

@@ -108,6 +108,9 @@ TEST_F(SharedNetTest, PositionsConvergeAfterCheckInsTakeBackTrafficAndRestart) {
     const QStringList all{QStringLiteral("K1ABC"), QStringLiteral("W2XYZ"), QStringLiteral("N3QRS")};
     ASSERT_TRUE(waitUntil([&] { return converged(all, 0); }));
     EXPECT_EQ(c.ws.net().line(3).slot, 0);
+    // ... and stands in its unknown list, as a typed unknown call would, once.
+    EXPECT_EQ(c.ws.net().unknownCalls(), QStringList{QStringLiteral("N3QRS")});
+    EXPECT_TRUE(a.ws.net().unknownCalls().isEmpty());
     EXPECT_EQ(a.shared->originOf(2).position, QStringLiteral("B"));
     EXPECT_EQ(c.shared->originOf(1), a.shared->originOf(1));
     // A call logged elsewhere is already in: a second check-in here is a duplicate.
