@@ -5,6 +5,7 @@
 #include <cstring>
 #include <mosquitto.h>
 #include <mutex>
+#include <QFile>
 #include <QFileInfo>
 
 namespace corvalen::share {
@@ -110,6 +111,7 @@ platform::Result ShareClient::start() {
             return platform::Result::failure(QStringLiteral("TLS: ") + mosquittoError(rc));
     }
 
+    readKept();
     m_started = true;
     startConnecting();
     updateStatus();
@@ -191,6 +193,7 @@ ShareMessage ShareClient::publish(const ShareChange& change, qint64 timeMs) {
     m.change.line.slot = 0;
     m.change.line.writtenAfterCall.reset();
     m_own.emplace(m.seq, m);
+    keep(m);
     m_log.add(m);
     m_merged = m_log.merged();
     emit mergedChanged();
@@ -198,6 +201,40 @@ ShareMessage ShareClient::publish(const ShareChange& change, qint64 timeMs) {
         send(m);
     updateStatus();
     return m;
+}
+
+// One line per change: its topic, a space, the message as sent. Lines of another net or position,
+// or damaged by the crash that ended the last run, are passed over; a file of another day is
+// removed, so it holds one day at most.
+void ShareClient::readKept() {
+    QFile file(m_seat.keptIn);
+    if (m_seat.keptIn.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return;
+    bool otherDay = false;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine().trimmed();
+        const qsizetype space = line.indexOf(' ');
+        const Parsed parsed =
+            parseMessage(QString::fromUtf8(line.left(space)), line.mid(space + 1), {m_seat.net, m_seat.date});
+        otherDay = otherDay || (!parsed.message && parsed.reason == DropReason::OtherDay);
+        if (space < 0 || !parsed.message || parsed.message->position != m_seat.position)
+            continue;
+        m_own.try_emplace(parsed.message->seq, *parsed.message);
+        m_lastSeq = std::max(m_lastSeq, parsed.message->seq);
+    }
+    file.close();
+    if (otherDay && m_own.empty())
+        file.remove();
+}
+
+void ShareClient::keep(const ShareMessage& message) {
+    if (m_seat.keptIn.isEmpty())
+        return;
+    QFile file(m_seat.keptIn);
+    const QByteArray line = topicOf(message).toUtf8() + ' ' + encodeMessage(message) + '\n';
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(line) != line.size() ||
+        !file.flush())
+        qCWarning(lcShare).noquote() << "change not kept in" << m_seat.keptIn << ":" << file.errorString();
 }
 
 void ShareClient::send(const ShareMessage& message) {

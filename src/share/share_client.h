@@ -21,6 +21,9 @@ struct ShareSeat {
     QString net;
     QDate date;
     QString position;
+    // Where this position keeps its own changes of the day, so that after a crash it sends again
+    // what the broker may never have had (or lost since) and numbers on above them. "": nowhere.
+    QString keptIn;
 };
 
 // What the indicator shows.
@@ -78,6 +81,8 @@ private:
     void stopConnecting();
     void reportProblem(const QString& problem);
     void send(const ShareMessage& message);
+    void readKept();
+    void keep(const ShareMessage& message);
     void drop(DropReason reason, const QString& detail);
     void updateStatus();
     QString onlineTopic(const QString& position) const;
