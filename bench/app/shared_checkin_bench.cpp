@@ -65,7 +65,8 @@ struct Position {
         account.host = QStringLiteral("127.0.0.1");
         account.port = port;
         auto client = std::make_unique<share::ShareClient>(
-            account, share::ShareSeat{QStringLiteral("BENCH"), clock.today(), QStringLiteral("A")});
+            account, share::ShareSeat{QStringLiteral("BENCH"), clock.today(), QStringLiteral("A"),
+                                      folders.programFolder + QStringLiteral("share.kept")});
         if (!client->start())
             std::abort();
         shared = std::make_unique<app::SharedNet>(ws, clock, std::move(client));
