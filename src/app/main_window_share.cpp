@@ -36,8 +36,11 @@ void MainWindow::joinSharedNet() {
     if (!setup->has_value())
         return;
     const ShareSetup& s = **setup;
+    // Beside the session journal: what a crash leaves for the next start.
+    const QString kept =
+        m_s.folders.programFolder + QStringLiteral("share-%1-%2.kept").arg(s.address.net, s.position);
     auto client = std::make_unique<share::ShareClient>(
-        s.address.account, share::ShareSeat{s.address.net, m_s.clock.today(), s.position});
+        s.address.account, share::ShareSeat{s.address.net, m_s.clock.today(), s.position, kept});
     if (const platform::Result started = client->start(); !started) {
         qCWarning(lcShare).noquote() << "net not shared:" << started.error();
         m_status->say(kCrLf + QStringLiteral("NET NOT SHARED: ") + started.error());

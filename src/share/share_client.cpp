@@ -6,6 +6,7 @@
 #include <cstring>
 #include <mosquitto.h>
 #include <mutex>
+#include <QFile>
 #include <QFileInfo>
 
 namespace corvalen::share {
@@ -119,6 +120,7 @@ platform::Result ShareClient::start() {
             return platform::Result::failure(QStringLiteral("TLS: ") + mosquittoError(rc));
     }
 
+    readKept();
     m_started = true;
     startConnecting();
     updateStatus();
@@ -225,12 +227,58 @@ ShareMessage ShareClient::publish(const ShareChange& change, qint64 timeMs) {
     m.change.line.slot = 0;
     m.change.line.writtenAfterCall.reset();
     const OwnChange& own = m_own.insert_or_assign(m.seq, OwnChange{m, encodeMessage(m)}).first->second;
+    keep(own);
     m_log.add(m);
     emit mergedChanged();
     if (m_connected)
         send(own);
     updateStatus();
     return m;
+}
+
+// One line per change: its topic, a space, the message as sent. Lines of another net or position,
+// or damaged by the crash that ended the last run, are passed over; a file of another day is
+// removed, so it holds one day at most.
+void ShareClient::readKept() {
+    QFile file(m_seat.keptIn);
+    if (m_seat.keptIn.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return;
+    bool otherDay = false;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine().trimmed();
+        const qsizetype space = line.indexOf(' ');
+        const Parsed parsed =
+            parseMessage(QString::fromUtf8(line.left(space)), line.mid(space + 1), {m_seat.net, m_seat.date});
+        otherDay = otherDay || (!parsed.message && parsed.reason == DropReason::OtherDay);
+        if (space < 0 || !parsed.message || parsed.message->position != m_seat.position)
+            continue;
+        const QByteArray bytes = line.mid(space + 1);
+        m_own.try_emplace(parsed.message->seq, OwnChange{*parsed.message, bytes});
+        m_log.add(*parsed.message);
+        m_lastSeq = std::max(m_lastSeq, parsed.message->seq);
+    }
+    file.close();
+    if (otherDay && m_own.empty())
+        file.remove();
+}
+
+// The file stays open for the day (opened at the first change): a check-in appends one line.
+void ShareClient::keep(const OwnChange& change) {
+    if (m_seat.keptIn.isEmpty())
+        return;
+    if (!m_kept.isOpen()) {
+        m_kept.setFileName(m_seat.keptIn);
+        if (!m_kept.open(QIODevice::WriteOnly | QIODevice::Append)) {
+            qCWarning(lcShare).noquote()
+                << "change not kept in" << m_seat.keptIn << ":" << m_kept.errorString();
+            return;
+        }
+    }
+    const QByteArray line = topicOf(change.message).toUtf8() + ' ' + change.bytes + '\n';
+    if (m_kept.write(line) != line.size() || !m_kept.flush()) {
+        qCWarning(lcShare).noquote() << "change not kept in" << m_seat.keptIn << ":" << m_kept.errorString();
+        m_kept.close(); // opened again for the next change
+    }
 }
 
 void ShareClient::send(const OwnChange& change) {
@@ -332,6 +380,7 @@ void ShareClient::onMessage(const QString& topic, const QByteArray& payload, boo
         return;
     }
     if (const std::optional<qint64> seq = ownEchoOf(topic, payload)) {
+        m_heardFromNet = true;
         m_confirmed.insert(*seq);
         updateStatus();
         return;
@@ -342,6 +391,7 @@ void ShareClient::onMessage(const QString& topic, const QByteArray& payload, boo
         return;
     }
     const ShareMessage& m = *parsed.message;
+    m_heardFromNet = true;
     if (m.position == m_seat.position) {
         // Our own change, from the broker: it has it. After a restart it is ours to send again.
         m_confirmed.insert(m.seq);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <QFile>
 #include <QObject>
 #include <set>
 #include <thread>
@@ -22,6 +23,9 @@ struct ShareSeat {
     QString net;
     QDate date;
     QString position;
+    // Where this position keeps its own changes of the day, so that after a crash it sends again
+    // what the broker may never have had (or lost since) and numbers on above them. "": nowhere.
+    QString keptIn;
 };
 
 // What the indicator shows.
@@ -58,6 +62,9 @@ public:
     ShareMessage publish(const ShareChange& change, qint64 timeMs);
 
     const ShareLog& log() const { return m_log; }
+    // Whether the broker has delivered anything of the net's day (our own changes included): until
+    // then the merged list holds only what this position made since it started.
+    bool heardFromNet() const { return m_heardFromNet; }
     const MergedNet& merged() const { return m_log.merged(); }
     // The calls whose standing in the net changed since the last call (see ShareLog).
     std::set<QString> takeChangedCalls() { return m_log.takeChangedCalls(); }
@@ -89,6 +96,8 @@ private:
     void reportProblem(const QString& problem);
     void send(const OwnChange& change);
     std::optional<qint64> ownEchoOf(const QString& topic, const QByteArray& payload) const;
+    void readKept();
+    void keep(const OwnChange& change);
     void drop(DropReason reason, const QString& detail);
     void updateStatus();
     QString onlineTopic(const QString& position) const;
@@ -101,11 +110,13 @@ private:
     std::unique_ptr<mosquitto, Deleter> m_handle;
     bool m_started = false;
     bool m_connected = false;
+    bool m_heardFromNet = false;
     ShareLog m_log;
     DropCounts m_drops;
     ShareStatus m_status;
     qint64 m_lastSeq = 0;
     std::map<qint64, OwnChange> m_own; // this position's changes, by number
+    QFile m_kept;                      // ... kept for a start after a crash (seat().keptIn)
     std::set<qint64> m_confirmed;      // ... of them the broker has
     std::map<int, qint64> m_inFlight;  // message id -> number
     std::set<QString> m_online;        // positions whose online flag is set

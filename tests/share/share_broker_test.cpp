@@ -5,7 +5,9 @@
 #include "support/slow_proxy.h"
 #include "support/wait.h"
 
+#include <algorithm>
 #include <gmock/gmock.h>
+#include <map>
 #include <QElapsedTimer>
 #include <random>
 
@@ -24,7 +26,7 @@ protected:
         account.host = QStringLiteral("127.0.0.1");
         account.port = port != 0 ? port : broker.port();
         clients.push_back(std::make_unique<share::ShareClient>(
-            account, share::ShareSeat{QStringLiteral("MORNING"), kShareDay, name}));
+            account, share::ShareSeat{QStringLiteral("MORNING"), kShareDay, name, QString()}));
         EXPECT_TRUE(clients.back()->start().ok());
         return *clients.back();
     }
@@ -84,6 +86,39 @@ TEST_F(ShareBrokerTest, ThreePositionsMakingRandomChangesEndWithOneList) {
     ASSERT_TRUE(waitUntil([&] { return converged(made); }));
     EXPECT_FALSE(a.merged().lines.empty());
     EXPECT_EQ(a.drops().total() + b.drops().total() + c.drops().total(), 0);
+}
+
+// Ten positions on one broker, a hundred check-ins each, made in turns while the changes of the
+// others arrive. Calls come from a pool smaller than the check-ins, so many are logged at two
+// positions: each appears once, as logged first.
+TEST_F(ShareBrokerTest, TenPositionsOfAHundredCheckInsEachEndWithOneList) {
+    constexpr int kPositions = 10;
+    constexpr int kRounds = 100;
+    for (int p = 0; p < kPositions; ++p)
+        position(QStringLiteral("P%1").arg(p));
+    ASSERT_TRUE(waitUntil([&] {
+        return std::ranges::all_of(clients, [](const auto& c) { return connected(*c, kPositions); });
+    }));
+
+    std::mt19937 random(10);
+    std::map<QString, qint64> first; // call -> when it was first logged
+    for (int r = 0; r < kRounds; ++r) {
+        for (int p = 0; p < kPositions; ++p) {
+            const QString call = QStringLiteral("K%1A%2").arg(p % 3).arg(QChar(u'A' + int(random() % 26)));
+            const qint64 time = shareTime(7, 0) + r * 100 + p;
+            clients[std::size_t(p)]->publish(checkInOf(call + QChar(u'A' + r % 20)), time);
+            first.try_emplace(call + QChar(u'A' + r % 20), time);
+        }
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(waitUntil([&] { return converged(kPositions * kRounds); }));
+    const share::MergedNet& net = clients.front()->merged();
+    ASSERT_EQ(net.lines.size(), first.size());
+    EXPECT_LT(first.size(), std::size_t(kPositions * kRounds)); // the pool made duplicates
+    for (const share::MergedLine& l : net.lines)
+        EXPECT_EQ(l.line.loggedAt.toMSecsSinceEpoch(), first.at(l.line.call)) << qPrintable(l.line.call);
+    for (const auto& c : clients)
+        EXPECT_EQ(c->drops().total(), 0);
 }
 
 TEST_F(ShareBrokerTest, ChangesMadeWhileTheBrokerIsAwayAreSentWhenItIsBack) {

@@ -31,7 +31,7 @@ protected:
                          : trust == Trust::OtherCa ? broker.otherCaFile()
                                                    : QString();
         clients.push_back(std::make_unique<share::ShareClient>(
-            account, share::ShareSeat{QStringLiteral("MORNING"), kShareDay, name}));
+            account, share::ShareSeat{QStringLiteral("MORNING"), kShareDay, name, QString()}));
         return *clients.back();
     }
 

@@ -135,8 +135,8 @@ void SharedNet::scheduleApply() {
 
 void SharedNet::applyMerged() {
     m_applyPending = false;
-    if (m_client->log().messages().empty())
-        return; // nothing heard of the net yet: the list here stands as it is
+    if (!m_client->heardFromNet())
+        return; // nothing heard of the net yet: the list here (a restored journal) stands as it is
     const share::MergedNet& merged = m_client->merged();
     session::SessionState next;
     next.traffic = merged.traffic;

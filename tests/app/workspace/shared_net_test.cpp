@@ -4,9 +4,12 @@
 #include "settings/catalogue.h"
 #include "support/mosquitto_broker.h"
 #include "support/station_files.h"
+#include "support/tcp_relay.h"
 #include "support/temp_home.h"
 #include "support/wait.h"
 
+#include <algorithm>
+#include <array>
 #include <gmock/gmock.h>
 #include <random>
 
@@ -18,21 +21,28 @@ namespace catalogue = ::corvalen::settings;
 
 const QDate kDay{2026, 12, 12};
 
-// One position: its own home, station file, clock and workspace, sharing the net "MORNING".
+// One position: its own home, station file, clock and workspace, sharing the net "MORNING". Made
+// over the home of one that crashed, it starts as the program does after a crash: the station file
+// as it was left, the unfinished session restored from its journal.
 struct Position {
-    Position(const QString& name, int port, const QList<stations::StationRecord>& stations) {
-        testing::writeStationFile(home.folders.stationFile(), stations);
+    Position(const QString& name, int port, const QList<stations::StationRecord>& stations,
+             const std::shared_ptr<testing::TempHome>& crashed = nullptr)
+        : home(crashed ? crashed : std::make_shared<testing::TempHome>()), ws{{home->folders, settings, clock,
+                                                                               prompts}} {
+        if (!crashed)
+            testing::writeStationFile(home->folders.stationFile(), stations);
         EXPECT_TRUE(catalogue::write(settings, catalogue::kDisableAutoInsert, true));
         EXPECT_TRUE(markFirstRunOver(settings));
         (void)ws.loadSettings();
         ws.takeTodaysRoster();
         (void)ws.loadStations();
-        (void)ws.restoreUnfinishedSession();
+        (void)ws.restoreUnfinishedSession(); // "restore?" has Yes for its default
         share::BrokerAccount account;
         account.host = QStringLiteral("127.0.0.1");
         account.port = port;
         auto client = std::make_unique<share::ShareClient>(
-            account, share::ShareSeat{QStringLiteral("MORNING"), kDay, name});
+            account, share::ShareSeat{QStringLiteral("MORNING"), kDay, name,
+                                      home->folders.programFolder + QStringLiteral("share.kept")});
         EXPECT_TRUE(client->start().ok());
         shared = std::make_unique<SharedNet>(ws, clock, std::move(client));
     }
@@ -51,13 +61,13 @@ struct Position {
             c << l.call;
         return c;
     }
-    QByteArray record(int n) const { return testing::recordOnDisk(home.folders.stationFile(), n); }
+    QByteArray record(int n) const { return testing::recordOnDisk(home->folders.stationFile(), n); }
 
-    testing::TempHome home;
+    std::shared_ptr<testing::TempHome> home;
     platform::MemorySettingsStore settings;
     platform::FixedClock clock{QDateTime(kDay, QTime(7, 0))};
     platform::ScriptedPrompts prompts;
-    NetWorkspace ws{{home.folders, settings, clock, prompts}};
+    NetWorkspace ws;
     std::unique_ptr<SharedNet> shared;
 };
 
@@ -146,47 +156,93 @@ TEST_F(SharedNetTest, PositionsConvergeAfterCheckInsTakeBackTrafficAndRestart) {
     EXPECT_NE(c.record(1), testing::recordsOf({kStations[0]}));
 }
 
-// Random check-ins, take-backs, traffic counts and a restart at three positions, with the broker
-// stopped (forgetting every retained change) and started again in the middle: every position ends
-// with the same list, the same traffic and the same dates in its station file.
-TEST_F(SharedNetTest, RandomChangesWithTheBrokerGoneAwhileConvergeEverywhere) {
-    for (const unsigned seed : {1u, 2u, 3u}) {
+// How many random nets the convergence test runs: a few here, more for a long run by hand:
+// CORVALEN_SHARE_SEEDS=300 (and CORVALEN_SHARE_FIRST_SEED to start elsewhere, for one that failed).
+unsigned environmentNumber(const char* name, unsigned otherwise) {
+    bool ok = false;
+    const unsigned n = qEnvironmentVariable(name).toUInt(&ok);
+    return ok && n > 0 ? n : otherwise;
+}
+
+// Random check-ins, take-backs, traffic counts and list restarts at three positions; the broker is
+// stopped (forgetting every retained change) and started twice, and position C crashes in the
+// middle (its connection cut without a goodbye, its workspace gone, its files left) and starts
+// again from its files. Every position ends with the same list, the same traffic and the same
+// dates in its station file, and nothing was dropped: C numbered on above its earlier changes.
+TEST_F(SharedNetTest, RandomChangesWithTheBrokerGoneAndACrashConvergeEverywhere) {
+    const unsigned first = environmentNumber("CORVALEN_SHARE_FIRST_SEED", 1);
+    const unsigned seeds = environmentNumber("CORVALEN_SHARE_SEEDS", 20);
+    for (unsigned seed = first; seed < first + seeds; ++seed) {
         SCOPED_TRACE(seed);
         positions.clear();
+        broker.stop(); // and with it the last net's retained changes
+        ASSERT_EQ(broker.start(), QString());
+        // C reaches the broker through a relay that can cut it off as its crash would.
+        testing::TcpRelay relay(broker.port());
+        ASSERT_EQ(relay.start(), QString());
         position("A");
         position("B");
-        position("C");
+        positions.push_back(std::make_unique<Position>(QStringLiteral("C"), relay.port(), kStations));
         ASSERT_TRUE(waitUntil([&] { return positions[0]->shared->client().status().positions == 3; }));
+
         std::mt19937 random(seed);
+        const int crashAt = 4 + int(random() % 30);
+        const int restartAt = crashAt + 1 + int(random() % 5);
+        std::shared_ptr<testing::TempHome> crashedHome;
+        std::array<QByteArray, 3> crashDates; // C's station records as it crashed
         const char* calls[] = {"K1ABC", "W2XYZ", "N3QRS"};
-        for (int i = 0; i < 30; ++i) {
-            if (i == 10)
+        for (int i = 0; i < 40; ++i) {
+            if (i == 8 || i == 24) {
                 broker.stop();
-            if (i == 20) {
+                ASSERT_TRUE(waitUntil([&] {
+                    return std::ranges::all_of(positions, [](const auto& p) {
+                        return !p || !p->shared->client().status().connected;
+                    });
+                }));
+            }
+            if (i == 14 || i == 30) {
                 ASSERT_EQ(broker.start(), QString());
             }
-            Position& p = *positions[random() % 3];
-            p.at(7, 1 + i);
-            const unsigned roll = random() % 10;
-            if (roll < 5) {
-                (void)p.checkIn(calls[random() % 3]);
-            } else if (roll < 7 && p.ws.net().lineCount() > 0) {
-                const int line = 1 + int(random() % unsigned(p.ws.net().lineCount()));
-                (void)p.ws.net().takeBackLine(line, p.ws.table(), p.ws.file());
-            } else if (roll < 9) {
+            if (i == crashAt) {
+                for (int n = 1; n <= 3; ++n)
+                    crashDates[n - 1] = positions[2]->record(n);
+                crashedHome = positions[2]->home;
+                relay.cut();
+                positions[2].reset();
+            }
+            if (i == restartAt)
+                positions[2] =
+                    std::make_unique<Position>(QStringLiteral("C"), broker.port(), kStations, crashedHome);
+            Position* p = nullptr;
+            while (!p)
+                p = positions[random() % 3].get();
+            p->at(7, 1 + i);
+            const unsigned roll = random() % 12;
+            if (roll < 6) {
+                (void)p->checkIn(calls[random() % 3]);
+            } else if (roll < 8 && p->ws.net().lineCount() > 0) {
+                const int line = 1 + int(random() % unsigned(p->ws.net().lineCount()));
+                (void)p->ws.net().takeBackLine(line, p->ws.table(), p->ws.file());
+            } else if (roll < 11) {
                 if (random() % 2)
-                    p.ws.net().countTraffic();
+                    p->ws.net().countTraffic();
                 else
-                    p.ws.net().takeBackTraffic();
+                    p->ws.net().takeBackTraffic();
             } else {
-                p.ws.net().restartList();
+                p->ws.net().restartList();
             }
             // Some changes cross on the way; others are taken in before the next one is made.
             for (unsigned k = random() % 3; k > 0; --k)
                 QCoreApplication::processEvents();
         }
+        // A station C had checked in before its crash has today's date in C's file, and C read it
+        // as the date before the net when it started again: a take-back puts that back. Its date
+        // from before the net went with the crash, so those records are not compared at C.
+        const auto comparable = [&](const Position& p, int n) {
+            return &p != positions[2].get() || !crashDates[n - 1].endsWith("12/12/2026");
+        };
         const Position& a = *positions[0];
-        ASSERT_TRUE(waitUntil([&] {
+        const bool same = waitUntil([&] {
             for (const auto& p : positions) {
                 if (p->calls() != a.calls() || p->ws.net().traffic() != a.ws.net().traffic() ||
                     p->shared->client().status().waiting != 0 ||
@@ -194,16 +250,26 @@ TEST_F(SharedNetTest, RandomChangesWithTheBrokerGoneAwhileConvergeEverywhere) {
                     return false;
                 // The station dates follow the merged list from the event loop, a moment after it.
                 for (int n = 1; n <= 3; ++n)
-                    if (p->record(n) != a.record(n))
+                    if (comparable(*p, n) && p->record(n) != a.record(n))
                         return false;
             }
             return true;
-        }));
+        });
         for (const auto& p : positions) {
-            for (int n = 1; n <= 3; ++n)
-                EXPECT_EQ(p->record(n), a.record(n))
-                    << qPrintable(p->shared->client().seat().position) << " " << n;
+            const std::string name = p->shared->client().seat().position.toStdString();
+            EXPECT_EQ(p->calls(), a.calls()) << name;
+            EXPECT_EQ(p->ws.net().traffic(), a.ws.net().traffic()) << name;
+            EXPECT_EQ(p->shared->client().drops().total(), 0) << name;
+            EXPECT_EQ(p->shared->client().status().waiting, 0) << name;
+            EXPECT_EQ(p->shared->client().log().messages().size(), a.shared->client().log().messages().size())
+                << name;
+            for (int n = 1; n <= 3; ++n) {
+                if (comparable(*p, n)) {
+                    EXPECT_EQ(p->record(n), a.record(n)) << name << " record " << n;
+                }
+            }
         }
+        ASSERT_TRUE(same);
     }
 }
 
