@@ -226,7 +226,8 @@ ShareMessage ShareClient::publish(const ShareChange& change, qint64 timeMs) {
         m.change.line.loggedAt = QDateTime::fromMSecsSinceEpoch(timeMs, Qt::UTC);
     m.change.line.slot = 0;
     m.change.line.writtenAfterCall.reset();
-    const OwnChange& own = m_own.insert_or_assign(m.seq, OwnChange{m, encodeMessage(m)}).first->second;
+    const OwnChange& own =
+        m_own.insert_or_assign(m.seq, OwnChange{m, topicOf(m).toUtf8(), encodeMessage(m)}).first->second;
     keep(own);
     m_log.add(m);
     emit mergedChanged();
@@ -253,7 +254,7 @@ void ShareClient::readKept() {
         if (space < 0 || !parsed.message || parsed.message->position != m_seat.position)
             continue;
         const QByteArray bytes = line.mid(space + 1);
-        m_own.try_emplace(parsed.message->seq, OwnChange{*parsed.message, bytes});
+        m_own.try_emplace(parsed.message->seq, OwnChange{*parsed.message, line.left(space), bytes});
         m_log.add(*parsed.message);
         m_lastSeq = std::max(m_lastSeq, parsed.message->seq);
     }
@@ -274,7 +275,7 @@ void ShareClient::keep(const OwnChange& change) {
             return;
         }
     }
-    const QByteArray line = topicOf(change.message).toUtf8() + ' ' + change.bytes + '\n';
+    const QByteArray line = change.topic + ' ' + change.bytes + '\n';
     if (m_kept.write(line) != line.size() || !m_kept.flush()) {
         qCWarning(lcShare).noquote() << "change not kept in" << m_seat.keptIn << ":" << m_kept.errorString();
         m_kept.close(); // opened again for the next change
@@ -282,9 +283,8 @@ void ShareClient::keep(const OwnChange& change) {
 }
 
 void ShareClient::send(const OwnChange& change) {
-    const QByteArray topic = topicOf(change.message).toUtf8();
     int mid = 0;
-    const int rc = mosquitto_publish(m_handle.get(), &mid, topic.constData(), int(change.bytes.size()),
+    const int rc = mosquitto_publish(m_handle.get(), &mid, change.topic.constData(), int(change.bytes.size()),
                                      change.bytes.constData(), 1, true);
     if (rc == MOSQ_ERR_SUCCESS)
         m_inFlight[mid] = change.message.seq;
@@ -297,7 +297,7 @@ std::optional<qint64> ShareClient::ownEchoOf(const QString& topic, const QByteAr
     bool isNumber = false;
     const qint64 seq = QStringView(topic).mid(topic.lastIndexOf(u'/') + 1).toLongLong(&isNumber);
     const auto own = isNumber ? m_own.find(seq) : m_own.end();
-    if (own == m_own.end() || own->second.bytes != payload || topicOf(own->second.message) != topic)
+    if (own == m_own.end() || own->second.bytes != payload || own->second.topic != topic.toUtf8())
         return std::nullopt;
     return seq;
 }
@@ -319,8 +319,12 @@ void ShareClient::onConnected(int code) {
     const QByteArray changes =
         QStringLiteral("corvalen/%1/+/%2/+").arg(m_seat.net, m_seat.date.toString(Qt::ISODate)).toUtf8();
     const QByteArray online = onlineTopic(QStringLiteral("+")).toUtf8();
+    // This position's changes of every day: those of earlier days are cleared from the broker
+    // as they arrive (clearOldDay), so a net's retained changes do not pile up there.
+    const QByteArray ownDays = QStringLiteral("corvalen/%1/%2/+/+").arg(m_seat.net, m_seat.position).toUtf8();
     mosquitto_subscribe(h, nullptr, changes.constData(), 1);
     mosquitto_subscribe(h, nullptr, online.constData(), 1);
+    mosquitto_subscribe(h, nullptr, ownDays.constData(), 1);
     const QByteArray mine = onlineTopic(m_seat.position).toUtf8();
     mosquitto_publish(h, nullptr, mine.constData(), 1, "1", 1, true);
     m_inFlight.clear();
@@ -374,6 +378,8 @@ void ShareClient::onMessage(const QString& topic, const QByteArray& payload, boo
         updateStatus();
         return;
     }
+    if (clearOldDay(topic, payload))
+        return;
     if (oversize) {
         drop(DropReason::Oversize,
              topic + QStringLiteral(": ") + QString::fromLatin1(payload) + QStringLiteral(" bytes"));
@@ -395,7 +401,7 @@ void ShareClient::onMessage(const QString& topic, const QByteArray& payload, boo
     if (m.position == m_seat.position) {
         // Our own change, from the broker: it has it. After a restart it is ours to send again.
         m_confirmed.insert(m.seq);
-        m_own.try_emplace(m.seq, OwnChange{m, payload});
+        m_own.try_emplace(m.seq, OwnChange{m, topic.toUtf8(), payload});
         m_lastSeq = std::max(m_lastSeq, m.seq);
     }
     switch (m_log.add(m)) {
@@ -410,6 +416,22 @@ void ShareClient::onMessage(const QString& topic, const QByteArray& payload, boo
         break;
     }
     updateStatus();
+}
+
+// A change this position made on an earlier day, still retained by the broker: cleared (an empty
+// retained message removes it; that one comes back here empty and is counted). Only this
+// position's own topics: it may publish under no other.
+bool ShareClient::clearOldDay(const QString& topic, const QByteArray& payload) {
+    const QList<QStringView> levels = QStringView(topic).split(u'/');
+    if (levels.size() != 5 || levels[2] != m_seat.position || levels[3] == m_seat.date.toString(Qt::ISODate))
+        return false;
+    if (payload.isEmpty()) {
+        ++m_oldChangesCleared; // the broker has let it go
+    } else if (m_connected) {
+        const QByteArray old = topic.toUtf8();
+        mosquitto_publish(m_handle.get(), nullptr, old.constData(), 0, nullptr, 1, true);
+    }
+    return true;
 }
 
 void ShareClient::drop(DropReason reason, const QString& detail) {

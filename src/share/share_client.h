@@ -69,6 +69,8 @@ public:
     // The calls whose standing in the net changed since the last call (see ShareLog).
     std::set<QString> takeChangedCalls() { return m_log.takeChangedCalls(); }
     const DropCounts& drops() const { return m_drops; }
+    // This position's changes of earlier days cleared from the broker in this run.
+    int oldChangesCleared() const { return m_oldChangesCleared; }
     const ShareStatus& status() const { return m_status; }
     const ShareSeat& seat() const { return m_seat; }
 
@@ -80,6 +82,7 @@ signals:
 private:
     struct OwnChange {
         ShareMessage message;
+        QByteArray topic;
         QByteArray bytes; // as sent
     };
 
@@ -96,6 +99,7 @@ private:
     void reportProblem(const QString& problem);
     void send(const OwnChange& change);
     std::optional<qint64> ownEchoOf(const QString& topic, const QByteArray& payload) const;
+    bool clearOldDay(const QString& topic, const QByteArray& payload);
     void readKept();
     void keep(const OwnChange& change);
     void drop(DropReason reason, const QString& detail);
@@ -111,6 +115,7 @@ private:
     bool m_started = false;
     bool m_connected = false;
     bool m_heardFromNet = false;
+    int m_oldChangesCleared = 0;
     ShareLog m_log;
     DropCounts m_drops;
     ShareStatus m_status;

@@ -21,12 +21,12 @@ class ShareBrokerTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(broker.start(), QString()); }
 
-    share::ShareClient& position(const QString& name, int port = 0) {
+    share::ShareClient& position(const QString& name, int port = 0, QDate day = kShareDay) {
         share::BrokerAccount account;
         account.host = QStringLiteral("127.0.0.1");
         account.port = port != 0 ? port : broker.port();
         clients.push_back(std::make_unique<share::ShareClient>(
-            account, share::ShareSeat{QStringLiteral("MORNING"), kShareDay, name, QString()}));
+            account, share::ShareSeat{QStringLiteral("MORNING"), day, name, QString()}));
         EXPECT_TRUE(clients.back()->start().ok());
         return *clients.back();
     }
@@ -239,6 +239,32 @@ TEST_F(ShareBrokerTest, HostileMessagesAreDroppedAndCountedAndChangeNothing) {
     EXPECT_EQ(a.drops().of(share::DropReason::WrongPosition), 1);
     EXPECT_EQ(a.merged(), before);
     EXPECT_TRUE(a.status().connected);
+}
+
+// Yesterday's changes stay retained until their position shares again: it clears its own (it may
+// publish under no other name), and another position's stay.
+TEST_F(ShareBrokerTest, APositionClearsItsOwnChangesOfEarlierDaysFromTheBroker) {
+    const QDate yesterday = kShareDay.addDays(-1);
+    const auto yesterdays = [&](const QString& position, qint64 seq) {
+        share::ShareMessage m = shareMessage(position, seq, shareTime(7, 0) - 86'400'000, trafficOf(1));
+        m.date = yesterday;
+        return m;
+    };
+    for (const share::ShareMessage& m :
+         {yesterdays(QStringLiteral("A"), 1), yesterdays(QStringLiteral("A"), 2),
+          yesterdays(QStringLiteral("B"), 1)})
+        ASSERT_EQ(broker.publish(share::topicOf(m), share::encodeMessage(m), true), QString());
+
+    share::ShareClient& a = position(QStringLiteral("A"));
+    ASSERT_TRUE(waitUntil([&] { return a.oldChangesCleared() == 2; }));
+    EXPECT_TRUE(a.log().messages().empty()); // not today's: not in the net
+    EXPECT_EQ(a.drops().total(), 0);
+    a.publish(trafficOf(1), shareTime(7, 1)); // the clearing went before this
+
+    // A position still on yesterday's net finds only B's change there.
+    share::ShareClient& late = position(QStringLiteral("C"), 0, yesterday);
+    ASSERT_TRUE(waitUntil([&] { return late.log().contains(QStringLiteral("B"), 1); }));
+    EXPECT_EQ(late.log().messages().size(), 1u);
 }
 
 } // namespace
