@@ -309,5 +309,34 @@ TEST_F(SharedNetTest, TheIndicatorFollowsTheBrokerAndWaitingChangesAreSentOnItsR
     EXPECT_TRUE(waitUntil([&] { return shown == QStringLiteral("SHARED: 2 POSITIONS"); }));
 }
 
+// Started again after a crash while the broker is away, a position shows its restored list and
+// adds to it: its own kept changes alone are not the net.
+TEST_F(SharedNetTest, ARestoredListStandsUntilTheBrokerIsBack) {
+    Position& a = position("A");
+    Position& b = position("B");
+    ASSERT_TRUE(waitUntil([&] { return a.shared->client().status().positions == 2; }));
+    ASSERT_EQ(a.checkIn("K1ABC"), session::CheckInOutcome::Kind::Logged);
+    b.at(7, 1);
+    ASSERT_EQ(b.checkIn("W2XYZ"), session::CheckInOutcome::Kind::Logged);
+    const QStringList both{QStringLiteral("K1ABC"), QStringLiteral("W2XYZ")};
+    ASSERT_TRUE(waitUntil([&] { return converged(both, 0); }));
+
+    broker.stop();
+    const std::shared_ptr<testing::TempHome> home = a.home;
+    positions.erase(positions.begin()); // A's program ends without a word to anyone
+    positions.push_back(std::make_unique<Position>(QStringLiteral("A"), broker.port(), kStations, home));
+    Position& again = *positions.back();
+    again.at(7, 2);
+    EXPECT_EQ(again.calls(), both);
+    ASSERT_EQ(again.checkIn("N3QRS"), session::CheckInOutcome::Kind::Logged);
+    for (int turn = 0; turn < 5; ++turn)
+        QCoreApplication::processEvents(); // whatever the check-in left to apply
+    const QStringList all{QStringLiteral("K1ABC"), QStringLiteral("W2XYZ"), QStringLiteral("N3QRS")};
+    EXPECT_EQ(again.calls(), all);
+
+    ASSERT_EQ(broker.start(), QString());
+    ASSERT_TRUE(waitUntil([&] { return converged(all, 0); }));
+}
+
 } // namespace
 } // namespace corvalen::app
