@@ -317,7 +317,7 @@ void ShareClient::onConnected(int code) {
     m_status.problem.clear();
     mosquitto* h = m_handle.get();
     const QByteArray changes =
-        QStringLiteral("corvalen/%1/+/%2/+").arg(m_seat.net, m_seat.date.toString(Qt::ISODate)).toUtf8();
+        QStringLiteral("corvalen/%1/+/%2/+").arg(m_seat.net, dayText(m_seat.date)).toUtf8();
     const QByteArray online = onlineTopic(QStringLiteral("+")).toUtf8();
     // This position's changes of every day: those of earlier days are cleared from the broker
     // as they arrive (clearOldDay), so a net's retained changes do not pile up there.
@@ -423,7 +423,7 @@ void ShareClient::onMessage(const QString& topic, const QByteArray& payload, boo
 // position's own topics: it may publish under no other.
 bool ShareClient::clearOldDay(const QString& topic, const QByteArray& payload) {
     const QList<QStringView> levels = QStringView(topic).split(u'/');
-    if (levels.size() != 5 || levels[2] != m_seat.position || levels[3] == m_seat.date.toString(Qt::ISODate))
+    if (levels.size() != 5 || levels[2] != m_seat.position || levels[3] == dayText(m_seat.date))
         return false;
     if (payload.isEmpty()) {
         ++m_oldChangesCleared; // the broker has let it go

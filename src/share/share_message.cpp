@@ -58,9 +58,27 @@ bool isValidName(const QString& name) {
     return pattern.match(name).hasMatch();
 }
 
+QString dayText(QDate day) {
+    // As QDate::toString(Qt::ISODate) writes it, without its formatting machinery: a check-in
+    // writes it twice.
+    if (!day.isValid() || day.year() < 0 || day.year() > 9999)
+        return day.toString(Qt::ISODate);
+    char text[11];
+    const auto put = [&text](int at, int value, int digits) {
+        for (int i = digits - 1; i >= 0; --i, value /= 10)
+            text[at + i] = char('0' + value % 10);
+    };
+    put(0, day.year(), 4);
+    text[4] = '-';
+    put(5, day.month(), 2);
+    text[7] = '-';
+    put(8, day.day(), 2);
+    return QString::fromLatin1(text, 10);
+}
+
 QString topicOf(const ShareMessage& m) {
-    return QStringLiteral("corvalen/%1/%2/%3/%4")
-        .arg(m.net, m.position, m.date.toString(Qt::ISODate), QString::number(m.seq));
+    return QStringLiteral("corvalen/") + m.net + u'/' + m.position + u'/' + dayText(m.date) + u'/' +
+           QString::number(m.seq);
 }
 
 namespace {
@@ -144,7 +162,7 @@ QByteArray encodeMessage(const ShareMessage& m) {
     QByteArray out;
     out.reserve(256);
     appendText(out, "{\"change\":\"", kindName(c.kind));
-    appendText(out, ",\"date\":\"", m.date.toString(Qt::ISODate));
+    appendText(out, ",\"date\":\"", dayText(m.date));
     switch (c.kind) {
     case ShareChange::Kind::CheckIn:
         appendText(out, ",\"line\":{\"birthday\":\"", c.line.birthday);

@@ -71,6 +71,8 @@ struct DropCounts {
 // never a wildcard.
 bool isValidName(const QString& name);
 
+// The day as a topic level and in a message: "2026-03-05".
+QString dayText(QDate day);
 // "corvalen/<net>/<position>/<yyyy-MM-dd>/<seq>": where a message is published (retained).
 QString topicOf(const ShareMessage& message);
 

@@ -149,7 +149,7 @@ ShareMessage read(const QString& topic, const QByteArray& payload, const ParseCo
         refuse(DropReason::OtherNet, QStringLiteral("topic ") + topic);
     if (levels[2] != m.position)
         refuse(DropReason::WrongPosition, QStringLiteral("%1 published as %2").arg(levels[2], m.position));
-    if (levels[3] != m.date.toString(Qt::ISODate) || levels[4] != QString::number(m.seq))
+    if (levels[3] != dayText(m.date) || levels[4] != QString::number(m.seq))
         refuse(DropReason::Contradiction, QStringLiteral("topic %1 is not the message's").arg(topic));
     const qint64 noon = QDateTime(m.date, QTime(12, 0), Qt::UTC).toMSecsSinceEpoch();
     if (std::abs(m.timeMs - noon) > kDaySlackMs)

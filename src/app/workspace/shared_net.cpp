@@ -73,12 +73,21 @@ LineOrigin SharedNet::originOf(int line) const {
 void SharedNet::onLocalChange(const SessionChange& change) {
     if (m_applying)
         return; // the merged list arriving, not a change of this position
-    const qint64 now = m_clock.now().toMSecsSinceEpoch();
+    const auto now = [this] { return m_clock.now().toMSecsSinceEpoch(); };
+    m_publishing = true; // the merged list is looked at below, once the change is in it
     switch (change.kind) {
     case SessionChange::Kind::CheckedIn: {
-        const qint64 at = change.entry.loggedAt.isValid() ? change.entry.loggedAt.toMSecsSinceEpoch() : now;
+        const qint64 at = change.entry.loggedAt.isValid() ? change.entry.loggedAt.toMSecsSinceEpoch() : now();
         const share::ShareMessage sent = m_client->publish(checkInChange(change.entry), at);
         m_origins.push_back({sent.position, sent.seq, QDateTime::fromMSecsSinceEpoch(sent.timeMs, Qt::UTC)});
+        const share::MergedNet& merged = m_client->merged();
+        if (m_inStep && !merged.lines.empty() && merged.lines.back().seq == sent.seq &&
+            merged.lines.back().position == sent.position &&
+            int(merged.lines.size()) == m_ws.net().lineCount()) {
+            // The usual check-in: the net's list took the same line at its end as the list here.
+            m_publishing = false;
+            return;
+        }
         // The check-in wrote today's date by its own rule; the net may have cancelled it at once (a
         // take-back from a position whose clock runs ahead is ordered after it).
         m_toWrite.insert(change.entry.call);
@@ -100,20 +109,21 @@ void SharedNet::onLocalChange(const SessionChange& change) {
         ShareChange c = changeOf(ShareChange::Kind::TakeBack);
         c.ofPosition = taken.position;
         c.ofSeq = taken.seq;
-        m_client->publish(c, now);
+        m_client->publish(c, now());
         break;
     }
     case SessionChange::Kind::Traffic: {
         ShareChange c = changeOf(ShareChange::Kind::Traffic);
         c.delta = change.traffic > m_traffic ? 1 : -1;
+        const qint64 at = now();
         for (int i = 0; i < std::abs(change.traffic - m_traffic); ++i)
-            m_client->publish(c, now);
+            m_client->publish(c, at);
         m_traffic = change.traffic;
         break;
     }
     case SessionChange::Kind::Restarted:
         m_origins.clear();
-        m_client->publish(changeOf(ShareChange::Kind::Restart), now);
+        m_client->publish(changeOf(ShareChange::Kind::Restart), now());
         break;
     case SessionChange::Kind::LineChanged:
         break; // an edit of a station here: the line is still the one logged
@@ -123,10 +133,14 @@ void SharedNet::onLocalChange(const SessionChange& change) {
         m_traffic = m_ws.net().traffic();
         break;
     }
+    m_publishing = false;
     scheduleApply();
 }
 
 void SharedNet::scheduleApply() {
+    if (m_publishing)
+        return; // a change made here: onLocalChange decides once it is in the merged list
+    m_inStep = false;
     if (m_applyPending)
         return;
     m_applyPending = true;
@@ -136,7 +150,8 @@ void SharedNet::scheduleApply() {
 void SharedNet::applyMerged() {
     m_applyPending = false;
     if (!m_client->heardFromNet())
-        return; // nothing heard of the net yet: the list here (a restored journal) stands as it is
+        return;      // nothing heard of the net yet: the list here (a restored journal) stands as it is
+    m_inStep = true; // from here on the list is the merged one
     const share::MergedNet& merged = m_client->merged();
     session::SessionState next;
     next.traffic = merged.traffic;

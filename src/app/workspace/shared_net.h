@@ -74,6 +74,9 @@ private:
     std::set<QString> m_toWrite;       // calls whose record may not show the net's date (yet)
     bool m_applying = false;
     bool m_applyPending = false;
+    bool m_publishing = false; // handing a change made here to the client
+    // The list here is the merged list as last applied, and nothing has come in since.
+    bool m_inStep = false;
 };
 
 } // namespace corvalen::app
