@@ -1,16 +1,17 @@
 // The start as the operator sees it: Qtx and a minimal Qt window (a main window with one label)
 // started as programs on a virtual X display, taking turns, each over a fresh home. Qtx's home is
-// an ordinary morning: not a first run, 1000 stations with their dates already in the long form, a
-// distribution server with nothing on it (nothing to download), the operator neither net control
-// nor maintainer.
+// an ordinary morning: not a first run (the options an earlier start stores are there, the reminder
+// sounds installed), 1000 stations with their dates already in the long form, a distribution server
+// with nothing on it (nothing to download), the operator neither net control nor maintainer.
 //   first window: launch to the first window mapped and drawn (the update window or the splash);
 //   hand-over:    a key sent to the splash (its five-second wait ended at once) to the main window
 //                 mapped and drawn;
 //   peak memory:  the highest resident size (VmHWM) once the window is up and has settled.
 // Prints the medians and the ratios to the minimal window's start.
 // Usage: startup_on_display <Qtx> <minimal window program> [rounds]
-//        startup_on_display --prepare <folder>   (a morning's home there, for profiling by hand)
+//        startup_on_display --prepare <Qtx> <folder>   (a morning's home there, for profiling by hand)
 #include "platform/short_date.h"
+#include "reminders/reminder_sounds.h"
 #include "stations/station_record.h"
 #include "support/virtual_display.h"
 #include "x_window_watcher.h"
@@ -87,8 +88,15 @@ void writeFile(const QString& path, const QByteArray& bytes) {
         qFatal("cannot write %s", qPrintable(path));
 }
 
-void prepareMorning(const QString& home) {
+// `program` is Qtx; its reminder sounds are installed as an earlier start installed them.
+void prepareMorning(const QString& home, const QString& program) {
     QDir().mkpath(home + QStringLiteral("/server"));
+    for (const char* sound : reminders::kReminderSounds) {
+        QFile source(QFileInfo(program).path() + QStringLiteral("/sounds/") + QLatin1String(sound));
+        if (!source.open(QIODevice::ReadOnly))
+            qFatal("no %s beside %s", sound, qPrintable(program));
+        writeFile(home + QStringLiteral("/data/Brenlow Software/") + QLatin1String(sound), source.readAll());
+    }
     writeFile(home + QStringLiteral("/config/Velnix/Velnix.ini"), morningSettings(home));
     writeFile(home + QStringLiteral("/Corvalen Net/Version 5/qtx.dat"), thousandStations());
 }
@@ -110,7 +118,7 @@ struct Launched {
 
     Launched(const QString& program, const QString& display, bool morning) {
         if (morning)
-            prepareMorning(home.path());
+            prepareMorning(home.path(), program);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), display);
         env.insert(QStringLiteral("HOME"), home.path());
@@ -182,8 +190,8 @@ void runQtx(const QString& program, const QString& display, bench::XWindowWatche
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() == 3 && arguments[1] == QLatin1String("--prepare")) {
-        prepareMorning(arguments[2]);
+    if (arguments.size() == 4 && arguments[1] == QLatin1String("--prepare")) {
+        prepareMorning(arguments[3], arguments[2]);
         return 0;
     }
     if (arguments.size() < 3) {
