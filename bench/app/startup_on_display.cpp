@@ -51,6 +51,7 @@ QByteArray morningSettings(const QString& home) {
     QByteArray text =
         "[First]\nFirstime=FALSE\n"
         "[Options]\nDisable_AI=False\nDisable_WindowFlash=True\nDisableBirthdaySound=True\n"
+        "Enable_PictureUpdate=False\nDisable_EnterKeyDing=False\nDisablePreambleWindow=False\n"
         "[Settings]\nchkNoShow=1\nUser Name=ANN\nUser Call=N2XYZ\nNetMgr=ABE\nNetMgrCall=K7ABE\n"
         "[Report]\nSessions=4\nCheckins=57\nTraffic=6\n"
         "[Server]\nBaseURL=" +
