@@ -8,7 +8,8 @@
 //                 mapped and drawn;
 //   peak memory:  the highest resident size (VmHWM) once the window is up and has settled.
 // Prints the medians and the ratios to the minimal window's start.
-// Usage: startup_on_display <Qtx> <minimal window program> [rounds]
+// Usage: startup_on_display [--rounds N] <minimal window program> <Qtx> [<another Qtx> ...]
+//        (several builds of Qtx are measured in the same run, each against the same minimal window)
 //        startup_on_display --prepare <Qtx> <folder>   (a morning's home there, for profiling by hand)
 #include "platform/short_date.h"
 #include "reminders/reminder_sounds.h"
@@ -155,51 +156,56 @@ bench::SeenWindow painted(bench::XWindowWatcher& watcher, const char* what) {
     return *seen;
 }
 
-struct Round {
-    double minimalStart = 0, firstWindow = 0, handOver = 0;
-    double minimalPeak = 0, qtxPeak = 0;
+// One program's figures, a value per round.
+struct Figures {
+    std::vector<double> start, handOver, peak;
 };
 
-void runMinimal(const QString& program, const QString& display, bench::XWindowWatcher& watcher, Round& r) {
+void runMinimal(const QString& program, const QString& display, bench::XWindowWatcher& watcher, Figures& f) {
     Launched minimal(program, display, false);
-    r.minimalStart = msBetween(minimal.launched, painted(watcher, "the minimal window").painted);
-    r.minimalPeak = double(minimal.endAfterSettling(watcher));
+    f.start.push_back(msBetween(minimal.launched, painted(watcher, "the minimal window").painted));
+    f.peak.push_back(double(minimal.endAfterSettling(watcher)));
 }
 
-void runQtx(const QString& program, const QString& display, bench::XWindowWatcher& watcher, Round& r) {
+void runQtx(const QString& program, const QString& display, bench::XWindowWatcher& watcher, Figures& f) {
     Launched qtx(program, display, true);
     bench::SeenWindow seen = painted(watcher, "Qtx");
-    r.firstWindow = msBetween(qtx.launched, seen.painted);
+    f.start.push_back(msBetween(qtx.launched, seen.painted));
     Clock::time_point keySent{};
     while (seen.title.find(kMainTitle) == std::string::npos) {
         if (seen.title == kSplashTitle) {
             keySent = Clock::now();
             watcher.sendKey(seen.id, kSpaceKeycode);
-        } else {
-            std::fprintf(stderr, "  (also shown: %s)\n", seen.title.c_str());
         }
         seen = painted(watcher, "Qtx's main window");
     }
     if (keySent == Clock::time_point{})
         qFatal("the main window came without the splash");
-    r.handOver = msBetween(keySent, seen.painted);
-    r.qtxPeak = double(qtx.endAfterSettling(watcher));
+    f.handOver.push_back(msBetween(keySent, seen.painted));
+    f.peak.push_back(double(qtx.endAfterSettling(watcher)));
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
-    const QStringList arguments = QCoreApplication::arguments();
+    QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() == 4 && arguments[1] == QLatin1String("--prepare")) {
         prepareMorning(arguments[3], arguments[2]);
         return 0;
     }
+    int rounds = 9;
+    if (arguments.size() > 2 && arguments[1] == QLatin1String("--rounds")) {
+        rounds = std::max(1, arguments[2].toInt());
+        arguments.remove(1, 2);
+    }
     if (arguments.size() < 3) {
-        std::fprintf(stderr, "usage: startup_on_display <Qtx> <minimal window program> [rounds]\n");
+        std::fprintf(stderr,
+                     "usage: startup_on_display [--rounds N] <minimal window program> <Qtx> [<Qtx> ...]\n");
         return 2;
     }
-    const int rounds = arguments.size() > 3 ? std::max(1, arguments[3].toInt()) : 9;
+    const QString minimalProgram = arguments[1];
+    const QStringList qtxPrograms = arguments.mid(2);
     testing::VirtualDisplay display;
     if (display.name().isEmpty())
         qFatal("%s", qPrintable(display.error()));
@@ -207,34 +213,34 @@ int main(int argc, char** argv) {
     if (!watcher.error().empty())
         qFatal("%s", watcher.error().c_str());
 
-    std::vector<Round> all(rounds);
+    Figures minimal;
+    std::vector<Figures> qtx(std::size_t(qtxPrograms.size()));
     for (int i = 0; i < rounds; ++i) {
-        // Taking turns, so neither always starts on caches the other warmed.
-        if (i % 2 == 0) {
-            runMinimal(arguments[2], display.name(), watcher, all[i]);
-            runQtx(arguments[1], display.name(), watcher, all[i]);
-        } else {
-            runQtx(arguments[1], display.name(), watcher, all[i]);
-            runMinimal(arguments[2], display.name(), watcher, all[i]);
+        // Taking turns, each round in another order, so none always starts on caches another warmed.
+        const int programs = int(qtxPrograms.size()) + 1;
+        for (int k = 0; k < programs; ++k) {
+            const int which = (k + i) % programs;
+            if (which == 0)
+                runMinimal(minimalProgram, display.name(), watcher, minimal);
+            else
+                runQtx(qtxPrograms[which - 1], display.name(), watcher, qtx[std::size_t(which - 1)]);
         }
-        std::fprintf(stderr, "round %d: minimal %.1f ms, first window %.1f ms, hand-over %.1f ms\n", i + 1,
-                     all[i].minimalStart, all[i].firstWindow, all[i].handOver);
+        std::fprintf(stderr, "round %d of %d done\n", i + 1, rounds);
     }
-    const auto med = [&](double Round::*field) {
-        std::vector<double> v;
-        for (const Round& r : all)
-            v.push_back(r.*field);
-        return median(v);
-    };
-    const double minimal = med(&Round::minimalStart);
+    const double minimalStart = median(minimal.start);
+    const double minimalPeak = median(minimal.peak);
     std::printf("medians of %d rounds, on a virtual X display\n", rounds);
-    std::printf("  minimal window: launch to drawn        %8.1f ms\n", minimal);
-    std::printf("  Qtx first window: launch to drawn      %8.1f ms  %.2f x minimal\n",
-                med(&Round::firstWindow), med(&Round::firstWindow) / minimal);
-    std::printf("  Qtx hand-over: key on splash to drawn  %8.1f ms  %.2f x minimal\n", med(&Round::handOver),
-                med(&Round::handOver) / minimal);
-    std::printf("  minimal window peak resident           %8.0f kB\n", med(&Round::minimalPeak));
-    std::printf("  Qtx peak resident                      %8.0f kB  %.2f x minimal\n", med(&Round::qtxPeak),
-                med(&Round::qtxPeak) / med(&Round::minimalPeak));
+    std::printf("minimal window: launch to drawn %.1f ms, peak resident %.0f kB\n", minimalStart,
+                minimalPeak);
+    for (std::size_t n = 0; n < qtx.size(); ++n) {
+        const Figures& f = qtx[n];
+        std::printf("%s\n", qPrintable(qtxPrograms[int(n)]));
+        std::printf("  first window: launch to drawn       %7.1f ms  %.2f x minimal\n", median(f.start),
+                    median(f.start) / minimalStart);
+        std::printf("  hand-over: key on splash to drawn   %7.1f ms  %.2f x minimal\n", median(f.handOver),
+                    median(f.handOver) / minimalStart);
+        std::printf("  peak resident                       %7.0f kB  %.2f x minimal\n", median(f.peak),
+                    median(f.peak) / minimalPeak);
+    }
     return 0;
 }
