@@ -5,10 +5,10 @@
 #include "main_window.h"
 #include "platform/curl_transfers.h"
 #include "platform/event_log.h"
+#include "platform/lazy_sound_player.h"
 #include "platform/qt_print_setup_dialogs.h"
 #include "platform/qt_printer.h"
 #include "platform/qt_prompts.h"
-#include "platform/qt_sound_player.h"
 #include "platform/x11_keyboard_locks.h"
 #include "program_values.h"
 #include "reminders/reminder_sounds.h"
@@ -97,7 +97,9 @@ int main(int argc, char** argv) {
     platform::SystemClock clock;
     // From here on, what goes wrong where nobody sees it is kept in a file the operator can send.
     const platform::EventLog log(platform::eventLogFile(folders.dataFolder), clock);
-    platform::QtSoundPlayer sound;
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    platform::LazySoundPlayer sound({programFolder + QStringLiteral("/libcorvalen_sound.so"),
+                                     programFolder + QStringLiteral("/" CORVALEN_SOUND_MODULE_FROM_PROGRAM)});
     platform::X11KeyboardLocks keyboard;
     const QSize screen =
         QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size() : QSize(1280, 1024);
