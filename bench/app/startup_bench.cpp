@@ -9,9 +9,9 @@
 // Each is timed twice: as a whole program start (a new process each round, from its launch to its
 // exit, so Qt's own start-up is in both) and inside one warm process (the window alone).
 //   start: the whole start of Qtx without the splash's five seconds: the start-up
-//          sequence run with the real update stages against the sample distribution folder, the
 //          sequence run with the real update stages against the sample distribution folder, then the
 //          splash made and shown, then the main window as above.
+// Prints the medians and main / label (main / blank beside it). Usage: startup_bench [rounds]
 #include "app/main_window.h"
 #include "app/options.h"
 #include "app/program_values.h"
