@@ -141,22 +141,21 @@ int main(int argc, char** argv) {
     }
 
     // The splash's load runs before the splash is first drawn: the first-run questions, the
-    // updates behind their progress window, the roster and the saying. What only the start needs
-    // is released when the main window takes over; the splash is made when there is something to
-    // show on it.
+    // updates behind their progress window, the roster and the saying. What only that needs is
+    // released once it is done, while the splash waits; the splash is made when there is something
+    // to show on it, and released when the main window takes over.
     auto startupRun = std::make_unique<app::StartupRun>(app::StartupRunServices{
         settings, prompts, keyboard, clock, folders, transfers, serverBaseUrl, screen});
     std::unique_ptr<app::SplashWindow> splash;
     std::unique_ptr<app::MainWindow> window;
     app::StartupOutcome outcome;
-    // The hand-over from the splash: it and the start's own objects go before the main window is
-    // built. Queued, so neither is destroyed inside one of its own signals.
+    // The hand-over from the splash: the splash goes before the main window is built. Queued, so it
+    // is not destroyed inside its own signal.
     const auto handOver = [&] {
         // The splash steps aside for the Christmas window; the program must not take that for
         // its last window closing.
         QApplication::setQuitOnLastWindowClosed(false);
         splash.reset();
-        startupRun.reset();
         // A song number that could not be stored only means the same song plays again at the
         // next start, which is not worth a message at Christmas.
         (void)reminders::showChristmasWindowIfDue(
@@ -187,29 +186,35 @@ int main(int argc, char** argv) {
     };
     // The splash is presented once the start-up's steps and updates are done; the updates run
     // from the event loop, with their window painting and its SKIP answering meanwhile.
-    QObject::connect(
-        &startupRun->sequence(), &app::StartupSequence::finished, &app, [&](const app::StartupOutcome& done) {
-            outcome = done;
-            startupRun->updateWindow().setSkipAction({});
-            if (outcome.updates.installerStarted) {
-                QCoreApplication::exit(0); // the new build's installer replaces this program
-                return;
-            }
-            // No message box for a failed step: each only adds to the splash, and what matters to the
-            // net (the settings file, the roster) is reported again by the main window's own load.
-            for (const QString& failure : outcome.failures)
-                qCWarning(lcStartup).noquote() << "start-up step failed:" << failure;
-            splash = std::make_unique<app::SplashWindow>(screen);
-            QObject::connect(splash.get(), &app::SplashWindow::handOver, &app, handOver,
-                             Qt::QueuedConnection);
-            splash->present(outcome);
-            splash->show();
-            splash
-                ->activateWindow(); // a key ends its wait, also where no window manager gives it the keyboard
-            // The main window's load needs the printers' count; asking the print system takes a
-            // moment, spent here while the splash waits rather than before the first window.
-            QTimer::singleShot(0, &app, [&printers] { (void)printers.count(); });
-        });
+    QObject::connect(&startupRun->sequence(), &app::StartupSequence::finished, &app,
+                     [&](const app::StartupOutcome& done) {
+                         outcome = done;
+                         startupRun->updateWindow().setSkipAction({});
+                         if (outcome.updates.installerStarted) {
+                             QCoreApplication::exit(0); // the new build's installer replaces this program
+                             return;
+                         }
+                         // No message box for a failed step: each only adds to the splash, and what matters
+                         // to the net (the settings file, the roster) is reported again by the main window's
+                         // own load.
+                         for (const QString& failure : outcome.failures)
+                             qCWarning(lcStartup).noquote() << "start-up step failed:" << failure;
+                         splash = std::make_unique<app::SplashWindow>(screen);
+                         QObject::connect(splash.get(), &app::SplashWindow::handOver, &app, handOver,
+                                          Qt::QueuedConnection);
+                         splash->present(outcome);
+                         splash->show();
+                         // A key ends its wait, also where no window manager gives it the keyboard.
+                         splash->activateWindow();
+                         // While the splash waits: the start-up's own objects are released (not from inside
+                         // the sequence's signal), and the printers are counted for the main window's load
+                         // (asking the print system takes a moment, better spent here than before the first
+                         // window).
+                         QTimer::singleShot(0, &app, [&startupRun, &printers] {
+                             startupRun.reset();
+                             (void)printers.count();
+                         });
+                     });
     // Only the updates' window shows until the start-up is done; it must not end the program.
     QApplication::setQuitOnLastWindowClosed(false);
     startupRun->sequence().start();
