@@ -8,9 +8,9 @@
 //          its events processed, destroyed (a fresh copy of the file each round).
 // Each is timed twice: as a whole program start (a new process each round, from its launch to its
 // exit, so Qt's own start-up is in both) and inside one warm process (the window alone).
-//   start: the whole start of Qtx without the splash's five seconds: the splash made, the start-up
-//          sequence run with the real update stages against the sample distribution folder, the
-//          splash shown, then the main window as above.
+//   start: the whole start of Qtx without the splash's five seconds: the start-up
+//          sequence run with the real update stages against the sample distribution folder, then the
+//          splash made and shown, then the main window as above.
 // Prints the medians and main / label (main / blank beside it). Usage: startup_bench [rounds]
 #include "app/main_window.h"
 #include "app/options.h"
@@ -176,7 +176,6 @@ void showStartThenMainWindow(const platform::Folders& folders) {
         platform::CurlTransfers transfers;
         platform::QtPrograms programs;
         KnownOperator identity;
-        app::SplashWindow splash(screen);
         app::UpdateWindow updateWindow(screen);
         online::UpdateServices updates{store,     prompts,
                                        programs,  clock,
@@ -201,6 +200,8 @@ void showStartThenMainWindow(const platform::Folders& folders) {
         const app::StartupOutcome& outcome = sequence.outcome();
         if (!prompts.asked.empty())
             qFatal("the start asked: %s", qPrintable(prompts.asked.front().text));
+        // As the program does: the splash is made once the start-up is done.
+        app::SplashWindow splash(screen);
         splash.present(outcome);
         splash.show();
         QApplication::processEvents();

@@ -3,14 +3,12 @@
 #include "guarded_application.h"
 #include "history_command.h"
 #include "main_window.h"
-#include "online/check_updates.h"
 #include "platform/curl_transfers.h"
 #include "platform/event_log.h"
-#include "platform/programs.h"
+#include "platform/lazy_sound_player.h"
 #include "platform/qt_print_setup_dialogs.h"
 #include "platform/qt_printer.h"
 #include "platform/qt_prompts.h"
-#include "platform/qt_sound_player.h"
 #include "platform/x11_keyboard_locks.h"
 #include "program_values.h"
 #include "reminders/reminder_sounds.h"
@@ -18,19 +16,16 @@
 #include "server_location.h"
 #include "settings/catalogue.h"
 #include "startup/program_folders.h"
-#include "startup/startup_sequence.h"
 #include "startup/ui/splash_window.h"
-#include "startup/ui/startup_notices.h"
-#include "startup/ui/update_window.h"
-#include "startup/ui/user_name_dialog.h"
+#include "startup_run.h"
 
 #include <cstdio>
 #include <exception>
 #include <memory>
 #include <QApplication>
 #include <QDir>
-#include <QRandomGenerator>
 #include <QScreen>
+#include <QTimer>
 
 namespace {
 
@@ -102,7 +97,9 @@ int main(int argc, char** argv) {
     platform::SystemClock clock;
     // From here on, what goes wrong where nobody sees it is kept in a file the operator can send.
     const platform::EventLog log(platform::eventLogFile(folders.dataFolder), clock);
-    platform::QtSoundPlayer sound;
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    platform::LazySoundPlayer sound({programFolder + QStringLiteral("/libcorvalen_sound.so"),
+                                     programFolder + QStringLiteral("/" CORVALEN_SOUND_MODULE_FROM_PROGRAM)});
     platform::X11KeyboardLocks keyboard;
     const QSize screen =
         QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size() : QSize(1280, 1024);
@@ -144,61 +141,21 @@ int main(int argc, char** argv) {
     }
 
     // The splash's load runs before the splash is first drawn: the first-run questions, the
-    // updates behind their progress window, the roster and the saying.
-    app::SplashWindow splash(screen);
-    app::UpdateWindow updateWindow(screen);
-    app::PromptsOverUpdateWindow updatePrompts(prompts, updateWindow);
-    platform::QtPrograms programs;
-    // A picture bundle is unpacked by the self-extractor installed beside this program, never run
-    // itself; a new build backs up this program's own file.
-    online::UpdateServices updateServices{settings,
-                                          updatePrompts,
-                                          programs,
-                                          clock,
-                                          folders,
-                                          QCoreApplication::applicationFilePath(),
-                                          QCoreApplication::applicationDirPath() +
-                                              QStringLiteral("/Snapcrate"),
-                                          QLatin1String(app::kProgramVersion)};
-    app::DialogIdentityPrompts identity(screen);
-    app::DialogStartupNotices notices(screen, settings, prompts, keyboard);
-    online::UpdateFetcher fetcher(transfers, serverBaseUrl);
-    app::StartupServices startup{
-        settings,
-        clock,
-        identity,
-        updateWindow,
-        [&](online::UpdateProgress& progress) {
-            return std::make_unique<online::UpdateRun>(updateServices, fetcher, progress);
-        },
-        [](int low, int high) { return QRandomGenerator::global()->bounded(low, high + 1); },
-        &notices};
-    app::StartupSequence sequence(startup);
-    updateWindow.setSkipAction([&sequence] { sequence.skipUpdates(); });
+    // updates behind their progress window, the roster and the saying. What only that needs is
+    // released once it is done, while the splash waits; the splash is made when there is something
+    // to show on it, and released when the main window takes over.
+    auto startupRun = std::make_unique<app::StartupRun>(app::StartupRunServices{
+        settings, prompts, keyboard, clock, folders, transfers, serverBaseUrl, screen});
+    std::unique_ptr<app::SplashWindow> splash;
     std::unique_ptr<app::MainWindow> window;
     app::StartupOutcome outcome;
-    // The splash is presented once the start-up's steps and updates are done; the updates run
-    // from the event loop, with their window painting and its SKIP answering meanwhile.
-    QObject::connect(&sequence, &app::StartupSequence::finished, [&](const app::StartupOutcome& done) {
-        outcome = done;
-        updateWindow.setSkipAction({});
-        if (outcome.updates.installerStarted) {
-            QCoreApplication::exit(0); // the new build's installer replaces this program
-            return;
-        }
-        // No message box for a failed step: each only adds to the splash, and what matters to the
-        // net (the settings file, the roster) is reported again by the main window's own load.
-        for (const QString& failure : outcome.failures)
-            qCWarning(lcStartup).noquote() << "start-up step failed:" << failure;
-        splash.present(outcome);
-        splash.show();
-        splash.activateWindow(); // a key ends its wait, also where no window manager gives it the keyboard
-    });
-    QObject::connect(&splash, &app::SplashWindow::handOver, [&] {
+    // The hand-over from the splash: the splash goes before the main window is built. Queued, so it
+    // is not destroyed inside its own signal.
+    const auto handOver = [&] {
         // The splash steps aside for the Christmas window; the program must not take that for
         // its last window closing.
         QApplication::setQuitOnLastWindowClosed(false);
-        splash.hide();
+        splash.reset();
         // A song number that could not be stored only means the same song plays again at the
         // next start, which is not worth a message at Christmas.
         (void)reminders::showChristmasWindowIfDue(
@@ -217,7 +174,6 @@ int main(int argc, char** argv) {
                 window->runErrorRoutine(failure);
         });
         if (!window->loadAnsweringFailures()) {
-            splash.close();
             QApplication::setQuitOnLastWindowClosed(true);
             QCoreApplication::exit(1);
             return;
@@ -226,12 +182,42 @@ int main(int argc, char** argv) {
         // The operator types calls at once, also where no window manager hands the new window
         // the keyboard (a question during the load may have had it).
         window->activateWindow();
-        splash.close();
         QApplication::setQuitOnLastWindowClosed(true);
-    });
+    };
+    // The splash is presented once the start-up's steps and updates are done; the updates run
+    // from the event loop, with their window painting and its SKIP answering meanwhile.
+    QObject::connect(&startupRun->sequence(), &app::StartupSequence::finished, &app,
+                     [&](const app::StartupOutcome& done) {
+                         outcome = done;
+                         startupRun->updateWindow().setSkipAction({});
+                         if (outcome.updates.installerStarted) {
+                             QCoreApplication::exit(0); // the new build's installer replaces this program
+                             return;
+                         }
+                         // No message box for a failed step: each only adds to the splash, and what matters
+                         // to the net (the settings file, the roster) is reported again by the main window's
+                         // own load.
+                         for (const QString& failure : outcome.failures)
+                             qCWarning(lcStartup).noquote() << "start-up step failed:" << failure;
+                         splash = std::make_unique<app::SplashWindow>(screen);
+                         QObject::connect(splash.get(), &app::SplashWindow::handOver, &app, handOver,
+                                          Qt::QueuedConnection);
+                         splash->present(outcome);
+                         splash->show();
+                         // A key ends its wait, also where no window manager gives it the keyboard.
+                         splash->activateWindow();
+                         // While the splash waits: the start-up's own objects are released (not from inside
+                         // the sequence's signal), and the printers are counted for the main window's load
+                         // (asking the print system takes a moment, better spent here than before the first
+                         // window).
+                         QTimer::singleShot(0, &app, [&startupRun, &printers] {
+                             startupRun.reset();
+                             (void)printers.count();
+                         });
+                     });
     // Only the updates' window shows until the start-up is done; it must not end the program.
     QApplication::setQuitOnLastWindowClosed(false);
-    sequence.start();
+    startupRun->sequence().start();
     const int status = app.exec();
     return status;
 }

@@ -294,10 +294,16 @@ Result QtPrintJob::render(QPagedPaintDevice& device, const QString& target) cons
 
 } // namespace
 
-QtPrinters::QtPrinters() : m_count(static_cast<int>(QPrinterInfo::availablePrinters().size())) {
+QtPrinters::QtPrinters() {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setPointSize(10);
     setFont(font);
+}
+
+int QtPrinters::count() const {
+    if (!m_count)
+        m_count = static_cast<int>(QPrinterInfo::availablePrinters().size());
+    return *m_count;
 }
 
 std::unique_ptr<PrintJob> QtPrinters::startOnPrinter(const PrintHeading& heading) {

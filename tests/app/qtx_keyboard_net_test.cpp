@@ -1,7 +1,8 @@
 // A net run from the keyboard alone on the real program (Xvfb, xdotool): check-ins, the traffic
 // count by its keys, a suggestion reached with Tab and taken with Enter, a question answered, and
 // "73" through the File menu's access keys. Nothing is clicked and no window is given the focus by
-// the test after the start: the program must hand the keyboard back itself.
+// the test after the start: the program must hand the keyboard back itself. Also: what only the
+// start needed is gone once the main window shows.
 #include "platform/settings_store.h"
 #include "qtx_on_display.h"
 #include "settings/catalogue.h"
@@ -48,6 +49,17 @@ protected:
     }
     QString sessionsFolder() const { return programFolder() + QStringLiteral("Sessions/"); }
 };
+
+// The splash and the update window are destroyed, not only hidden, by the time the main window
+// shows: a hidden window keeps its X window (and its memory) until it is destroyed.
+TEST_F(QtxKeyboardNetTest, TheStartsOwnWindowsAreGoneOnceTheMainWindowShows) {
+    start();
+    ASSERT_FALSE(waitForMainWindowShown().isEmpty()) << programState();
+    for (const char* title : {"^CORVALEN SECTION NET$", "^CORVALEN SECTION NET - UPDATES$"})
+        EXPECT_EQ(xdotool({QStringLiteral("search"), QStringLiteral("--name"), QLatin1String(title)}),
+                  QString())
+            << title << " is still there";
+}
 
 TEST_F(QtxKeyboardNetTest, AWholeNetFromTheKeyboardAlone) {
     start();

@@ -3,6 +3,7 @@
 #include "app/program_values.h"
 #include "app/server_location.h"
 #include "platform/curl_transfers.h"
+#include "platform/lazy_sound_player.h"
 #include "support/wait.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +63,18 @@ TEST(QtxProgram, BadCommandLineAndBadServerAreRefusedBeforeAnyWindow) {
         EXPECT_EQ(run.exitCode, 2) << arguments.join(QLatin1Char(' ')).toStdString();
         EXPECT_FALSE(run.err.isEmpty());
     }
+}
+
+// The program loads its sound system when the first sound plays; a module it cannot find or that
+// makes no player would leave every sound silent with nothing else failing.
+TEST(QtxProgram, SoundModuleBesideTheProgramMakesAPlayer) {
+    const QString module =
+        QFileInfo(QStringLiteral(QTX_PROGRAM)).dir().filePath(QStringLiteral("libcorvalen_sound.so"));
+    QString error;
+    EXPECT_NE(platform::LazySoundPlayer::loadModule(
+                  {QStringLiteral("/nonexistent/libcorvalen_sound.so"), module}, &error),
+              nullptr)
+        << error.toStdString();
 }
 
 TEST(QtxProgram, SampleDistributionIsInstalledBesideTheProgram) {
