@@ -43,6 +43,8 @@ ShareClient::ShareClient(BrokerAccount account, ShareSeat seat, QObject* parent)
     : QObject(parent), m_account(std::move(account)), m_seat(std::move(seat)) {}
 
 ShareClient::~ShareClient() {
+    if (m_outbox)
+        m_outbox->stop();
     stopConnecting();
     if (m_started)
         mosquitto_loop_stop(m_handle.get(), true);
@@ -85,8 +87,9 @@ platform::Result ShareClient::start() {
     });
     mosquitto_publish_callback_set(h, [](mosquitto*, void* data, int mid) {
         ShareClient* c = clientOf(data);
-        QMetaObject::invokeMethod(
-            c, [c, mid] { c->onAcknowledged(mid); }, Qt::QueuedConnection);
+        if (const std::optional<qint64> seq = c->m_outbox->acknowledged(mid))
+            QMetaObject::invokeMethod(
+                c, [c, seq = *seq] { c->onAcknowledged(seq); }, Qt::QueuedConnection);
     });
     mosquitto_message_callback_set(h, [](mosquitto*, void* data, const mosquitto_message* m) {
         ShareClient* c = clientOf(data);
@@ -121,6 +124,7 @@ platform::Result ShareClient::start() {
     }
 
     readKept();
+    m_outbox = std::make_unique<ShareOutbox>(h, m_seat.keptIn);
     m_started = true;
     startConnecting();
     updateStatus();
@@ -205,6 +209,7 @@ void ShareClient::reportProblem(const QString& problem) {
 void ShareClient::stop() {
     if (!m_started)
         return;
+    m_outbox->stop(); // what was made here is kept, and sent while there is a connection
     if (m_connected) {
         const QByteArray topic = onlineTopic(m_seat.position).toUtf8();
         mosquitto_publish(m_handle.get(), nullptr, topic.constData(), 1, "0", 1, true);
@@ -228,11 +233,11 @@ ShareMessage ShareClient::publish(const ShareChange& change, qint64 timeMs) {
     m.change.line.writtenAfterCall.reset();
     const OwnChange& own =
         m_own.insert_or_assign(m.seq, OwnChange{m, topicOf(m).toUtf8(), encodeMessage(m)}).first->second;
-    keep(own);
+    // Kept and sent off this thread: the operator does not wait for the file or the library.
+    if (m_outbox) // null before start(): the change is merged here and sent on the first connect
+        m_outbox->post(own.topic, own.bytes, own.message.seq, true, m_connected);
     m_log.add(m);
     emit mergedChanged();
-    if (m_connected)
-        send(own);
     updateStatus();
     return m;
 }
@@ -261,34 +266,6 @@ void ShareClient::readKept() {
     file.close();
     if (otherDay && m_own.empty())
         file.remove();
-}
-
-// The file stays open for the day (opened at the first change): a check-in appends one line.
-void ShareClient::keep(const OwnChange& change) {
-    if (m_seat.keptIn.isEmpty())
-        return;
-    if (!m_kept.isOpen()) {
-        m_kept.setFileName(m_seat.keptIn);
-        if (!m_kept.open(QIODevice::WriteOnly | QIODevice::Append)) {
-            qCWarning(lcShare).noquote()
-                << "change not kept in" << m_seat.keptIn << ":" << m_kept.errorString();
-            return;
-        }
-    }
-    const QByteArray line = change.topic + ' ' + change.bytes + '\n';
-    if (m_kept.write(line) != line.size() || !m_kept.flush()) {
-        qCWarning(lcShare).noquote() << "change not kept in" << m_seat.keptIn << ":" << m_kept.errorString();
-        m_kept.close(); // opened again for the next change
-    }
-}
-
-void ShareClient::send(const OwnChange& change) {
-    int mid = 0;
-    const int rc = mosquitto_publish(m_handle.get(), &mid, change.topic.constData(), int(change.bytes.size()),
-                                     change.bytes.constData(), 1, true);
-    if (rc == MOSQ_ERR_SUCCESS)
-        m_inFlight[mid] = change.message.seq;
-    // Otherwise the connection just went: the change stays waiting and goes on the next connect.
 }
 
 // Our own change coming back from the broker as we sent it: the broker has it, and there is
@@ -327,9 +304,9 @@ void ShareClient::onConnected(int code) {
     mosquitto_subscribe(h, nullptr, ownDays.constData(), 1);
     const QByteArray mine = onlineTopic(m_seat.position).toUtf8();
     mosquitto_publish(h, nullptr, mine.constData(), 1, "1", 1, true);
-    m_inFlight.clear();
+    m_outbox->forgetInFlight();
     for (const auto& [seq, own] : m_own)
-        send(own);
+        m_outbox->post(own.topic, own.bytes, seq, false, true);
     updateStatus();
 }
 
@@ -359,12 +336,8 @@ void ShareClient::onLibraryError(const QString& line) {
     retryLater();
 }
 
-void ShareClient::onAcknowledged(int mid) {
-    const auto it = m_inFlight.find(mid);
-    if (it == m_inFlight.end())
-        return; // the online flag, or a message of an earlier connection
-    m_confirmed.insert(it->second);
-    m_inFlight.erase(it);
+void ShareClient::onAcknowledged(qint64 seq) {
+    m_confirmed.insert(seq);
     updateStatus();
 }
 

@@ -3,6 +3,7 @@
 #include "merged_net.h"
 #include "platform/result.h"
 #include "share_address.h"
+#include "share_outbox.h"
 
 #include <condition_variable>
 #include <map>
@@ -90,18 +91,16 @@ private:
     void onConnected(int code);
     void onDisconnected(int code, const QString& errnoText);
     void onMessage(const QString& topic, const QByteArray& payload, bool oversize);
-    void onAcknowledged(int mid);
+    void onAcknowledged(qint64 seq);
     void onLibraryError(const QString& line);
 
     void startConnecting(bool afterRefusal = false);
     void stopConnecting();
     void retryLater();
     void reportProblem(const QString& problem);
-    void send(const OwnChange& change);
     std::optional<qint64> ownEchoOf(const QString& topic, const QByteArray& payload) const;
     bool clearOldDay(const QString& topic, const QByteArray& payload);
     void readKept();
-    void keep(const OwnChange& change);
     void drop(DropReason reason, const QString& detail);
     void updateStatus();
     QString onlineTopic(const QString& position) const;
@@ -120,11 +119,10 @@ private:
     DropCounts m_drops;
     ShareStatus m_status;
     qint64 m_lastSeq = 0;
-    std::map<qint64, OwnChange> m_own; // this position's changes, by number
-    QFile m_kept;                      // ... kept for a start after a crash (seat().keptIn)
-    std::set<qint64> m_confirmed;      // ... of them the broker has
-    std::map<int, qint64> m_inFlight;  // message id -> number
-    std::set<QString> m_online;        // positions whose online flag is set
+    std::map<qint64, OwnChange> m_own;     // this position's changes, by number
+    std::set<qint64> m_confirmed;          // ... of them the broker has
+    std::unique_ptr<ShareOutbox> m_outbox; // made by start()
+    std::set<QString> m_online;            // positions whose online flag is set
     std::thread m_connector;
     std::mutex m_connectorMutex;
     std::condition_variable m_connectorWake;
