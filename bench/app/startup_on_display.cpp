@@ -14,6 +14,7 @@
 #include "platform/short_date.h"
 #include "reminders/reminder_sounds.h"
 #include "stations/station_record.h"
+#include "support/program_environment.h"
 #include "support/virtual_display.h"
 #include "x_window_watcher.h"
 
@@ -121,16 +122,7 @@ struct Launched {
     Launched(const QString& program, const QString& display, bool morning) {
         if (morning)
             prepareMorning(home.path(), program);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), display);
-        env.insert(QStringLiteral("HOME"), home.path());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/config"));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/data"));
-        for (const char* name :
-             {"QT_QPA_PLATFORM", "QT_QPA_PLATFORMTHEME", "QT_STYLE_OVERRIDE", "QT_SCALE_FACTOR",
-              "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION"})
-            env.remove(QLatin1String(name));
-        process.setProcessEnvironment(env);
+        process.setProcessEnvironment(testing::programEnvironment(display, home.path()));
         process.setStandardOutputFile(QProcess::nullDevice());
         process.setStandardErrorFile(QProcess::nullDevice());
         launched = Clock::now();

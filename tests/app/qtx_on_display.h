@@ -2,6 +2,7 @@
 
 // The real program on a virtual X display (Xvfb), over a home of its own prepared as an operator's
 // on an ordinary day, driven the way an operator drives it: xdotool types into the focused window.
+#include "support/program_environment.h"
 #include "support/virtual_display.h"
 #include "support/wait.h"
 
@@ -80,16 +81,7 @@ protected:
 
     // Starts the program; `extra` adds to (or overrides) the environment it is given.
     void start(const QProcessEnvironment& extra = {}) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), display.name());
-        env.insert(QStringLiteral("HOME"), home.path());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/config"));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/data"));
-        // Qt's own widgets and file dialog, whatever desktop the test is started from.
-        for (const char* name :
-             {"QT_QPA_PLATFORM", "QT_QPA_PLATFORMTHEME", "QT_STYLE_OVERRIDE", "QT_SCALE_FACTOR",
-              "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION"})
-            env.remove(QLatin1String(name));
+        QProcessEnvironment env = programEnvironment(display.name(), home.path());
         // The window system's libraries keep caches until exit; leaks of the program's own code are
         // looked for by the tests that run its windows in-process.
         env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
