@@ -2,6 +2,7 @@
 
 #include "stations/station_record.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <QFile>
@@ -81,6 +82,12 @@ QByteArray payloadOf(const SessionChange& c) {
     }
     return {};
 }
+
+QByteArray datePayload(const EarlierDate& d) {
+    return "DATE " + QByteArray::number(d.slot) + ',' + textField(d.call) + ',' + textField(d.date);
+}
+
+std::optional<EarlierDate> dateFrom(const QByteArray& payload);
 
 // Numbers are written as plain decimal digits; anything else is not one of ours.
 std::optional<int> number(const QByteArray& field) {
@@ -224,6 +231,14 @@ std::optional<SessionChange> changeFrom(const QByteArray& payload, Format format
     return c;
 }
 
+std::optional<EarlierDate> dateFrom(const QByteArray& payload) {
+    const QList<QByteArray> p = payload.mid(5).split(',');
+    const auto slot = p.size() == 3 ? slotNumber(p[0]) : std::nullopt;
+    if (!slot || *slot < 1)
+        return std::nullopt;
+    return EarlierDate{*slot, text(p[1]), text(p[2])};
+}
+
 QString damageText(const char* what, int restored) {
     return QStringLiteral("THE SESSION JOURNAL %1 AFTER %2 CHANGE%3")
         .arg(QLatin1String(what))
@@ -245,13 +260,44 @@ std::filesystem::path nativePath(const QString& path) {
 SessionJournal::SessionJournal(QString path, platform::DiskSync& sync)
     : m_path(std::move(path)), m_sync(sync) {}
 
-platform::Result SessionJournal::record(const SessionChange& change, const SessionState& sessionNow) {
-    if (m_started && append(change).ok())
+platform::Result SessionJournal::record(const SessionChange& change, const SessionState& sessionNow,
+                                        const std::vector<EarlierDate>& earlier) {
+    QByteArray records;
+    for (const EarlierDate& date : addEarlier(earlier))
+        records += framed(datePayload(date));
+    records += framed(payloadOf(change));
+    if (m_started && append(records).ok())
         return platform::Result::success();
     // No journal yet, or the append failed and may have left a stump: put the session down whole.
     platform::Result written = writeFresh(sessionNow);
     m_started = written.ok();
     return written;
+}
+
+platform::Result SessionJournal::recordEarlierDates(const std::vector<EarlierDate>& earlier,
+                                                    const SessionState& sessionNow) {
+    QByteArray records;
+    for (const EarlierDate& date : addEarlier(earlier))
+        records += framed(datePayload(date));
+    if (records.isEmpty() || (m_started && append(records).ok()))
+        return platform::Result::success();
+    platform::Result written = writeFresh(sessionNow);
+    m_started = written.ok();
+    return written;
+}
+
+std::vector<EarlierDate> SessionJournal::addEarlier(const std::vector<EarlierDate>& earlier) {
+    std::vector<EarlierDate> added;
+    for (const EarlierDate& date : earlier) {
+        const bool known = std::any_of(m_earlier.begin(), m_earlier.end(), [&](const EarlierDate& d) {
+            return d.slot == date.slot && d.call == date.call;
+        });
+        if (!known) {
+            m_earlier.push_back(date);
+            added.push_back(date);
+        }
+    }
+    return added;
 }
 
 platform::Result SessionJournal::writeFresh(const SessionState& session) {
@@ -260,7 +306,9 @@ platform::Result SessionJournal::writeFresh(const SessionState& session) {
         QFile file(temporary);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return fileFailure("cannot write", file);
-        const QByteArray bytes = kMagic.toByteArray() + framed(payloadOf(session));
+        QByteArray bytes = kMagic.toByteArray() + framed(payloadOf(session));
+        for (const EarlierDate& date : m_earlier)
+            bytes += framed(datePayload(date));
         if (file.write(bytes) != bytes.size() || !file.flush())
             return fileFailure("cannot write", file);
         if (platform::Result synced = m_sync.syncData(file); !synced)
@@ -277,11 +325,10 @@ platform::Result SessionJournal::writeFresh(const SessionState& session) {
     return m_sync.syncFolder(QFileInfo(m_path).absolutePath());
 }
 
-platform::Result SessionJournal::append(const SessionChange& change) {
+platform::Result SessionJournal::append(const QByteArray& bytes) {
     QFile file(m_path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly))
         return fileFailure("cannot append to", file);
-    const QByteArray bytes = framed(payloadOf(change));
     if (file.write(bytes) != bytes.size() || !file.flush())
         return fileFailure("cannot append to", file);
     return m_sync.syncData(file);
@@ -289,6 +336,7 @@ platform::Result SessionJournal::append(const SessionChange& change) {
 
 platform::Result SessionJournal::remove() {
     m_started = false;
+    m_earlier.clear();
     QFile::remove(m_path + QStringLiteral(".new")); // a stump of a failed first write, if any
     QFile file(m_path);
     if (file.exists() && !file.remove())
@@ -333,6 +381,19 @@ JournalReplay SessionJournal::replay(QByteArrayView bytes) {
         const QByteArrayView payload = bytes.sliced(at + kFrameHeader, qsizetype(length));
         if (checksumOf(bytes.sliced(at, 4), payload) != checksum)
             return stop("HAS A DAMAGED RECORD");
+        if (format == Format::Current && payload.startsWith("DATE ")) {
+            const std::optional<EarlierDate> date = dateFrom(payload.toByteArray());
+            if (!date)
+                return stop("HAS AN UNKNOWN RECORD");
+            const bool known =
+                std::any_of(out.earlierDates.begin(), out.earlierDates.end(), [&](const EarlierDate& d) {
+                    return d.slot == date->slot && d.call == date->call;
+                });
+            if (!known)
+                out.earlierDates.push_back(*date);
+            at += kFrameHeader + qsizetype(length);
+            continue;
+        }
         std::optional<SessionChange> change = changeFrom(payload.toByteArray(), format);
         if (!change)
             return stop("HAS AN UNKNOWN RECORD");

@@ -11,6 +11,15 @@
 
 namespace corvalen::session {
 
+// A station's last check-in date from before today's net, kept so a take-back after a crash can
+// put it back: by then the station file holds today's date.
+struct EarlierDate {
+    int slot = 0;
+    QString call;
+    QString date;
+    bool operator==(const EarlierDate&) const = default;
+};
+
 // What a journal gives back: the session as its last complete change left it.
 struct JournalReplay {
     SessionState session;
@@ -20,6 +29,8 @@ struct JournalReplay {
     // The lists a new net control replaced before they were saved, oldest first (each as it was
     // at its restart).
     std::vector<SessionState> replacedLists;
+    // The stations' dates from before the net, as kept (the first kept for a slot and call).
+    std::vector<EarlierDate> earlierDates;
 };
 
 // The running session kept on the disk after every change, so a crash or a power cut loses no
@@ -35,6 +46,7 @@ struct JournalReplay {
 // space or a comma:
 //   "SESSION <traffic>" then per line "\n<line>"   the whole session
 //   "IN <line>"  "OUT <n>"  "RESTART [<unsaved lines replaced>]"  "LINE <n> <line>"  "TRAFFIC <count>"
+//   "DATE <slot>,<call>,<date>"   a station's date from before the net (changes no line)
 // A journal of the first format ("CVSJRNL1", lines as "<slot> <text>") is still read back.
 //
 // The first record a journal writes is the whole session, put down through a temporary file and
@@ -45,9 +57,17 @@ class SessionJournal {
 public:
     explicit SessionJournal(QString path, platform::DiskSync& sync = platform::systemDiskSync());
 
-    // Makes `change` durable; `sessionNow` is the session once the change is made (it is what the
-    // first record of the file holds).
-    platform::Result record(const SessionChange& change, const SessionState& sessionNow);
+    // Makes `change` durable, with the earlier dates of the stations it gives today's date;
+    // `sessionNow` is the session once the change is made (it is what the first record of the
+    // file holds, followed by every earlier date kept so far).
+    platform::Result record(const SessionChange& change, const SessionState& sessionNow,
+                            const std::vector<EarlierDate>& earlier = {});
+    // Earlier dates alone (a station given today's date by something else than a check-in here).
+    platform::Result recordEarlierDates(const std::vector<EarlierDate>& earlier,
+                                        const SessionState& sessionNow);
+    // Dates kept by the journal a crash left, to be kept again in this one from its first record.
+    void carryEarlierDates(const std::vector<EarlierDate>& earlier) { addEarlier(earlier); }
+    const std::vector<EarlierDate>& earlierDates() const { return m_earlier; }
 
     // The session ended in order (saved, or the net closed): nothing is left to restore.
     platform::Result remove();
@@ -61,11 +81,14 @@ public:
 
 private:
     platform::Result writeFresh(const SessionState& session);
-    platform::Result append(const SessionChange& change);
+    platform::Result append(const QByteArray& records);
+    // The dates not kept yet, added to those kept.
+    std::vector<EarlierDate> addEarlier(const std::vector<EarlierDate>& earlier);
 
     QString m_path;
     platform::DiskSync& m_sync;
-    bool m_started = false; // the file holds this run's session so far and may be appended to
+    bool m_started = false;             // the file holds this run's session so far and may be appended to
+    std::vector<EarlierDate> m_earlier; // every earlier date this journal keeps
 };
 
 } // namespace corvalen::session

@@ -97,6 +97,30 @@ TEST_F(SessionJournalTest, EveryChangeIsOnTheDiskWhenItsRecordReturns) {
     EXPECT_EQ(sync.folderSyncs, std::vector<QString>{QFileInfo(journalPath).absolutePath()});
 }
 
+// A station's date from before the net goes down with the change that gives it today's, once,
+// in the same synced write, and from the first record on of a journal written whole again.
+TEST_F(SessionJournalTest, EarlierDatesGoWithTheirChangeAndSurviveAWholeRewrite) {
+    const session::EarlierDate k1abc{1, QStringLiteral("K1ABC"), QStringLiteral("12/01/2025")};
+    session::SessionState s;
+    s.lines.push_back(session::lineFromText(QStringLiteral(" K1ABC BOB"), 1));
+    ASSERT_TRUE(
+        journal.record({session::SessionChange::Kind::CheckedIn, 0, 0, s.lines[0], {}}, s, {k1abc}).ok());
+    s.traffic = 1;
+    ASSERT_TRUE(journal.record({session::SessionChange::Kind::Traffic, 0, 1, {}, {}}, s, {k1abc}).ok());
+    session::JournalReplay replay = session::SessionJournal::replayFile(journalPath);
+    EXPECT_FALSE(replay.damaged) << replay.damage.toStdString();
+    EXPECT_EQ(replay.session, s);
+    EXPECT_EQ(replay.earlierDates, std::vector<session::EarlierDate>{k1abc});
+    EXPECT_EQ(sync.calls.size(), 2u);
+
+    // A new journal after the restore carries the dates from its first record.
+    session::SessionJournal next{journalPath, sync};
+    next.carryEarlierDates(replay.earlierDates);
+    ASSERT_TRUE(next.record({session::SessionChange::Kind::Replaced, 0, 0, {}, s}, s).ok());
+    replay = session::SessionJournal::replayFile(journalPath);
+    EXPECT_EQ(replay.earlierDates, std::vector<session::EarlierDate>{k1abc});
+}
+
 TEST_F(SessionJournalTest, CutAtAnyByteRestoresTheChangesBeforeTheCut) {
     runANet();
     const QByteArray whole = bytesOf(journalPath);

@@ -97,6 +97,13 @@ QStringList NetWorkspace::restoreUnfinishedSession() {
         return notices;
     for (const session::SessionState& replaced : replay.replacedLists)
         notices.append(keepReplacedList(replaced));
+    // The station file has today's date for the stations logged before the crash; the dates from
+    // before the net come from the journal, and go on in the new one.
+    for (const session::EarlierDate& earlier : replay.earlierDates) {
+        if (earlier.slot <= stations::kMaxRecords && m_table.slot(earlier.slot).call == earlier.call)
+            m_table.slot(earlier.slot).previousCheckIn = earlier.date;
+    }
+    m_journal.carryEarlierDates(replay.earlierDates);
     m_net.replaceSession(withTodaysSlots(replay.session));
     if (replay.damaged) {
         qCWarning(lcSession) << "session journal restored up to damage:" << replay.damage;
@@ -266,9 +273,25 @@ void NetWorkspace::forgetJournalOnceSaved() {
         emit notice(kCrLf + QStringLiteral("SESSION JOURNAL NOT REMOVED: ") + removed.error());
 }
 
+session::EarlierDate NetWorkspace::earlierDateOf(int slot) const {
+    const stations::StationSlot& station = m_table.slot(slot);
+    return {slot, station.call, station.previousCheckIn};
+}
+
+platform::Result NetWorkspace::keepEarlierDate(int slot) {
+    if (!m_journalling || slot < 1 || slot > stations::kMaxRecords)
+        return platform::Result::success();
+    return m_journal.recordEarlierDates({earlierDateOf(slot)}, m_net.session());
+}
+
 void NetWorkspace::keepInJournal(const session::SessionChange& change) {
     if (m_journalling) {
-        if (const platform::Result kept = m_journal.record(change, m_net.session()); !kept) {
+        // A check-in gives its station today's date: the date before it is kept with it, for a
+        // take-back after a crash.
+        std::vector<session::EarlierDate> earlier;
+        if (change.kind == session::SessionChange::Kind::CheckedIn && change.entry.slot >= 1)
+            earlier.push_back(earlierDateOf(change.entry.slot));
+        if (const platform::Result kept = m_journal.record(change, m_net.session(), earlier); !kept) {
             qCWarning(lcSession) << "session journal not written:" << kept.error();
             // Told once the change itself has been shown, so the check-in's own status does not
             // hide it.

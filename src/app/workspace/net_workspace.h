@@ -60,6 +60,9 @@ public:
     const SessionCommands& sessionCommands() const { return m_sessionCommands; }
     const NetHeading& heading() const { return m_heading; }
     const session::SessionJournal& journal() const { return m_journal; }
+    // Keeps station `slot`'s date from before the net in the journal, before something other
+    // than a check-in here gives it today's date (a line logged at another position).
+    platform::Result keepEarlierDate(int slot);
 
     // The start-up load, in the order the window runs it (it shows each step's outcome between
     // them). Each step gives the notices it has for the status line.
@@ -120,6 +123,7 @@ private:
     // file of today; the notice says where.
     QString keepReplacedList(const session::SessionState& replaced);
     void keepInJournal(const session::SessionChange& change);
+    session::EarlierDate earlierDateOf(int slot) const;
     // The session with each line's station looked up again by its call in today's table (the
     // database may have changed since the lines were written).
     session::SessionState withTodaysSlots(session::SessionState session) const;

@@ -217,6 +217,12 @@ bool SharedNet::writeLastCheckIn(int slot, const QString& date) {
     stations::StationSlot& station = m_ws.table().slot(slot);
     if (station.lastCheckIn == date)
         return true;
+    if (date != station.previousCheckIn) {
+        // Today's date, from a line logged elsewhere: the date before it is kept first, for a
+        // take-back after a crash.
+        if (const platform::Result kept = m_ws.keepEarlierDate(slot); !kept)
+            qCWarning(lcShare) << "earlier date of" << station.call << "not kept:" << kept.error();
+    }
     stations::StationRecord written = station;
     written.lastCheckIn = date;
     if (const platform::Result result = m_ws.file().writeRecord(slot, written); !result) {

@@ -114,6 +114,35 @@ TEST_F(NetWorkspaceTest, ARestoredSessionLooksItsStationsUpAgainInTodaysDatabase
     EXPECT_EQ(ws.checkIn(QStringLiteral("W2XYZ")).kind, session::CheckInOutcome::Kind::Logged);
 }
 
+// After a crash the station file has today's date for the stations already in; a take-back must
+// still put back the date from before the net, also after a second crash.
+TEST_F(NetWorkspaceTest, ATakeBackAfterACrashPutsBackTheDateFromBeforeTheNet) {
+    load();
+    ASSERT_EQ(ws.checkIn(QStringLiteral("K1ABC")).kind, session::CheckInOutcome::Kind::Logged);
+    ASSERT_EQ(ws.checkIn(QStringLiteral("W2XYZ")).kind, session::CheckInOutcome::Kind::Logged);
+    ASSERT_TRUE(testing::recordOnDisk(home.folders.stationFile(), 1).endsWith("12/12/2026"));
+
+    const auto startAgain = [&] { // the program after a crash: the same home, the session restored
+        auto again =
+            std::make_unique<NetWorkspace>(WorkspaceServices{home.folders, settings, clock, prompts});
+        prompts.answers = {platform::Answer::Yes};
+        (void)again->loadSettings();
+        again->takeTodaysRoster();
+        (void)again->loadStations();
+        (void)again->restoreUnfinishedSession();
+        return again;
+    };
+    const std::unique_ptr<NetWorkspace> first = startAgain();
+    ASSERT_EQ(first->net().lineCount(), 2);
+    ASSERT_TRUE(first->net().takeBackLine(1, first->table(), first->file()).ok());
+    EXPECT_TRUE(testing::recordOnDisk(home.folders.stationFile(), 1).endsWith("12/01/2026"));
+
+    const std::unique_ptr<NetWorkspace> second = startAgain();
+    ASSERT_EQ(second->net().lineCount(), 1);
+    ASSERT_TRUE(second->net().takeBackLine(1, second->table(), second->file()).ok());
+    EXPECT_TRUE(testing::recordOnDisk(home.folders.stationFile(), 2).endsWith("12/05/2026"));
+}
+
 // A backup restored in the middle of the net puts the stations in other slots: the lines follow
 // their calls, and a station already in is still a duplicate.
 TEST_F(NetWorkspaceTest, AStationFileReplacedMidNetKeepsEveryLineWithItsStation) {

@@ -189,7 +189,6 @@ TEST_F(SharedNetTest, RandomChangesWithTheBrokerGoneAndACrashConvergeEverywhere)
         const int crashAt = 4 + int(random() % 30);
         const int restartAt = crashAt + 1 + int(random() % 5);
         std::shared_ptr<testing::TempHome> crashedHome;
-        std::array<QByteArray, 3> crashDates; // C's station records as it crashed
         const char* calls[] = {"K1ABC", "W2XYZ", "N3QRS"};
         for (int i = 0; i < 40; ++i) {
             if (i == 8 || i == 24) {
@@ -204,8 +203,6 @@ TEST_F(SharedNetTest, RandomChangesWithTheBrokerGoneAndACrashConvergeEverywhere)
                 ASSERT_EQ(broker.start(), QString());
             }
             if (i == crashAt) {
-                for (int n = 1; n <= 3; ++n)
-                    crashDates[n - 1] = positions[2]->record(n);
                 crashedHome = positions[2]->home;
                 relay.cut();
                 positions[2].reset();
@@ -235,12 +232,9 @@ TEST_F(SharedNetTest, RandomChangesWithTheBrokerGoneAndACrashConvergeEverywhere)
             for (unsigned k = random() % 3; k > 0; --k)
                 QCoreApplication::processEvents();
         }
-        // A station C had checked in before its crash has today's date in C's file, and C read it
-        // as the date before the net when it started again: a take-back puts that back. Its date
-        // from before the net went with the crash, so those records are not compared at C.
-        const auto comparable = [&](const Position& p, int n) {
-            return &p != positions[2].get() || !crashDates[n - 1].endsWith("12/12/2026");
-        };
+        // Every station file ends the same, C's included: a station C had given today's date
+        // before its crash gets back its date from before the net (kept in C's journal) when it is
+        // taken back after it.
         const Position& a = *positions[0];
         const bool same = waitUntil([&] {
             for (const auto& p : positions) {
@@ -250,7 +244,7 @@ TEST_F(SharedNetTest, RandomChangesWithTheBrokerGoneAndACrashConvergeEverywhere)
                     return false;
                 // The station dates follow the merged list from the event loop, a moment after it.
                 for (int n = 1; n <= 3; ++n)
-                    if (comparable(*p, n) && p->record(n) != a.record(n))
+                    if (p->record(n) != a.record(n))
                         return false;
             }
             return true;
@@ -263,11 +257,8 @@ TEST_F(SharedNetTest, RandomChangesWithTheBrokerGoneAndACrashConvergeEverywhere)
             EXPECT_EQ(p->shared->client().status().waiting, 0) << name;
             EXPECT_EQ(p->shared->client().log().messages().size(), a.shared->client().log().messages().size())
                 << name;
-            for (int n = 1; n <= 3; ++n) {
-                if (comparable(*p, n)) {
-                    EXPECT_EQ(p->record(n), a.record(n)) << name << " record " << n;
-                }
-            }
+            for (int n = 1; n <= 3; ++n)
+                EXPECT_EQ(p->record(n), a.record(n)) << name << " record " << n;
         }
         ASSERT_TRUE(same);
     }
