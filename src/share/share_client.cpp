@@ -43,11 +43,11 @@ ShareClient::ShareClient(BrokerAccount account, ShareSeat seat, QObject* parent)
     : QObject(parent), m_account(std::move(account)), m_seat(std::move(seat)) {}
 
 ShareClient::~ShareClient() {
-    if (m_outbox)
-        m_outbox->stop();
+    // A goodbye as stop() says it, told to no one: the library's thread ends of itself (cancelled,
+    // it may leave a message it was reading half handled).
+    blockSignals(true);
+    stop();
     stopConnecting();
-    if (m_started)
-        mosquitto_loop_stop(m_handle.get(), true);
 }
 
 QString ShareClient::onlineTopic(const QString& position) const {
