@@ -3,9 +3,9 @@
 #include "guarded_application.h"
 #include "history_command.h"
 #include "main_window.h"
-#include "platform/curl_transfers.h"
 #include "platform/event_log.h"
 #include "platform/lazy_sound_player.h"
+#include "platform/lazy_transfers.h"
 #include "platform/qt_print_setup_dialogs.h"
 #include "platform/qt_printer.h"
 #include "platform/qt_prompts.h"
@@ -106,7 +106,9 @@ int main(int argc, char** argv) {
 
     platform::QtPrompts prompts(nullptr, &keyboard);
     appearance::QtAppearanceDialogs appearanceDialogs(nullptr);
-    platform::CurlTransfers transfers;
+    // A server that is a folder (the sample distribution) is read without the network libraries.
+    platform::LazyTransfers transfers({programFolder + QStringLiteral("/libcorvalen_transfers.so"),
+                                       programFolder + QStringLiteral("/" CORVALEN_TRANSFERS_MODULE_FROM_PROGRAM)});
     platform::QtPrinters printers;
     platform::QtPrintSetupDialogs printSetupDialogs;
     platform::DesktopShell shell;

@@ -1,7 +1,6 @@
 #include "platform/curl_ftp_session.h"
 
 #include "platform/curl_runner.h"
-#include "platform/curl_transfer.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -48,7 +47,7 @@ void setUrl(CURL* easy, const QUrl& url) {
 
 } // namespace
 
-TransferOutcome runFtpSession(CurlTransfer& transfer, const FtpAccount& account, const QString& folder,
+TransferOutcome runFtpSession(TransferWork& transfer, const FtpAccount& account, const QString& folder,
                               const std::vector<FtpPut>& files, const TransferLimits& limits) {
     TransferOutcome outcome;
     const QString where = account.server.toDisplayString(QUrl::RemovePassword);

@@ -22,12 +22,13 @@ long wholeSecondsUp(milliseconds span) {
 
 CurlRunner::CurlRunner(const TransferLimits& limits, CancelSignal& cancel, Progress progress)
     : m_limits(limits), m_cancel(cancel), m_progress(std::move(progress)), m_multi(makeMultiHandle()) {
-    m_cancel.attach(m_multi.get());
+    if (CURLM* multi = m_multi.get())
+        m_cancel.attach([multi] { curl_multi_wakeup(multi); });
 }
 
 CurlRunner::~CurlRunner() {
     // The cleanup below closes kept connections (an FTP session's QUIT) on this worker thread.
-    m_cancel.attach(nullptr);
+    m_cancel.attach({});
 }
 
 CurlRun CurlRunner::fail(QString error) const {

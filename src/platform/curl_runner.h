@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/curl_handles.h"
-#include "platform/transfer.h"
+#include "platform/thread_transfer.h"
 
 #include <chrono>
 #include <functional>

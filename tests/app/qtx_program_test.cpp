@@ -4,6 +4,7 @@
 #include "app/server_location.h"
 #include "platform/curl_transfers.h"
 #include "platform/lazy_sound_player.h"
+#include "platform/lazy_transfers.h"
 #include "support/wait.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +74,17 @@ TEST(QtxProgram, SoundModuleBesideTheProgramMakesAPlayer) {
     QString error;
     EXPECT_NE(platform::LazySoundPlayer::loadModule(
                   {QStringLiteral("/nonexistent/libcorvalen_sound.so"), module}, &error),
+              nullptr)
+        << error.toStdString();
+}
+
+// Likewise the network transfers: without them every download from a web or FTP server fails.
+TEST(QtxProgram, TransfersModuleBesideTheProgramMakesNetworkTransfers) {
+    const QString module =
+        QFileInfo(QStringLiteral(QTX_PROGRAM)).dir().filePath(QStringLiteral("libcorvalen_transfers.so"));
+    QString error;
+    EXPECT_NE(platform::LazyTransfers::loadModule(
+                  {QStringLiteral("/nonexistent/libcorvalen_transfers.so"), module}, &error),
               nullptr)
         << error.toStdString();
 }

@@ -1,8 +1,8 @@
-#include "platform/curl_transfer.h"
+#include "platform/thread_transfer.h"
 
 namespace corvalen::platform {
 
-CurlTransfer::CurlTransfer(Work work) {
+ThreadTransfer::ThreadTransfer(Work work) {
     m_worker = std::thread([this, work = std::move(work)] {
         TransferOutcome outcome = work(*this);
         QMetaObject::invokeMethod(
@@ -10,12 +10,12 @@ CurlTransfer::CurlTransfer(Work work) {
     });
 }
 
-CurlTransfer::~CurlTransfer() {
+ThreadTransfer::~ThreadTransfer() {
     m_cancel.cancel();
     m_worker.join();
 }
 
-void CurlTransfer::reportProgress(qint64 done, qint64 total) {
+void ThreadTransfer::reportProgress(qint64 done, qint64 total) {
     m_done = done;
     m_total = total;
     // Coalesced: one queued report at a time carries the latest figures, so a fast transfer
@@ -31,7 +31,7 @@ void CurlTransfer::reportProgress(qint64 done, qint64 total) {
         Qt::QueuedConnection);
 }
 
-void CurlTransfer::reportStep(const QString& operation) {
+void ThreadTransfer::reportStep(const QString& operation) {
     QMetaObject::invokeMethod(
         this, [this, operation] { emit step(operation); }, Qt::QueuedConnection);
 }
