@@ -107,8 +107,9 @@ int main(int argc, char** argv) {
     platform::QtPrompts prompts(nullptr, &keyboard);
     appearance::QtAppearanceDialogs appearanceDialogs(nullptr);
     // A server that is a folder (the sample distribution) is read without the network libraries.
-    platform::LazyTransfers transfers({programFolder + QStringLiteral("/libcorvalen_transfers.so"),
-                                       programFolder + QStringLiteral("/" CORVALEN_TRANSFERS_MODULE_FROM_PROGRAM)});
+    platform::LazyTransfers transfers(
+        {programFolder + QStringLiteral("/libcorvalen_transfers.so"),
+         programFolder + QStringLiteral("/" CORVALEN_TRANSFERS_MODULE_FROM_PROGRAM)});
     platform::QtPrinters printers;
     platform::QtPrintSetupDialogs printSetupDialogs;
     platform::DesktopShell shell;
