@@ -4,10 +4,10 @@
 #include "history_command.h"
 #include "main_window.h"
 #include "platform/event_log.h"
+#include "platform/lazy_printers.h"
 #include "platform/lazy_sound_player.h"
 #include "platform/lazy_transfers.h"
-#include "platform/qt_print_setup_dialogs.h"
-#include "platform/qt_printer.h"
+#include "platform/print_system.h"
 #include "platform/qt_prompts.h"
 #include "platform/x11_keyboard_locks.h"
 #include "program_values.h"
@@ -110,8 +110,15 @@ int main(int argc, char** argv) {
     platform::LazyTransfers transfers(
         {programFolder + QStringLiteral("/libcorvalen_transfers.so"),
          programFolder + QStringLiteral("/" CORVALEN_TRANSFERS_MODULE_FROM_PROGRAM)});
-    platform::QtPrinters printers;
-    platform::QtPrintSetupDialogs printSetupDialogs;
+    // The print system is loaded when there is one to count printers on, or something to print.
+    platform::PrintModule printModule(
+        {programFolder + QStringLiteral("/libcorvalen_print.so"),
+         programFolder + QStringLiteral("/" CORVALEN_PRINT_MODULE_FROM_PROGRAM)});
+    const platform::PrintSystemPlaces printSystem = platform::PrintSystemPlaces::ofThisComputer(
+        QProcessEnvironment::systemEnvironment(), QDir::homePath());
+    platform::LazyPrinters printers(printModule,
+                                    [printSystem] { return platform::printSystemReachable(printSystem); });
+    platform::LazyPrintSetupDialogs printSetupDialogs(printModule);
     platform::DesktopShell shell;
     if (!foldersMade) {
         // Without them the station database and the pictures have no place; the operator can
