@@ -1,10 +1,10 @@
 #include "share_client.h"
 
+#include "mosquitto_library.h"
 #include "platform/event_log.h"
 #include "share_problem.h"
 
 #include <cstring>
-#include <mosquitto.h>
 #include <mutex>
 #include <QFile>
 #include <QFileInfo>
@@ -20,13 +20,7 @@ const char* const kCaFolder = "/etc/ssl/certs";
 
 QString mosquittoError(int code) {
     return code == MOSQ_ERR_ERRNO ? QString::fromLocal8Bit(std::strerror(errno))
-                                  : QString::fromUtf8(mosquitto_strerror(code));
-}
-
-// The client library wants one set-up per process, before its first handle.
-void initLibrary() {
-    static std::once_flag once;
-    std::call_once(once, [] { mosquitto_lib_init(); });
+                                  : QString::fromUtf8(mosquittoApi().mosquitto_strerror(code));
 }
 
 ShareClient* clientOf(void* data) {
@@ -36,7 +30,7 @@ ShareClient* clientOf(void* data) {
 } // namespace
 
 void ShareClient::Deleter::operator()(mosquitto* handle) const {
-    mosquitto_destroy(handle);
+    mosquittoApi().mosquitto_destroy(handle);
 }
 
 ShareClient::ShareClient(BrokerAccount account, ShareSeat seat, QObject* parent)
@@ -60,38 +54,41 @@ platform::Result ShareClient::start() {
     if (!isValidName(m_seat.net) || !isValidName(m_seat.position) || !m_seat.date.isValid())
         return platform::Result::failure(
             QStringLiteral("net and position names are 1 to 40 letters, digits, '.', '_' or '-'"));
-    initLibrary();
+    QString unloaded;
+    if (!loadMosquittoForClient(&unloaded))
+        return platform::Result::failure(QStringLiteral("the MQTT library cannot be loaded (") + unloaded +
+                                         QLatin1Char(')'));
     const QByteArray clientId = QStringLiteral("corvalen-%1-%2").arg(m_seat.net, m_seat.position).toUtf8();
-    m_handle.reset(mosquitto_new(clientId.constData(), true, this));
+    m_handle.reset(mosquittoApi().mosquitto_new(clientId.constData(), true, this));
     if (!m_handle)
         return platform::Result::failure(QStringLiteral("cannot make an MQTT client"));
     mosquitto* h = m_handle.get();
 
-    mosquitto_connect_callback_set(h, [](mosquitto*, void* data, int code) {
+    mosquittoApi().mosquitto_connect_callback_set(h, [](mosquitto*, void* data, int code) {
         ShareClient* c = clientOf(data);
         QMetaObject::invokeMethod(
             c, [c, code] { c->onConnected(code); }, Qt::QueuedConnection);
     });
-    mosquitto_disconnect_callback_set(h, [](mosquitto*, void* data, int code) {
+    mosquittoApi().mosquitto_disconnect_callback_set(h, [](mosquitto*, void* data, int code) {
         ShareClient* c = clientOf(data);
         const QString errnoText = QString::fromLocal8Bit(std::strerror(errno)); // this thread's
         QMetaObject::invokeMethod(
             c, [c, code, errnoText] { c->onDisconnected(code, errnoText); }, Qt::QueuedConnection);
     });
-    mosquitto_log_callback_set(h, [](mosquitto*, void* data, int level, const char* text) {
+    mosquittoApi().mosquitto_log_callback_set(h, [](mosquitto*, void* data, int level, const char* text) {
         if (level != MOSQ_LOG_ERR)
             return;
         ShareClient* c = clientOf(data);
         QMetaObject::invokeMethod(
             c, [c, line = QString::fromUtf8(text)] { c->onLibraryError(line); }, Qt::QueuedConnection);
     });
-    mosquitto_publish_callback_set(h, [](mosquitto*, void* data, int mid) {
+    mosquittoApi().mosquitto_publish_callback_set(h, [](mosquitto*, void* data, int mid) {
         ShareClient* c = clientOf(data);
         if (const std::optional<qint64> seq = c->m_outbox->acknowledged(mid))
             QMetaObject::invokeMethod(
                 c, [c, seq = *seq] { c->onAcknowledged(seq); }, Qt::QueuedConnection);
     });
-    mosquitto_message_callback_set(h, [](mosquitto*, void* data, const mosquitto_message* m) {
+    mosquittoApi().mosquitto_message_callback_set(h, [](mosquitto*, void* data, const mosquitto_message* m) {
         ShareClient* c = clientOf(data);
         const QString topic = QString::fromUtf8(m->topic);
         // An oversize payload is not even copied: the size is all the drop needs.
@@ -103,22 +100,23 @@ platform::Result ShareClient::start() {
             Qt::QueuedConnection);
     });
 
-    mosquitto_reconnect_delay_set(h, kFirstRetrySeconds, kLongestRetrySeconds, true);
+    mosquittoApi().mosquitto_reconnect_delay_set(h, kFirstRetrySeconds, kLongestRetrySeconds, true);
     const QByteArray offline = "0";
     const QByteArray will = onlineTopic(m_seat.position).toUtf8();
-    mosquitto_will_set(h, will.constData(), int(offline.size()), offline.constData(), 1, true);
+    mosquittoApi().mosquitto_will_set(h, will.constData(), int(offline.size()), offline.constData(), 1, true);
     if (!m_account.user.isEmpty()) {
         const QByteArray user = m_account.user.toUtf8();
         const QByteArray password = m_account.password.toUtf8();
-        mosquitto_username_pw_set(h, user.constData(),
-                                  m_account.password.isEmpty() ? nullptr : password.constData());
+        mosquittoApi().mosquitto_username_pw_set(
+            h, user.constData(), m_account.password.isEmpty() ? nullptr : password.constData());
     }
     if (m_account.tls) {
         if (!m_account.caFile.isEmpty() && !QFileInfo(m_account.caFile).isReadable())
             return platform::Result::failure(QStringLiteral("cannot read the CA file ") + m_account.caFile);
         const QByteArray caFile = m_account.caFile.toLocal8Bit();
-        const int rc = mosquitto_tls_set(h, caFile.isEmpty() ? nullptr : caFile.constData(),
-                                         caFile.isEmpty() ? kCaFolder : nullptr, nullptr, nullptr, nullptr);
+        const int rc = mosquittoApi().mosquitto_tls_set(h, caFile.isEmpty() ? nullptr : caFile.constData(),
+                                                        caFile.isEmpty() ? kCaFolder : nullptr, nullptr,
+                                                        nullptr, nullptr);
         if (rc != MOSQ_ERR_SUCCESS)
             return platform::Result::failure(QStringLiteral("TLS: ") + mosquittoError(rc));
     }
@@ -144,17 +142,19 @@ void ShareClient::startConnecting(bool afterRefusal) {
     m_connector = std::thread([this, afterRefusal, host = m_account.host.toUtf8(), port = m_account.port] {
         std::chrono::seconds delay(kFirstRetrySeconds);
         if (afterRefusal) {
-            mosquitto_disconnect(m_handle.get());
-            mosquitto_loop_stop(m_handle.get(), false);
+            mosquittoApi().mosquitto_disconnect(m_handle.get());
+            mosquittoApi().mosquitto_loop_stop(m_handle.get(), false);
         }
         std::unique_lock lock(m_connectorMutex);
         if (afterRefusal && m_connectorWake.wait_for(lock, std::chrono::seconds(kLongestRetrySeconds),
                                                      [this] { return m_stopConnecting; }))
             return;
         while (!m_stopConnecting) {
-            const int rc = mosquitto_connect_async(m_handle.get(), host.constData(), port, kKeepAliveSeconds);
+            const int rc = mosquittoApi().mosquitto_connect_async(m_handle.get(), host.constData(), port,
+                                                                  kKeepAliveSeconds);
             if (rc == MOSQ_ERR_SUCCESS) {
-                if (const int loop = mosquitto_loop_start(m_handle.get()); loop != MOSQ_ERR_SUCCESS)
+                if (const int loop = mosquittoApi().mosquitto_loop_start(m_handle.get());
+                    loop != MOSQ_ERR_SUCCESS)
                     reportProblem(QStringLiteral("cannot start the MQTT client: ") + mosquittoError(loop));
                 return;
             }
@@ -212,11 +212,11 @@ void ShareClient::stop() {
     m_outbox->stop(); // what was made here is kept, and sent while there is a connection
     if (m_connected) {
         const QByteArray topic = onlineTopic(m_seat.position).toUtf8();
-        mosquitto_publish(m_handle.get(), nullptr, topic.constData(), 1, "0", 1, true);
+        mosquittoApi().mosquitto_publish(m_handle.get(), nullptr, topic.constData(), 1, "0", 1, true);
     }
     stopConnecting();
-    mosquitto_disconnect(m_handle.get());
-    mosquitto_loop_stop(m_handle.get(), false);
+    mosquittoApi().mosquitto_disconnect(m_handle.get());
+    mosquittoApi().mosquitto_loop_stop(m_handle.get(), false);
     m_started = false;
     m_connected = false;
     m_online.clear();
@@ -299,11 +299,11 @@ void ShareClient::onConnected(int code) {
     // This position's changes of every day: those of earlier days are cleared from the broker
     // as they arrive (clearOldDay), so a net's retained changes do not pile up there.
     const QByteArray ownDays = QStringLiteral("corvalen/%1/%2/+/+").arg(m_seat.net, m_seat.position).toUtf8();
-    mosquitto_subscribe(h, nullptr, changes.constData(), 1);
-    mosquitto_subscribe(h, nullptr, online.constData(), 1);
-    mosquitto_subscribe(h, nullptr, ownDays.constData(), 1);
+    mosquittoApi().mosquitto_subscribe(h, nullptr, changes.constData(), 1);
+    mosquittoApi().mosquitto_subscribe(h, nullptr, online.constData(), 1);
+    mosquittoApi().mosquitto_subscribe(h, nullptr, ownDays.constData(), 1);
     const QByteArray mine = onlineTopic(m_seat.position).toUtf8();
-    mosquitto_publish(h, nullptr, mine.constData(), 1, "1", 1, true);
+    mosquittoApi().mosquitto_publish(h, nullptr, mine.constData(), 1, "1", 1, true);
     m_outbox->forgetInFlight();
     for (const auto& [seq, own] : m_own)
         m_outbox->post(own.topic, own.bytes, seq, false, true);
@@ -402,7 +402,7 @@ bool ShareClient::clearOldDay(const QString& topic, const QByteArray& payload) {
         ++m_oldChangesCleared; // the broker has let it go
     } else if (m_connected) {
         const QByteArray old = topic.toUtf8();
-        mosquitto_publish(m_handle.get(), nullptr, old.constData(), 0, nullptr, 1, true);
+        mosquittoApi().mosquitto_publish(m_handle.get(), nullptr, old.constData(), 0, nullptr, 1, true);
     }
     return true;
 }

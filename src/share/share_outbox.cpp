@@ -1,8 +1,7 @@
 #include "share_outbox.h"
 
+#include "mosquitto_library.h"
 #include "platform/event_log.h"
-
-#include <mosquitto.h>
 
 namespace corvalen::share {
 
@@ -98,8 +97,8 @@ void ShareOutbox::keep(const std::deque<Item>& items) {
 void ShareOutbox::send(const Item& item) {
     std::lock_guard lock(m_flightMutex);
     int mid = 0;
-    const int rc = mosquitto_publish(m_handle, &mid, item.topic.constData(), int(item.bytes.size()),
-                                     item.bytes.constData(), 1, true);
+    const int rc = mosquittoApi().mosquitto_publish(m_handle, &mid, item.topic.constData(),
+                                                    int(item.bytes.size()), item.bytes.constData(), 1, true);
     if (rc == MOSQ_ERR_SUCCESS)
         m_inFlight[mid] = item.seq;
     // Otherwise the connection just went: the change stays waiting and goes on the next connect.

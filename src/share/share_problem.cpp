@@ -1,6 +1,6 @@
 #include "share_problem.h"
 
-#include <mosquitto.h>
+#include "mosquitto_library.h"
 
 namespace corvalen::share {
 
@@ -20,7 +20,7 @@ QString refusalProblem(int returnCode, bool withUser) {
                         : QStringLiteral("the broker wants a user name and password");
     default:
         return QStringLiteral("the broker refused the connection: ") +
-               QString::fromUtf8(mosquitto_connack_string(returnCode));
+               QString::fromUtf8(mosquittoApi().mosquitto_connack_string(returnCode));
     }
 }
 
@@ -36,7 +36,7 @@ QString connectionProblem(int code, const QString& libraryError, const QString& 
         return QStringLiteral("lost the broker: ") + errnoText;
     if (code == MOSQ_ERR_KEEPALIVE)
         return QStringLiteral("the broker stopped answering");
-    return QStringLiteral("lost the broker: ") + QString::fromUtf8(mosquitto_strerror(code));
+    return QStringLiteral("lost the broker: ") + QString::fromUtf8(mosquittoApi().mosquitto_strerror(code));
 }
 
 } // namespace corvalen::share

@@ -102,7 +102,7 @@ TEST_F(DebianPackage, InstallsWhereTheDesktopLooksAndNamesItsLibraries) {
     const ToolRun depends =
         run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), deb, QStringLiteral("Depends")});
     for (const char* library :
-         {"libqt6widgets6", "libqt6multimedia6", "zlib1g", "libcurl4", "qt6-qpa-plugins"})
+         {"libqt6widgets6", "libqt6multimedia6", "zlib1g", "libcurl4", "qt6-qpa-plugins", "libmosquitto1"})
         EXPECT_TRUE(depends.output.contains(QLatin1String(library)))
             << library << " in " << depends.output.toStdString();
 

@@ -1,4 +1,5 @@
 // Positions sharing one net through a real Mosquitto broker on loopback.
+#include "share/mosquitto_library.h"
 #include "share/share_client.h"
 #include "share_samples.h"
 #include "support/mosquitto_broker.h"
@@ -265,6 +266,18 @@ TEST_F(ShareBrokerTest, APositionClearsItsOwnChangesOfEarlierDaysFromTheBroker) 
     share::ShareClient& late = position(QStringLiteral("C"), 0, yesterday);
     ASSERT_TRUE(waitUntil([&] { return late.log().contains(QStringLiteral("B"), 1); }));
     EXPECT_EQ(late.log().messages().size(), 1u);
+}
+
+// The MQTT library is loaded when a position joins; where it cannot be, the reason is given.
+TEST(MqttLibrary, IsLoadedFromTheFirstFileThatHasItOrSaysWhyNot) {
+    QString error;
+    EXPECT_EQ(share::loadMosquitto({QStringLiteral("/nonexistent/libmosquitto.so.1")}, &error), nullptr);
+    EXPECT_TRUE(error.contains(QStringLiteral("/nonexistent/libmosquitto.so.1"))) << error.toStdString();
+    const share::MosquittoLibrary* library = share::loadMosquitto(
+        {QStringLiteral("/nonexistent/libmosquitto.so.1"), QString::fromLatin1(share::kMosquittoLibrary)},
+        &error);
+    ASSERT_NE(library, nullptr) << error.toStdString();
+    EXPECT_STREQ(library->mosquitto_strerror(MOSQ_ERR_NOMEM), "Out of memory.");
 }
 
 } // namespace
