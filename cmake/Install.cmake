@@ -26,8 +26,8 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Corvalen Net <net@corvalen.invalid>")
 set(CPACK_DEBIAN_PACKAGE_SECTION hamradio)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# The libraries the programs link (Qt, zlib, curl) from dpkg-shlibdeps; the Qt platform plugin is
-# loaded at run time, so it is named here.
+# The libraries the programs and modules link (Qt, zlib, curl) from dpkg-shlibdeps; the Qt platform
+# plugin and the history's SQLite driver are loaded at run time, so they are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6sql6-sqlite")
 include(CPack)
