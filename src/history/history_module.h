@@ -41,8 +41,10 @@ struct ImportCallbacks {
 // Reports > History as the program opens it.
 struct HistoryWindowRequest {
     QDate today;
-    platform::Prompts* prompts = nullptr; // the exports' file dialogs and messages
-    std::function<AdifNet()> adif;        // the ADIF header's values at the time of each export
+    // The exports' file dialogs and messages: the program's own, called through their interface
+    // with the plain request values of prompts.h.
+    platform::Prompts* prompts = nullptr;
+    std::function<AdifNet()> adif; // the ADIF header's values at the time of each export
     QWidget* parent = nullptr;
 };
 
