@@ -2,7 +2,7 @@
 
 #include "appearance/ui/appearance_appliers.h"
 #include "error_routine.h"
-#include "history/history_database.h"
+#include "history/history_module_loader.h"
 #include "orderly_end.h"
 #include "panels/main_panels.h"
 #include "platform/event_log.h"
@@ -24,6 +24,7 @@
 #include <array>
 #include <functional>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -34,7 +35,9 @@ namespace corvalen::app {
 using platform::kCrLf;
 
 MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
-    : QMainWindow(parent), m_s(std::move(services)) {
+    : QMainWindow(parent), m_s(std::move(services)),
+      m_historyModule(std::make_unique<history::HistoryModuleLoader>(
+          history::HistoryModuleLoader::filesFor(QCoreApplication::applicationDirPath()))) {
     setObjectName(QStringLiteral("frmMain"));
     m_ws = new NetWorkspace({m_s.folders, m_s.settings, m_s.clock, m_s.prompts}, this);
     buildPanels();
@@ -52,7 +55,10 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
          std::max(0, (m_s.screenPx.height() - height()) / 2));
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // The History window reads the history, so it goes first.
+    delete m_historyWindow;
+}
 
 void MainWindow::buildControllers() {
     m_lines = new session::CheckInListModel(m_ws->net(), this);

@@ -51,12 +51,10 @@ namespace corvalen::preamble {
 class InfoPanel;
 }
 namespace corvalen::history {
-class HistoryDatabase;
-class SessionImportTask;
+class History;
+class HistoryModuleLoader;
+class ImportRun;
 } // namespace corvalen::history
-namespace corvalen::history::ui {
-class HistoryWindow;
-}
 namespace corvalen::reminders {
 class BirthdayTune;
 class IdentificationReminder;
@@ -124,6 +122,9 @@ public:
     NetWorkspace& workspace() { return *m_ws; }
     const session::RunningNet& net() const { return m_ws->net(); }
     QAction* optionAction(Option option) const;
+    // Where the history module is looked for, before its first use; beside the program and where
+    // an installation puts it unless set.
+    void setHistoryModuleFiles(const QStringList& files);
     session::CheckInController& checkIn() { return *m_checkIn; }
     // The roster window while it is open; null otherwise.
     roster::RosterWindow* rosterWindow() const { return m_roster; }
@@ -166,7 +167,7 @@ private:
     void openSession();
     void endTheNet();
     void keepNetInHistory();
-    history::HistoryDatabase* openHistory();
+    history::History* openHistory();
     void importSessions();
     void openHistoryWindow();
     session::SessionPrintout sessionPrintout() const;
@@ -214,9 +215,11 @@ private:
     reminders::BirthdayTune* m_birthdayTune = nullptr;
     reminders::IdentificationReminder* m_identification = nullptr;
     std::unique_ptr<appearance::AppearanceAppliers> m_appearance;
-    std::unique_ptr<history::HistoryDatabase> m_history;  // opened at the first net it keeps
-    history::SessionImportTask* m_import = nullptr;       // File > Import Sessions while it runs
-    QPointer<history::ui::HistoryWindow> m_historyWindow; // Reports > History while it is open
+    // The history's code, loaded at its first use.
+    std::unique_ptr<history::HistoryModuleLoader> m_historyModule;
+    std::unique_ptr<history::History> m_history;  // opened at the first net it keeps
+    std::unique_ptr<history::ImportRun> m_import; // File > Import Sessions while it runs
+    QPointer<QWidget> m_historyWindow;            // Reports > History while it is open
     ShareOverride m_shareRun;
     SharedNet* m_shared = nullptr; // a child of the window while the net is shared
 

@@ -1,8 +1,6 @@
 // The net's history: the net is kept at its end and whenever its session is saved, never on a
 // check-in, so the history costs a check-in nothing; File > Import Sessions brings in past nets.
-#include "history/history_database.h"
-#include "history/session_import.h"
-#include "history/ui/history_window.h"
+#include "history/history_module_loader.h"
 #include "main_window.h"
 #include "platform/event_log.h"
 #include "platform/short_date.h"
@@ -13,14 +11,22 @@
 
 namespace corvalen::app {
 
-history::HistoryDatabase* MainWindow::openHistory() {
+void MainWindow::setHistoryModuleFiles(const QStringList& files) {
+    m_historyModule = std::make_unique<history::HistoryModuleLoader>(files);
+}
+
+history::History* MainWindow::openHistory() {
     if (m_history)
         return m_history.get();
     if (m_s.folders.dataFolder.isEmpty()) {
         qCWarning(lcSession) << "no data folder for the history";
         return nullptr;
     }
-    auto opened = history::HistoryDatabase::open(history::historyDatabasePath(m_s.folders.dataFolder));
+    // The loader logs why the module is missing, once.
+    const platform::Expected<history::HistoryModule*> module = m_historyModule->module();
+    if (!module)
+        return nullptr;
+    auto opened = (*module)->open(history::historyDatabasePath(m_s.folders.dataFolder));
     if (!opened) {
         qCWarning(lcSession).noquote() << "history not opened:" << opened.error();
         return nullptr;
@@ -39,7 +45,7 @@ void MainWindow::keepNetInHistory() {
     const QDate today = m_s.clock.today();
     const QDate undated =
         platform::parseShortDate(m_ws->sessionCommands().sessionDate(), today).value_or(today);
-    const auto kept = m_history->record(history::netOfRunningNet(net, undated));
+    const platform::Result kept = m_history->keepNet(history::netOfRunningNet(net, undated));
     if (!kept)
         qCWarning(lcSession).noquote() << "net not kept in the history:" << kept.error(); // as above
 }
@@ -56,11 +62,11 @@ void MainWindow::importSessions() {
         {QStringLiteral("Import Sessions"), m_s.folders.sessionsFolder, QString(), QString()});
     if (folder.isEmpty())
         return; // cancelled: nothing imported, nothing to say
-    m_import = new history::SessionImportTask(*m_history, folder, std::chrono::minutes(30), this);
-    connect(m_import, &history::SessionImportTask::progress, this, [this](int done, int total) {
+    history::ImportCallbacks callbacks;
+    callbacks.progress = [this](int done, int total) {
         m_status->say(platform::kCrLf + QStringLiteral("IMPORTING SESSIONS: %1 OF %2").arg(done).arg(total));
-    });
-    connect(m_import, &history::SessionImportTask::finished, this, [this](const history::ImportResult& r) {
+    };
+    callbacks.finished = [this](const history::ImportResult& r) {
         for (const history::ImportResult::Skipped& skipped : r.damaged)
             qCWarning(lcSession).noquote()
                 << "session file" << skipped.file << "not imported:" << skipped.reason;
@@ -74,10 +80,9 @@ void MainWindow::importSessions() {
         if (!r.failure.isEmpty())
             text = r.failure;
         m_status->say(platform::kCrLf + text);
-        m_import->deleteLater();
-        m_import = nullptr;
-    });
-    m_import->start();
+        m_import.reset(); // the run allows it from here
+    };
+    m_import = m_history->importSessions(folder, std::chrono::minutes(30), std::move(callbacks));
 }
 
 void MainWindow::openHistoryWindow() {
@@ -99,9 +104,7 @@ void MainWindow::openHistoryWindow() {
                                 m_s.clock.now().toUTC(),
                                 QLatin1String(kProgramVersion)};
     };
-    m_historyWindow =
-        new history::ui::HistoryWindow(*m_history, history::historyDatabasePath(m_s.folders.dataFolder),
-                                       m_s.clock.today(), m_s.prompts, adif, this);
+    m_historyWindow = m_history->makeWindow({m_s.clock.today(), &m_s.prompts, adif, this});
     m_historyWindow->setAttribute(Qt::WA_DeleteOnClose);
     m_historyWindow->show();
 }

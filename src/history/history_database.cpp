@@ -34,20 +34,20 @@ QDateTime utcOf(const QVariant& text) {
     return at.isValid() ? at.toUTC() : QDateTime();
 }
 
-QString nextConnectionName() {
+// Qt keeps connections by name for the whole process, and a process may hold two copies of this
+// code (the program's history module and a test's own), each with its own serial: the address of
+// the object that owns the connection keeps names apart between the copies.
+QString connectionNameFor(const void* owner) {
     static std::atomic<int> serial{0};
-    return QStringLiteral("qtx-history-%1").arg(++serial);
+    return QStringLiteral("qtx-history-%1-%2").arg(reinterpret_cast<quintptr>(owner), 0, 16).arg(++serial);
 }
 
 } // namespace
 
-QString historyDatabasePath(const QString& dataFolder) {
-    return dataFolder + QStringLiteral("history.sqlite");
-}
-
 platform::Expected<std::unique_ptr<HistoryDatabase>> HistoryDatabase::open(const QString& path) {
     using Opened = platform::Expected<std::unique_ptr<HistoryDatabase>>;
-    std::unique_ptr<HistoryDatabase> history(new HistoryDatabase(nextConnectionName()));
+    std::unique_ptr<HistoryDatabase> history(new HistoryDatabase(QString()));
+    history->m_connection = connectionNameFor(history.get());
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), history->m_connection);
     db.setDatabaseName(path);
     // Another process (a second Qtx, an import from the command line) may hold the write lock for

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "history_values.h"
 #include "net_record.h"
 #include "platform/expected.h"
 #include "platform/result.h"
@@ -12,9 +13,6 @@
 #include <vector>
 
 namespace corvalen::history {
-
-// "history.sqlite" in the data folder: every net the program recorded or imported.
-QString historyDatabasePath(const QString& dataFolder);
 
 // What recording a net did.
 enum class Recorded {

@@ -1,22 +1,13 @@
 #pragma once
 
 #include "history_database.h"
+#include "history_values.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <vector>
 
 namespace corvalen::history {
-
-// What an ADIF log says about the net beyond its check-ins; empty values are left out.
-struct AdifNet {
-    QString netName;   // each record's COMMENT
-    QString frequency; // MHz, as the operator wrote it
-    QString band;
-    QString mode;
-    QDateTime created; // the header's CREATED_TIMESTAMP (UTC)
-    QString programVersion;
-};
 
 // One row per check-in with a header row: RFC 4180 (fields holding a comma, a quote or a line end
 // quoted, quotes doubled, CR LF after every row), UTF-8. The net's date is its local date, the
@@ -27,8 +18,6 @@ QByteArray encodeCsv(const std::vector<NetRecord>& nets);
 // UTC date and time; a check-in without a time has the net's date and no TIME_ON. An .adi file
 // is ASCII: accented letters lose their accents and other characters become "?".
 QByteArray encodeAdif(const std::vector<NetRecord>& nets, const AdifNet& about);
-
-enum class ExportFormat { Csv, Adif };
 
 // Writes the nets of [from, to] to `path` in one go (the old file stays whole until the new one
 // is complete); the number of check-ins written, or why nothing was written.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "history_database.h"
+#include "history_values.h"
 
 #include <chrono>
 #include <QElapsedTimer>
@@ -8,23 +9,6 @@
 #include <QStringList>
 
 namespace corvalen::history {
-
-// What an import of session files did.
-struct ImportResult {
-    struct Skipped {
-        QString file; // the file's name
-        QString reason;
-    };
-    int files = 0;        // session files found
-    int added = 0;        // nets new to the history
-    int alreadyThere = 0; // nets the history held already (left as they were)
-    int empty = 0;        // files of a session without check-ins: no net to keep
-    QList<Skipped> damaged;
-    QString failure; // why the import stopped before its end (database, cancel, deadline); "" when it did not
-
-    // Every file was read and every net is in the history.
-    bool complete() const { return failure.isEmpty() && damaged.isEmpty(); }
-};
 
 // Reads every session file ("*.txt") of a folder into the history, a few files per turn of the
 // event loop so the window keeps painting. Each net is its own transaction: a cancel, a deadline

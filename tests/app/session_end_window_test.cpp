@@ -1,5 +1,4 @@
 #include "history/history_database.h"
-#include "history/ui/history_window.h"
 #include "report/ui/report_window.h"
 #include "session_window_fixture.h"
 #include "settings/catalogue.h"
@@ -7,6 +6,7 @@
 #include "support/wait.h"
 
 #include <gmock/gmock.h>
+#include <QTableView>
 #include <stdexcept>
 
 using ::testing::ElementsAre;
@@ -147,19 +147,47 @@ TEST_F(SessionWindowTest, ReportsHistoryOpensOneWindowBesideTheMainWindowOnTheKe
     ASSERT_TRUE(testing::waitUntil([&] { return status().contains(QLatin1String("2 NETS ADDED")); }));
 
     menu("mnuReportsHistory");
-    auto* shown = window->findChild<history::ui::HistoryWindow*>();
-    ASSERT_NE(shown, nullptr);
+    // The window is the history module's own class: it is found by its name and read as it shows.
+    const auto historyWindows = [this] {
+        return window->findChildren<QWidget*>(QStringLiteral("frmHistory"));
+    };
+    ASSERT_EQ(historyWindows().size(), 1);
+    QWidget* shown = historyWindows().front();
     EXPECT_TRUE(shown->isVisible());
     EXPECT_FALSE(shown->isModal());
-    ASSERT_TRUE(testing::waitUntil([shown] { return !shown->loading(); }));
-    ASSERT_NE(shown->report(), nullptr);
-    EXPECT_EQ(shown->report()->nets.size(), 2u);
-    ASSERT_EQ(shown->report()->stations.size(), 2u);
-    EXPECT_EQ(shown->report()->stations.front().call, QStringLiteral("K1ABC"));
-    EXPECT_DOUBLE_EQ(shown->report()->stations.front().percent, 100.0);
+    auto* table = shown->findChild<QTableView*>(QStringLiteral("grdStations"));
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(testing::waitUntil([table] { return table->model()->rowCount() == 2; }));
+    const auto topRow = [table](int column) { return table->model()->index(0, column).data().toString(); };
+    EXPECT_EQ(topRow(0), QStringLiteral("K1ABC"));
+    EXPECT_EQ(topRow(2), QStringLiteral("2")) << "nets";
+    EXPECT_EQ(topRow(5), QStringLiteral("100.0")) << "per cent of the nets";
 
     menu("mnuReportsHistory");
-    EXPECT_EQ(window->findChildren<history::ui::HistoryWindow*>().size(), 1) << "the open one is raised";
+    EXPECT_EQ(historyWindows().size(), 1) << "the open one is raised";
+}
+
+// Without the history module the net runs as ever: its session is saved, and the history's uses
+// say it cannot be opened and write nothing.
+TEST_F(SessionWindowTest, WithoutTheHistoryModuleTheNetIsSavedAndTheHistorySaysItCannotBeOpened) {
+    testing::writeStationFile(home.folders.stationFile(),
+                              {testing::member("K1ABC", "BOB", "", "ROCKPORT ME")});
+    restartShown();
+    window->setHistoryModuleFiles({home.dir.path() + QStringLiteral("/nowhere/libcorvalen_history.so")});
+    enter(QStringLiteral("K1ABC"));
+    prompts.files = {todaysFile()};
+    menu("mnuFileSave");
+    EXPECT_TRUE(QFile::exists(todaysFile()));
+    EXPECT_FALSE(QFile::exists(history::historyDatabasePath(home.folders.dataFolder)));
+
+    const std::size_t dialogs = prompts.fileDialogs.size();
+    for (const char* use : {"mnuReportsHistory", "mnuFileImportSessions"}) {
+        menu(use);
+        EXPECT_TRUE(status().contains(QStringLiteral("THE HISTORY CANNOT BE OPENED (SEE THE LOG)")))
+            << use << ": " << status().toStdString();
+    }
+    EXPECT_EQ(window->findChild<QWidget*>(QStringLiteral("frmHistory")), nullptr);
+    EXPECT_EQ(prompts.fileDialogs.size(), dialogs) << "no folder asked for an import that cannot be kept";
 }
 
 TEST_F(SessionWindowTest, TheEndOfTheNetTidiesUpWithoutFollowingALinkOutOfTheScratchFolder) {

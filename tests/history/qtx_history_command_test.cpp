@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <gtest/gtest.h>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 
@@ -20,10 +21,11 @@ struct QtxRun {
     QString err;
 };
 
-QtxRun runQtx(const testing::TempHome& home, const QStringList& arguments) {
+QtxRun runQtx(const testing::TempHome& home, const QStringList& arguments,
+              const QString& program = QStringLiteral(QTX_PROGRAM)) {
     QProcess qtx;
     qtx.setProcessEnvironment(home.env);
-    qtx.start(QStringLiteral(QTX_PROGRAM), arguments);
+    qtx.start(program, arguments);
     EXPECT_TRUE(qtx.waitForFinished(120'000));
     return {qtx.exitStatus() == QProcess::NormalExit ? qtx.exitCode() : -1,
             QString::fromLocal8Bit(qtx.readAllStandardOutput()),
@@ -53,6 +55,36 @@ TEST(QtxHistoryCommand, ADamagedFileIsNamedOnStderrAndGivesStatus2AfterTheRestIs
     }
     QFile::remove(folder + QStringLiteral("/240510.txt"));
     EXPECT_EQ(runQtx(home, {QStringLiteral("--import-sessions"), folder}).status, 0);
+}
+
+// A program whose history module is missing (a copy of it alone in a folder) says so and fails,
+// for the import and the export alike, and leaves no database behind.
+TEST(QtxHistoryCommand, WithoutTheHistoryModuleEachCommandSaysSoAndGivesStatus1) {
+    testing::TempHome home;
+    const QString alone = home.dir.filePath(QStringLiteral("bin"));
+    ASSERT_TRUE(QDir().mkpath(alone));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QTX_PROGRAM), alone + QStringLiteral("/Qtx")));
+    const QString folder = home.dir.filePath(QStringLiteral("old sessions"));
+    testing::writeSessionFolder(folder, QDate(2024, 5, 1), 2, 3);
+
+    const QStringList commands[] = {{QStringLiteral("--import-sessions"), folder},
+                                    {QStringLiteral("--export"), QStringLiteral("csv"),
+                                     QStringLiteral("--from"), QStringLiteral("2024-05-01"),
+                                     QStringLiteral("--to"), QStringLiteral("2024-05-31"),
+                                     home.dir.filePath(QStringLiteral("nets.csv"))}};
+    for (const QStringList& arguments : commands) {
+        const QtxRun run = runQtx(home, arguments, alone + QStringLiteral("/Qtx"));
+        EXPECT_EQ(run.status, 1) << arguments.first().toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("The history module cannot be loaded")))
+            << run.err.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(historyDatabasePath(home.folders.dataFolder)));
+    EXPECT_FALSE(QFile::exists(home.dir.filePath(QStringLiteral("nets.csv"))));
+    // The same commands through the module beside the program.
+    for (const QStringList& arguments : commands)
+        EXPECT_EQ(runQtx(home, arguments).status, 0) << arguments.first().toStdString();
+    EXPECT_EQ(netsIn(home), 2);
+    EXPECT_TRUE(QFile::exists(home.dir.filePath(QStringLiteral("nets.csv"))));
 }
 
 TEST(QtxHistoryCommand, AnImportKilledMidWayLeavesASoundDatabaseThatASecondImportCompletes) {

@@ -101,8 +101,8 @@ protected:
 TEST_F(DebianPackage, InstallsWhereTheDesktopLooksAndNamesItsLibraries) {
     const ToolRun depends =
         run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), deb, QStringLiteral("Depends")});
-    for (const char* library :
-         {"libqt6widgets6", "libqt6multimedia6", "zlib1g", "libcurl4", "qt6-qpa-plugins", "libmosquitto1"})
+    for (const char* library : {"libqt6widgets6", "libqt6multimedia6", "libqt6sql6", "libqt6charts6",
+                                "zlib1g", "libcurl4", "qt6-qpa-plugins", "libmosquitto1"})
         EXPECT_TRUE(depends.output.contains(QLatin1String(library)))
             << library << " in " << depends.output.toStdString();
 
@@ -120,6 +120,27 @@ TEST_F(DebianPackage, InstallsWhereTheDesktopLooksAndNamesItsLibraries) {
     const QByteArray entry = desktop.readAll();
     EXPECT_TRUE(entry.contains("\nExec=Qtx\n") && entry.contains("\nIcon=corvalen-qtx\n"))
         << entry.toStdString();
+}
+
+// The installed program finds its history module where the package puts it: an import from the
+// command line writes the history database.
+TEST_F(DebianPackage, TheInstalledQtxFindsItsHistoryModule) {
+    EXPECT_TRUE(
+        QFile::exists(root + QStringLiteral("/usr/" INSTALL_LIBDIR "/corvalen/libcorvalen_history.so")));
+    QTemporaryDir home;
+    ASSERT_TRUE(QDir().mkpath(home.path() + QStringLiteral("/Sessions")));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/config"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/data"));
+    QProcess qtx;
+    qtx.setProcessEnvironment(env);
+    qtx.setProcessChannelMode(QProcess::MergedChannels);
+    qtx.start(root + QStringLiteral("/usr/bin/Qtx"),
+              {QStringLiteral("--import-sessions"), home.path() + QStringLiteral("/Sessions")});
+    ASSERT_TRUE(qtx.waitForFinished(60'000));
+    EXPECT_EQ(qtx.exitCode(), 0) << qtx.readAll().toStdString();
+    EXPECT_TRUE(QFile::exists(home.path() + QStringLiteral("/data/Brenlow Software/history.sqlite")));
 }
 
 // Qtx from the unpacked tree, on its first run in an empty home, with nothing configured: its server

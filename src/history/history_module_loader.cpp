@@ -1,0 +1,40 @@
+#include "history_module_loader.h"
+
+#include <QLibrary>
+#include <QLoggingCategory>
+
+namespace corvalen::history {
+
+namespace {
+Q_LOGGING_CATEGORY(lcHistory, "qtx.history")
+} // namespace
+
+HistoryModuleLoader::HistoryModuleLoader(QStringList moduleFiles) : m_moduleFiles(std::move(moduleFiles)) {}
+
+QStringList HistoryModuleLoader::filesFor(const QString& programFolder) {
+    return {programFolder + QStringLiteral("/libcorvalen_history.so"),
+            programFolder + QStringLiteral("/" CORVALEN_HISTORY_MODULE_FROM_PROGRAM)};
+}
+
+platform::Expected<HistoryModule*> HistoryModuleLoader::module() {
+    if (m_module)
+        return m_module;
+    // Tried once: the files do not appear while the program runs, and the log says it once.
+    if (!m_failure.isEmpty())
+        return platform::Expected<HistoryModule*>::failure(m_failure);
+    QStringList reasons;
+    for (const QString& file : m_moduleFiles) {
+        QLibrary library(file);
+        // Never unloaded: the history's code and its windows live in it until the program ends.
+        if (const auto entry = reinterpret_cast<HistoryModuleEntry>(library.resolve(kHistoryModuleEntry))) {
+            m_module = entry();
+            return m_module;
+        }
+        reasons.append(library.errorString());
+    }
+    m_failure = QStringLiteral("The history module cannot be loaded: ") + reasons.join(QStringLiteral("; "));
+    qCWarning(lcHistory).noquote() << m_failure;
+    return platform::Expected<HistoryModule*>::failure(m_failure);
+}
+
+} // namespace corvalen::history

@@ -1,0 +1,73 @@
+#include "command_run.h"
+
+#include "history/history_exports.h"
+#include "history/session_import.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace corvalen::history {
+
+namespace {
+
+void say(std::FILE* stream, const QString& text) {
+    std::fputs((text + QLatin1Char('\n')).toLocal8Bit().constData(), stream);
+    std::fflush(stream);
+}
+
+int importSessions(HistoryDatabase& db, const QString& folder, std::FILE* out, std::FILE* err) {
+    SessionImportTask task(db, QDir(folder).absolutePath());
+    int status = 1;
+    int shownTenth = 0;
+    QObject::connect(&task, &SessionImportTask::progress, [&](int done, int total) {
+        if (total > 0 && done * 10 / total > shownTenth) {
+            shownTenth = done * 10 / total;
+            say(out, QStringLiteral("%1 of %2 session files read").arg(done).arg(total));
+        }
+    });
+    QObject::connect(&task, &SessionImportTask::finished, [&](const ImportResult& r) {
+        for (const ImportResult::Skipped& skipped : r.damaged)
+            say(err, QStringLiteral("%1: skipped: %2").arg(skipped.file, skipped.reason));
+        say(out, QStringLiteral("%1 session files: %2 nets added, %3 already in the history, %4 without "
+                                "check-ins, %5 damaged")
+                     .arg(r.files)
+                     .arg(r.added)
+                     .arg(r.alreadyThere)
+                     .arg(r.empty)
+                     .arg(r.damaged.size()));
+        if (!r.failure.isEmpty())
+            say(err, r.failure);
+        status = !r.failure.isEmpty() ? 1 : r.damaged.isEmpty() ? 0 : 2;
+        QCoreApplication::exit(status);
+    });
+    task.start();
+    QCoreApplication::exec();
+    return status;
+}
+
+int exportHistory(const HistoryDatabase& db, const HistoryCommand& command, std::FILE* out, std::FILE* err) {
+    const platform::Expected<int> written = history::exportHistory(
+        db, command.format, command.from, command.to, command.exportFile, command.about);
+    if (!written) {
+        say(err, written.error());
+        return 1;
+    }
+    say(out, QStringLiteral("%1 check-ins written to %2").arg(*written).arg(command.exportFile));
+    return 0;
+}
+
+} // namespace
+
+int runHistoryCommand(const QString& databasePath, const HistoryCommand& command, std::FILE* out,
+                      std::FILE* err) {
+    auto opened = HistoryDatabase::open(databasePath);
+    if (!opened) {
+        say(err, opened.error());
+        return 1;
+    }
+    if (command.action == HistoryCommand::Action::ImportSessions)
+        return importSessions(**opened, command.importFolder, out, err);
+    return exportHistory(**opened, command, out, err);
+}
+
+} // namespace corvalen::history

@@ -1,0 +1,93 @@
+// The history as a module of its own: Qt SQL, Qt Charts and what they pull in are loaded when the
+// history is first used, not with the program. The program reaches it only through the
+// interfaces of history_module.h.
+#include "history/history_module.h"
+
+#include "command_run.h"
+#include "history/history_database.h"
+#include "history/session_import.h"
+#include "history/ui/history_window.h"
+
+namespace corvalen::history {
+
+namespace {
+
+// The task lives in the module; the program hears of it through its callbacks.
+class TaskImportRun final : public ImportRun {
+public:
+    TaskImportRun(HistoryDatabase& db, const QString& folder, std::chrono::milliseconds deadline,
+                  ImportCallbacks callbacks)
+        : m_task(new SessionImportTask(db, folder, deadline)), m_callbacks(std::move(callbacks)) {
+        QObject::connect(m_task, &SessionImportTask::progress, m_task, [this](int done, int total) {
+            if (const auto progress = m_callbacks.progress)
+                progress(done, total);
+        });
+        QObject::connect(m_task, &SessionImportTask::finished, m_task, [this](const ImportResult& result) {
+            // The program may destroy this run from the callback: nothing of it is used after.
+            const auto finished = std::move(m_callbacks.finished);
+            m_callbacks = {};
+            if (finished)
+                finished(result);
+        });
+        m_task->start();
+    }
+
+    ~TaskImportRun() override {
+        QObject::disconnect(m_task, nullptr, nullptr, nullptr);
+        m_task->cancel();
+        // Later: the run may end inside the task's own signal.
+        m_task->deleteLater();
+    }
+
+    void cancel() override { m_task->cancel(); }
+
+private:
+    SessionImportTask* m_task;
+    ImportCallbacks m_callbacks;
+};
+
+class OpenedHistory final : public History {
+public:
+    OpenedHistory(std::unique_ptr<HistoryDatabase> db, QString path)
+        : m_db(std::move(db)), m_path(std::move(path)) {}
+
+    platform::Result keepNet(const NetRecord& net) override { return m_db->record(net).result(); }
+
+    std::unique_ptr<ImportRun> importSessions(const QString& folder, std::chrono::milliseconds deadline,
+                                              ImportCallbacks callbacks) override {
+        return std::make_unique<TaskImportRun>(*m_db, folder, deadline, std::move(callbacks));
+    }
+
+    QWidget* makeWindow(const HistoryWindowRequest& request) override {
+        return new ui::HistoryWindow(*m_db, m_path, request.today, *request.prompts, request.adif,
+                                     request.parent);
+    }
+
+private:
+    std::unique_ptr<HistoryDatabase> m_db;
+    QString m_path;
+};
+
+class SqlHistoryModule final : public HistoryModule {
+public:
+    platform::Expected<std::unique_ptr<History>> open(const QString& path) override {
+        auto opened = HistoryDatabase::open(path);
+        if (!opened)
+            return platform::Expected<std::unique_ptr<History>>::failure(opened.error());
+        return std::unique_ptr<History>(std::make_unique<OpenedHistory>(std::move(*opened), path));
+    }
+
+    int runCommand(const QString& databasePath, const HistoryCommand& command, std::FILE* out,
+                   std::FILE* err) override {
+        return runHistoryCommand(databasePath, command, out, err);
+    }
+};
+
+} // namespace
+
+} // namespace corvalen::history
+
+extern "C" Q_DECL_EXPORT corvalen::history::HistoryModule* corvalenHistoryModule() {
+    static corvalen::history::SqlHistoryModule module;
+    return &module;
+}
