@@ -4,6 +4,7 @@
 #include "error_routine.h"
 #include "history/history_database.h"
 #include "orderly_end.h"
+#include "panels/alike_activation.h"
 #include "panels/main_panels.h"
 #include "platform/event_log.h"
 #include "platform/text_codec.h"
@@ -45,6 +46,7 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
     buildReminders();
     buildLookup();
     wireWorkspace();
+    skipAlikeActivationRepaints(*this);
     resize(std::min(1200, std::max(900, m_s.screenPx.width() - 40)),
            std::min(760, std::max(600, m_s.screenPx.height() - 80)));
     // No saved position: the window is centred on every start.
@@ -127,12 +129,10 @@ void MainWindow::load() {
         },
         [this, today] {
             setWindowTitle(mainWindowCaption(today, m_s.dbDate));
-            // The stored appearance is applied from the second run on, before the legacy keys and
-            // the options are read; the first run shows the designed look.
-            m_laterRun = !isFirstRun(m_s.settings);
-            const QStringList appearance = m_laterRun ? m_appearance->applyAll() : QStringList();
+            // Before the legacy keys and the options are read (unless the hand-over's wait did it).
+            applyStoredAppearance();
             m_loadNotices = m_ws->loadSettings();
-            m_loadNotices.append(appearance);
+            m_loadNotices.append(*m_appearanceNotices);
             // Without a printer the Print menu has nothing to do (Export to PDF still works).
             m_menus.print->menuAction()->setEnabled(m_s.printers.count() > 0);
         },
@@ -165,6 +165,13 @@ void MainWindow::load() {
         steps[step]();
     }
     m_loaded = true;
+}
+
+void MainWindow::applyStoredAppearance() {
+    if (m_appearanceNotices)
+        return;
+    m_laterRun = !isFirstRun(m_s.settings);
+    m_appearanceNotices = m_laterRun ? m_appearance->applyAll() : QStringList();
 }
 
 bool MainWindow::loadAnsweringFailures() {

@@ -48,6 +48,10 @@ void PreparedMainWindow::runNextStep() {
         m_next = Step::Paint;
         break;
     case Step::Paint:
+        // In the fonts and colours the operator chose, so that those are the ones made ready.
+        // Nothing writes the settings between here and the load (the Christmas window stores
+        // only its song).
+        m_window->applyStoredAppearance();
         paintOffScreen(*m_window);
         m_next = Step::Done;
         return;

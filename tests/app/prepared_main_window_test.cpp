@@ -5,6 +5,7 @@
 #include "session/session_journal.h"
 #include "support/wait.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace corvalen {
@@ -71,6 +72,22 @@ TEST_F(PreparedMainWindowTest, TheWaitChangesNothingAndTheLoadAtTheHandOverAsksF
     EXPECT_NE(bytesOf(home.folders.stationFile()), stations);
 }
 
+// The operator's fonts and colours are the ones made ready, and what the load says about them is
+// still said when it runs.
+TEST_F(PreparedMainWindowTest, TheStoredAppearanceIsPaintedAheadAndItsNoticeComesWithTheLoad) {
+    storeText(settings::kScreenFont, "DejaVu Serif");
+    storeText(settings::kScreenTextColour, "red");
+    PreparedMainWindow prepared = prepare([] { return true; });
+    prepared.start();
+    ASSERT_TRUE(testing::waitUntil([&] { return prepared.nextStep() == Step::Done; }));
+    window = prepared.take();
+    EXPECT_EQ(child<QWidget>("lst1")->font().family(), QStringLiteral("DejaVu Serif"));
+
+    window->load();
+    EXPECT_THAT(child<QLabel>("lblStatus")->text().toStdString(),
+                ::testing::HasSubstr("COLOUR SETTING NOT A COLOUR: Screen FGcolor"));
+}
+
 // However many steps the wait leaves room for, the hand-over gets one window, built once.
 TEST_F(PreparedMainWindowTest, TheStepsStopWhenTheWaitEnds) {
     const struct {
@@ -90,6 +107,46 @@ TEST_F(PreparedMainWindowTest, TheStepsStopWhenTheWaitEnds) {
         ASSERT_NE(taken, nullptr);
         EXPECT_EQ(made, 1);
         EXPECT_EQ(prepared.nextStep(), Step::Done);
+    }
+}
+
+// The window is activated after its first paint, and at every switch between windows; a list
+// whose colours are the same either way is not painted again for it.
+TEST_F(PreparedMainWindowTest, ActivationRepaintsOnlyListsThatLookDifferentInactive) {
+    struct Case {
+        const char* palette;
+        bool differsInactive;
+        bool repainted;
+    } cases[] = {{"alike", false, false}, {"inactive selection grey", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.palette);
+        window = makeWindow();
+        window->load();
+        auto* list = child<QAbstractItemView>("lst1");
+        if (c.differsInactive) {
+            QPalette p = list->palette();
+            p.setColor(QPalette::Inactive, QPalette::Highlight, Qt::gray);
+            list->setPalette(p);
+        }
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(testing::waitUntilIdle());
+        struct PaintCount : QObject {
+            int paints = 0;
+            bool eventFilter(QObject*, QEvent* e) override {
+                paints += e->type() == QEvent::Paint;
+                return false;
+            }
+        } count;
+        list->viewport()->installEventFilter(&count);
+        for (const QEvent::Type type : {QEvent::WindowDeactivate, QEvent::WindowActivate}) {
+            QEvent change(type);
+            QCoreApplication::sendEvent(window.get(), &change);
+        }
+        ASSERT_TRUE(testing::waitUntilIdle());
+        EXPECT_EQ(count.paints > 0, c.repainted);
+        list->viewport()->removeEventFilter(&count);
+        window.reset();
     }
 }
 
