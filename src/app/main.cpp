@@ -3,6 +3,7 @@
 #include "guarded_application.h"
 #include "history_command.h"
 #include "main_window.h"
+#include "panels/one_paint.h"
 #include "platform/curl_transfers.h"
 #include "platform/event_log.h"
 #include "platform/lazy_sound_player.h"
@@ -180,7 +181,7 @@ int main(int argc, char** argv) {
             QCoreApplication::exit(1);
             return;
         }
-        window->show();
+        app::showInOnePaint(*window);
         // The operator types calls at once, also where no window manager hands the new window
         // the keyboard (a question during the load may have had it).
         window->activateWindow();

@@ -1,6 +1,7 @@
-#include "alike_activation.h"
+#include "one_paint.h"
 
 #include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QEvent>
 
 namespace corvalen::app {
@@ -25,6 +26,11 @@ void skipAlikeActivationRepaints(QWidget& window) {
     auto* filter = new AlikeActivationFilter(&window);
     for (QAbstractItemView* view : window.findChildren<QAbstractItemView*>())
         view->viewport()->installEventFilter(filter);
+}
+
+void showInOnePaint(QWidget& window) {
+    window.show();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
 }
 
 } // namespace corvalen::app
