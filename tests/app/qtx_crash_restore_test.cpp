@@ -146,5 +146,52 @@ TEST_F(QtxCrashRestoreTest, AKilledNetComesBackWithItsDuplicatesAndAnOrderlyEndL
     EXPECT_FALSE(QFile::exists(journal()));
 }
 
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The main window is made ready while the splash waits, but nothing of its load happens before the
+// hand-over: a start killed during the splash leaves the station file and the journal as they were,
+// and the question about the unfinished net comes once the splash has gone, never beside it.
+TEST_F(QtxCrashRestoreTest, AStartKilledDuringTheSplashChangesNothingAndItsQuestionComesAfterIt) {
+    const QString stationFile = versionFolder() + QStringLiteral("qtx.dat");
+    testing::writeStationFile(stationFile,
+                              {testing::member("K1ABC", "BOB", "", "", "1/5/2026")}); // rewritten by a load
+    {
+        session::SessionJournal journal(this->journal());
+        session::SessionState s;
+        s.lines = {session::lineFromText(QStringLiteral(" K1ABC BOB   "), 1)};
+        ASSERT_TRUE(journal.record({session::SessionChange::Kind::Replaced, 0, 0, {}, s}, s).ok());
+    }
+    const QByteArray stations = bytesOf(stationFile);
+    const QByteArray journalBytes = bytesOf(journal());
+    const auto shown = [&](const char* title) {
+        return !xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                         QLatin1String(title)})
+                    .isEmpty();
+    };
+
+    start();
+    // The main window's own X window, made ahead and not shown: titled by the program's name until
+    // the load gives it its caption.
+    ASSERT_TRUE(waitUntil([&] {
+        return !xdotool({QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^Qtx$")})
+                    .isEmpty();
+    }));
+    EXPECT_TRUE(shown("CORVALEN SECTION NET"));
+    EXPECT_FALSE(shown("SESSION NOT ENDED"));
+    qtx.kill();
+    qtx.waitForFinished();
+    EXPECT_EQ(bytesOf(stationFile), stations);
+    EXPECT_EQ(bytesOf(journal()), journalBytes);
+
+    start();
+    focusWindow(QStringLiteral("CORVALEN SECTION NET"));
+    xdotool({QStringLiteral("key"), QStringLiteral("space")});
+    focusWindow(QStringLiteral("SESSION NOT ENDED"));
+    EXPECT_FALSE(shown("CORVALEN SECTION NET"));
+}
+
 } // namespace
 } // namespace corvalen
