@@ -172,13 +172,29 @@ TEST_F(QtxCrashRestoreTest, AStartKilledDuringTheSplashChangesNothingAndItsQuest
                     .isEmpty();
     };
 
+    // The main window's own X window, made ahead and not shown: of the program's windows, the one
+    // off the screen at least as wide as the main window is at its narrowest.
+    const auto mainWindowMadeAhead = [&] {
+        const auto windows = [&](bool onlyVisible) {
+            QStringList arguments{QStringLiteral("search"), QStringLiteral("--class"), QStringLiteral("Qtx")};
+            if (onlyVisible)
+                arguments.insert(1, QStringLiteral("--onlyvisible"));
+            return xdotool(arguments).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        };
+        const QStringList visible = windows(true);
+        for (const QString& id : windows(false)) {
+            const QString geometry =
+                xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id});
+            const int width =
+                geometry.section(QStringLiteral("WIDTH="), 1).section(QLatin1Char('\n'), 0, 0).toInt();
+            if (!visible.contains(id) && width >= 900)
+                return true;
+        }
+        return false;
+    };
+
     start();
-    // The main window's own X window, made ahead and not shown: titled by the program's name until
-    // the load gives it its caption.
-    ASSERT_TRUE(waitUntil([&] {
-        return !xdotool({QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^Qtx$")})
-                    .isEmpty();
-    }));
+    ASSERT_TRUE(waitUntil(mainWindowMadeAhead));
     EXPECT_TRUE(shown("CORVALEN SECTION NET"));
     EXPECT_FALSE(shown("SESSION NOT ENDED"));
     qtx.kill();
