@@ -9,18 +9,17 @@ namespace corvalen::app {
 
 namespace {
 
-// Paints the whole window through a band of this many lines, one band after the other, so the
-// warming costs a band's memory rather than a second copy of the window.
+// The window is painted off screen a band of this many lines at a time, a band a turn: the warming
+// costs a band's memory rather than a second copy of the window, and a key waits at most for one
+// band (the whole window took about 6 ms on a 2-core machine).
 constexpr int kBandHeight = 64;
 
-void paintOffScreen(QWidget& window) {
+void paintBand(QWidget& window, int top) {
     QImage band(window.width(), kBandHeight, QImage::Format_ARGB32_Premultiplied);
-    for (int top = 0; top < window.height(); top += kBandHeight) {
-        band.fill(Qt::transparent);
-        QPainter painter(&band);
-        window.render(&painter, QPoint(), QRegion(0, top, window.width(), kBandHeight),
-                      QWidget::DrawWindowBackground | QWidget::DrawChildren);
-    }
+    band.fill(Qt::transparent);
+    QPainter painter(&band);
+    window.render(&painter, QPoint(), QRegion(0, top, window.width(), kBandHeight),
+                  QWidget::DrawWindowBackground | QWidget::DrawChildren);
 }
 
 } // namespace
@@ -52,7 +51,10 @@ void PreparedMainWindow::runNextStep() {
         // Nothing writes the settings between here and the load (the Christmas window stores
         // only its song).
         m_window->applyStoredAppearance();
-        paintOffScreen(*m_window);
+        paintBand(*m_window, m_bandTop);
+        m_bandTop += kBandHeight;
+        if (m_bandTop < m_window->height())
+            break;
         m_next = Step::Done;
         return;
     case Step::Done:

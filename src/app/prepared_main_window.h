@@ -11,8 +11,8 @@ namespace corvalen::app {
 // The main window made ahead, while the splash waits for its timer or a key: built hidden, then
 // polished and laid out with its native window, then painted once off screen so that the fonts,
 // the style and the glyphs its first paint needs are ready (with the stored appearance applied,
-// which only reads the settings). Each step runs on its own turn of the
-// event loop, so a key on the splash is answered between them, and no step starts once the wait
+// which only reads the settings). Each step, and each band of that paint, runs on its own turn of
+// the event loop, so a key on the splash is answered between them, and no step starts once the wait
 // has ended. Nothing here reads the net's files, writes anything, asks a question or shows a window:
 // the load (MainWindow::loadAnsweringFailures) stays with the hand-over, after the splash is gone.
 class PreparedMainWindow : public QObject {
@@ -41,6 +41,7 @@ private:
     StillWaiting m_stillWaiting;
     std::unique_ptr<MainWindow> m_window;
     Step m_next = Step::Build;
+    int m_bandTop = 0; // the next band of the paint ahead
 };
 
 } // namespace corvalen::app

@@ -88,12 +88,13 @@ TEST_F(PreparedMainWindowTest, TheStoredAppearanceIsPaintedAheadAndItsNoticeCome
                 ::testing::HasSubstr("COLOUR SETTING NOT A COLOUR: Screen FGcolor"));
 }
 
-// However many steps the wait leaves room for, the hand-over gets one window, built once.
+// However many turns of the event loop the wait leaves room for, the hand-over gets one window,
+// built once; the paint ahead takes a band a turn, so a key waits for one band, not the window.
 TEST_F(PreparedMainWindowTest, TheStepsStopWhenTheWaitEnds) {
     const struct {
         int stepsBeforeTheKey;
         Step next;
-    } cases[] = {{0, Step::Build}, {1, Step::LayOut}, {2, Step::Paint}, {3, Step::Done}};
+    } cases[] = {{0, Step::Build}, {1, Step::LayOut}, {2, Step::Paint}, {3, Step::Paint}, {100, Step::Done}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stepsBeforeTheKey);
         made = 0;
