@@ -5,10 +5,11 @@
 // with nothing on it (nothing to download), the operator neither net control nor maintainer.
 //   first window: launch to the first window mapped and drawn (the update window or the splash);
 //   hand-over:    a key sent to the splash (its five-second wait ended at once) to the main window
-//                 mapped and drawn;
+//                 mapped and drawn; with --key-after the key goes that many milliseconds after the
+//                 splash is drawn, as an operator who reads it first would send it;
 //   peak memory:  the highest resident size (VmHWM) once the window is up and has settled.
 // Prints the medians and the ratios to the minimal window's start.
-// Usage: startup_on_display [--rounds N] <minimal window program> <Qtx> [<another Qtx> ...]
+// Usage: startup_on_display [--rounds N] [--key-after MS] <minimal window program> <Qtx> [<another Qtx> ...]
 //        (several builds of Qtx are measured in the same run, each against the same minimal window)
 //        startup_on_display --prepare <Qtx> <folder>   (a morning's home there, for profiling by hand)
 #include "platform/short_date.h"
@@ -26,6 +27,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <thread>
 #include <vector>
 
 using namespace corvalen;
@@ -159,13 +161,15 @@ void runMinimal(const QString& program, const QString& display, bench::XWindowWa
     f.peak.push_back(double(minimal.endAfterSettling(watcher)));
 }
 
-void runQtx(const QString& program, const QString& display, bench::XWindowWatcher& watcher, Figures& f) {
+void runQtx(const QString& program, const QString& display, bench::XWindowWatcher& watcher, Figures& f,
+            std::chrono::milliseconds keyAfter) {
     Launched qtx(program, display, true);
     bench::SeenWindow seen = painted(watcher, "Qtx");
     f.start.push_back(msBetween(qtx.launched, seen.painted));
     Clock::time_point keySent{};
     while (seen.title.find(kMainTitle) == std::string::npos) {
         if (seen.title == kSplashTitle) {
+            std::this_thread::sleep_for(keyAfter);
             keySent = Clock::now();
             watcher.sendKey(seen.id, kSpaceKeycode);
         }
@@ -191,9 +195,14 @@ int main(int argc, char** argv) {
         rounds = std::max(1, arguments[2].toInt());
         arguments.remove(1, 2);
     }
+    std::chrono::milliseconds keyAfter{0};
+    if (arguments.size() > 2 && arguments[1] == QLatin1String("--key-after")) {
+        keyAfter = std::chrono::milliseconds(std::max(0, arguments[2].toInt()));
+        arguments.remove(1, 2);
+    }
     if (arguments.size() < 3) {
-        std::fprintf(stderr,
-                     "usage: startup_on_display [--rounds N] <minimal window program> <Qtx> [<Qtx> ...]\n");
+        std::fprintf(stderr, "usage: startup_on_display [--rounds N] [--key-after MS] <minimal window "
+                             "program> <Qtx> [<Qtx> ...]\n");
         return 2;
     }
     const QString minimalProgram = arguments[1];
@@ -215,13 +224,15 @@ int main(int argc, char** argv) {
             if (which == 0)
                 runMinimal(minimalProgram, display.name(), watcher, minimal);
             else
-                runQtx(qtxPrograms[which - 1], display.name(), watcher, qtx[std::size_t(which - 1)]);
+                runQtx(qtxPrograms[which - 1], display.name(), watcher, qtx[std::size_t(which - 1)],
+                       keyAfter);
         }
         std::fprintf(stderr, "round %d of %d done\n", i + 1, rounds);
     }
     const double minimalStart = median(minimal.start);
     const double minimalPeak = median(minimal.peak);
-    std::printf("medians of %d rounds, on a virtual X display\n", rounds);
+    std::printf("medians of %d rounds, on a virtual X display, the key %lld ms after the splash is drawn\n",
+                rounds, static_cast<long long>(keyAfter.count()));
     std::printf("minimal window: launch to drawn %.1f ms, peak resident %.0f kB\n", minimalStart,
                 minimalPeak);
     for (std::size_t n = 0; n < qtx.size(); ++n) {

@@ -3,6 +3,7 @@
 #include "guarded_application.h"
 #include "history_command.h"
 #include "main_window.h"
+#include "panels/one_paint.h"
 #include "platform/event_log.h"
 #include "platform/lazy_printers.h"
 #include "platform/lazy_sound_player.h"
@@ -10,6 +11,7 @@
 #include "platform/print_system.h"
 #include "platform/qt_prompts.h"
 #include "platform/x11_keyboard_locks.h"
+#include "prepared_main_window.h"
 #include "program_values.h"
 #include "reminders/reminder_sounds.h"
 #include "reminders/ui/christmas_window.h"
@@ -159,8 +161,10 @@ int main(int argc, char** argv) {
     std::unique_ptr<app::SplashWindow> splash;
     std::unique_ptr<app::MainWindow> window;
     app::StartupOutcome outcome;
-    // The hand-over from the splash: the splash goes before the main window is built. Queued, so it
-    // is not destroyed inside its own signal.
+    // The main window, built while the splash waits; only what the operator cannot see is done then.
+    std::unique_ptr<app::PreparedMainWindow> prepared;
+    // The hand-over from the splash: the splash goes before the main window loads (its questions
+    // never appear beside the splash) and shows. Queued, so it is not destroyed inside its own signal.
     const auto handOver = [&] {
         // The splash steps aside for the Christmas window; the program must not take that for
         // its last window closing.
@@ -170,9 +174,8 @@ int main(int argc, char** argv) {
         // next start, which is not worth a message at Christmas.
         (void)reminders::showChristmasWindowIfDue(
             {settings, sound, folders.dataFolder, clock.today(), screen});
-        window = std::make_unique<app::MainWindow>(app::MainWindowServices{
-            folders, settings, clock, sound, prompts, keyboard, screen, outcome.updates.dbDate, transfers,
-            serverBaseUrl, printers, shell, appearanceDialogs, printSetupDialogs});
+        window = prepared->take();
+        prepared.reset();
         window->setShareOverride({commandLine.shareOverride, commandLine.positionOverride});
         prompts.setOwner(window.get());
         appearanceDialogs.setOwner(window.get());
@@ -188,7 +191,7 @@ int main(int argc, char** argv) {
             QCoreApplication::exit(1);
             return;
         }
-        window->show();
+        app::showInOnePaint(*window);
         // The operator types calls at once, also where no window manager hands the new window
         // the keyboard (a question during the load may have had it).
         window->activateWindow();
@@ -196,35 +199,44 @@ int main(int argc, char** argv) {
     };
     // The splash is presented once the start-up's steps and updates are done; the updates run
     // from the event loop, with their window painting and its SKIP answering meanwhile.
-    QObject::connect(&startupRun->sequence(), &app::StartupSequence::finished, &app,
-                     [&](const app::StartupOutcome& done) {
-                         outcome = done;
-                         startupRun->updateWindow().setSkipAction({});
-                         if (outcome.updates.installerStarted) {
-                             QCoreApplication::exit(0); // the new build's installer replaces this program
-                             return;
-                         }
-                         // No message box for a failed step: each only adds to the splash, and what matters
-                         // to the net (the settings file, the roster) is reported again by the main window's
-                         // own load.
-                         for (const QString& failure : outcome.failures)
-                             qCWarning(lcStartup).noquote() << "start-up step failed:" << failure;
-                         splash = std::make_unique<app::SplashWindow>(screen);
-                         QObject::connect(splash.get(), &app::SplashWindow::handOver, &app, handOver,
-                                          Qt::QueuedConnection);
-                         splash->present(outcome);
-                         splash->show();
-                         // A key ends its wait, also where no window manager gives it the keyboard.
-                         splash->activateWindow();
-                         // While the splash waits: the start-up's own objects are released (not from inside
-                         // the sequence's signal), and the printers are counted for the main window's load
-                         // (asking the print system takes a moment, better spent here than before the first
-                         // window).
-                         QTimer::singleShot(0, &app, [&startupRun, &printers] {
-                             startupRun.reset();
-                             (void)printers.count();
-                         });
-                     });
+    QObject::connect(
+        &startupRun->sequence(), &app::StartupSequence::finished, &app, [&](const app::StartupOutcome& done) {
+            outcome = done;
+            startupRun->updateWindow().setSkipAction({});
+            if (outcome.updates.installerStarted) {
+                QCoreApplication::exit(0); // the new build's installer replaces this program
+                return;
+            }
+            // No message box for a failed step: each only adds to the splash, and what matters
+            // to the net (the settings file, the roster) is reported again by the main window's
+            // own load.
+            for (const QString& failure : outcome.failures)
+                qCWarning(lcStartup).noquote() << "start-up step failed:" << failure;
+            splash = std::make_unique<app::SplashWindow>(screen);
+            prepared = std::make_unique<app::PreparedMainWindow>(
+                [&] {
+                    return std::make_unique<app::MainWindow>(app::MainWindowServices{
+                        folders, settings, clock, sound, prompts, keyboard, screen, outcome.updates.dbDate,
+                        transfers, serverBaseUrl, printers, shell, appearanceDialogs, printSetupDialogs});
+                },
+                [&splash] { return splash && !splash->handOverAsked(); });
+            QObject::connect(splash.get(), &app::SplashWindow::handOver, &app, handOver,
+                             Qt::QueuedConnection);
+            splash->present(outcome);
+            splash->show();
+            // A key ends its wait, also where no window manager gives it the keyboard.
+            splash->activateWindow();
+            // While the splash waits: the start-up's own objects are released (not from inside
+            // the sequence's signal), and the printers are counted for the main window (asking
+            // the print system takes a moment, better spent here than before the first window);
+            // then the main window is made ready, a step at a time, until a key ends the wait.
+            QTimer::singleShot(0, &app, [&startupRun, &printers, &prepared] {
+                startupRun.reset();
+                (void)printers.count();
+                if (prepared)
+                    prepared->start();
+            });
+        });
     // Only the updates' window shows until the start-up is done; it must not end the program.
     QApplication::setQuitOnLastWindowClosed(false);
     startupRun->sequence().start();

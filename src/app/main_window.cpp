@@ -5,6 +5,7 @@
 #include "history/history_module_loader.h"
 #include "orderly_end.h"
 #include "panels/main_panels.h"
+#include "panels/one_paint.h"
 #include "platform/event_log.h"
 #include "platform/text_codec.h"
 #include "preamble/ui/info_panel.h"
@@ -48,6 +49,7 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
     buildReminders();
     buildLookup();
     wireWorkspace();
+    skipAlikeActivationRepaints(*this);
     resize(std::min(1200, std::max(900, m_s.screenPx.width() - 40)),
            std::min(760, std::max(600, m_s.screenPx.height() - 80)));
     // No saved position: the window is centred on every start.
@@ -133,12 +135,10 @@ void MainWindow::load() {
         },
         [this, today] {
             setWindowTitle(mainWindowCaption(today, m_s.dbDate));
-            // The stored appearance is applied from the second run on, before the legacy keys and
-            // the options are read; the first run shows the designed look.
-            m_laterRun = !isFirstRun(m_s.settings);
-            const QStringList appearance = m_laterRun ? m_appearance->applyAll() : QStringList();
+            // Before the legacy keys and the options are read (unless the hand-over's wait did it).
+            applyStoredAppearance();
             m_loadNotices = m_ws->loadSettings();
-            m_loadNotices.append(appearance);
+            m_loadNotices.append(*m_appearanceNotices);
             // Without a printer the Print menu has nothing to do (Export to PDF still works).
             m_menus.print->menuAction()->setEnabled(m_s.printers.count() > 0);
         },
@@ -171,6 +171,13 @@ void MainWindow::load() {
         steps[step]();
     }
     m_loaded = true;
+}
+
+void MainWindow::applyStoredAppearance() {
+    if (m_appearanceNotices)
+        return;
+    m_laterRun = !isFirstRun(m_s.settings);
+    m_appearanceNotices = m_laterRun ? m_appearance->applyAll() : QStringList();
 }
 
 bool MainWindow::loadAnsweringFailures() {

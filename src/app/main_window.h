@@ -20,6 +20,7 @@
 #include "workspace/share_setup.h"
 
 #include <memory>
+#include <optional>
 #include <QMainWindow>
 #include <QPointer>
 #include <QUrl>
@@ -118,6 +119,10 @@ public:
     // is to end; on Cancel the load goes on after the failed step, so the window is whole and
     // its close runs the orderly end.
     bool loadAnsweringFailures();
+    // The stored appearance on the controls, from the second run on (the first shows the designed
+    // look). It only reads the settings, so it may come ahead of the load while the window is still
+    // hidden; the load then shows its notices and does not apply it again.
+    void applyStoredAppearance();
 
     NetWorkspace& workspace() { return *m_ws; }
     const session::RunningNet& net() const { return m_ws->net(); }
@@ -229,6 +234,7 @@ private:
     bool m_laterRun = false;    // not the program's first run on this computer (read at load)
     std::size_t m_loadStep = 0; // the next step of load()
     QStringList m_loadNotices;
+    std::optional<QStringList> m_appearanceNotices; // once the stored appearance is applied
     stations::LoadReport m_loadReport;
     bool m_mayClose = false; // the orderly end has finished
 };

@@ -30,10 +30,15 @@ public:
         settings = std::make_unique<platform::IniSettingsStore>(home.folders.configFile);
     }
 
-    app::MainWindow& open(QSize screen = QSize(1280, 1024)) {
-        window = std::make_unique<app::MainWindow>(app::MainWindowServices{
+    // A main window over this fixture's services, built but not loaded.
+    std::unique_ptr<app::MainWindow> makeWindow(QSize screen = QSize(1280, 1024)) {
+        return std::make_unique<app::MainWindow>(app::MainWindowServices{
             home.folders, *settings, clock, sound, prompts, keyboard, screen, QString(), transfers,
             serverBaseUrl, printers, shell, appearanceDialogs, printSetupDialogs});
+    }
+
+    app::MainWindow& open(QSize screen = QSize(1280, 1024)) {
+        window = makeWindow(screen);
         window->load();
         return *window;
     }

@@ -146,5 +146,68 @@ TEST_F(QtxCrashRestoreTest, AKilledNetComesBackWithItsDuplicatesAndAnOrderlyEndL
     EXPECT_FALSE(QFile::exists(journal()));
 }
 
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The main window is made ready while the splash waits, but nothing of its load happens before the
+// hand-over: a start killed during the splash leaves the station file and the journal as they were,
+// and the question about the unfinished net comes once the splash has gone, never beside it.
+TEST_F(QtxCrashRestoreTest, AStartKilledDuringTheSplashChangesNothingAndItsQuestionComesAfterIt) {
+    const QString stationFile = versionFolder() + QStringLiteral("qtx.dat");
+    testing::writeStationFile(stationFile,
+                              {testing::member("K1ABC", "BOB", "", "", "1/5/2026")}); // rewritten by a load
+    {
+        session::SessionJournal journal(this->journal());
+        session::SessionState s;
+        s.lines = {session::lineFromText(QStringLiteral(" K1ABC BOB   "), 1)};
+        ASSERT_TRUE(journal.record({session::SessionChange::Kind::Replaced, 0, 0, {}, s}, s).ok());
+    }
+    const QByteArray stations = bytesOf(stationFile);
+    const QByteArray journalBytes = bytesOf(journal());
+    const auto shown = [&](const char* title) {
+        return !xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                         QLatin1String(title)})
+                    .isEmpty();
+    };
+
+    // The main window's own X window, made ahead and not shown: of the program's windows, the one
+    // off the screen at least as wide as the main window is at its narrowest.
+    const auto mainWindowMadeAhead = [&] {
+        const auto windows = [&](bool onlyVisible) {
+            QStringList arguments{QStringLiteral("search"), QStringLiteral("--class"), QStringLiteral("Qtx")};
+            if (onlyVisible)
+                arguments.insert(1, QStringLiteral("--onlyvisible"));
+            return xdotool(arguments).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        };
+        const QStringList visible = windows(true);
+        for (const QString& id : windows(false)) {
+            const QString geometry =
+                xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id});
+            const int width =
+                geometry.section(QStringLiteral("WIDTH="), 1).section(QLatin1Char('\n'), 0, 0).toInt();
+            if (!visible.contains(id) && width >= 900)
+                return true;
+        }
+        return false;
+    };
+
+    start();
+    ASSERT_TRUE(waitUntil(mainWindowMadeAhead));
+    EXPECT_TRUE(shown("CORVALEN SECTION NET"));
+    EXPECT_FALSE(shown("SESSION NOT ENDED"));
+    qtx.kill();
+    qtx.waitForFinished();
+    EXPECT_EQ(bytesOf(stationFile), stations);
+    EXPECT_EQ(bytesOf(journal()), journalBytes);
+
+    start();
+    focusWindow(QStringLiteral("CORVALEN SECTION NET"));
+    xdotool({QStringLiteral("key"), QStringLiteral("space")});
+    focusWindow(QStringLiteral("SESSION NOT ENDED"));
+    EXPECT_FALSE(shown("CORVALEN SECTION NET"));
+}
+
 } // namespace
 } // namespace corvalen

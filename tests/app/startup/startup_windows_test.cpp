@@ -110,6 +110,7 @@ TEST(SplashWindow, AnOrdinaryDayShowsTheStartAndHandsOverAfterFiveSeconds) {
 
     ASSERT_TRUE(handOver.wait(7000));
     EXPECT_GE(sincePresented.elapsed(), 4700); // a window timer may fire up to 5 % early
+    EXPECT_TRUE(splash.handOverAsked());
     // Once only: no second hand-over follows within a good while.
     EXPECT_FALSE(testing::waitUntil([&] { return handOver.size() > 1; }, 500));
 }
@@ -173,8 +174,10 @@ TEST(SplashWindow, AKeyOrAClickEndsTheWaitAtOnce) {
         splash.present(ordinaryDay());
         splash.show();
         ASSERT_TRUE(active(splash, "Timer1"));
+        EXPECT_FALSE(splash.handOverAsked());
         input(splash);
         EXPECT_FALSE(active(splash, "Timer1"));
+        EXPECT_TRUE(splash.handOverAsked()); // at once: what is made ready meanwhile stops here
         EXPECT_TRUE(testing::waitUntil([&] { return handOver.size() == 1; },
                                        SplashWindow::kHandOverMs - 1000)); // well before the timer
         input(splash);
@@ -192,6 +195,7 @@ TEST(SplashWindow, AKeyOrAClickEndsTheWaitAtOnce) {
     QTest::keyClick(&splash, Qt::Key_Space);
     EXPECT_TRUE(testing::waitUntilIdle());
     EXPECT_TRUE(handOver.isEmpty());
+    EXPECT_FALSE(splash.handOverAsked());
     EXPECT_TRUE(active(splash, "Timer5"));
 }
 

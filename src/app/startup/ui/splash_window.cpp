@@ -171,7 +171,10 @@ void SplashWindow::buildTimers() {
     m_handOver->setObjectName(QStringLiteral("Timer1"));
     m_handOver->setInterval(kHandOverMs);
     m_handOver->setSingleShot(true);
-    connect(m_handOver, &QTimer::timeout, this, &SplashWindow::handOver);
+    connect(m_handOver, &QTimer::timeout, this, [this] {
+        m_handOverAsked = true;
+        emit handOver();
+    });
     m_rising = timer("Timer3", kRiseMs, &SplashWindow::riseOneStep);
     m_pause = timer("Timer4", kEasterPauseMs, &SplashWindow::endEasterPause);
     m_typing = timer("Timer5", kTypingMs, &SplashWindow::typeNextLetter);
@@ -242,6 +245,7 @@ void SplashWindow::endWaitEarly() {
     if (!m_handOver->isActive())
         return;
     m_handOver->stop();
+    m_handOverAsked = true;
     QMetaObject::invokeMethod(this, &SplashWindow::handOver, Qt::QueuedConnection);
 }
 

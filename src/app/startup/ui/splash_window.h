@@ -33,6 +33,8 @@ public:
     void present(const StartupOutcome& outcome);
 
     const EasterRise& easterRise() const { return m_rise; }
+    // The hand-over has been asked for, by the timer or by the operator.
+    bool handOverAsked() const { return m_handOverAsked; }
 
     // The timers' work, one tick each; public so the greeting can be stepped through.
     void typeNextLetter(); // Timer5
@@ -66,6 +68,7 @@ private:
     QTimer* m_rising = nullptr;         // Timer3
     QTimer* m_pause = nullptr;          // Timer4
     QTimer* m_typing = nullptr;         // Timer5
+    bool m_handOverAsked = false;
 };
 
 } // namespace corvalen::app
