@@ -3,6 +3,7 @@
 #include "guarded_application.h"
 #include "history_command.h"
 #include "main_window.h"
+#include "panels/backing_store_warmer.h"
 #include "panels/one_paint.h"
 #include "platform/event_log.h"
 #include "platform/lazy_printers.h"
@@ -186,11 +187,14 @@ int main(int argc, char** argv) {
             if (window)
                 window->runErrorRoutine(failure);
         });
+        // Its shared-memory image made and filled in by the kernel while the load reads and syncs.
+        app::BackingStoreWarmer warmer(*window);
         if (!window->loadAnsweringFailures()) {
             QApplication::setQuitOnLastWindowClosed(true);
             QCoreApplication::exit(1);
             return;
         }
+        warmer.finish();
         app::showInOnePaint(*window);
         // The operator types calls at once, also where no window manager hands the new window
         // the keyboard (a question during the load may have had it).

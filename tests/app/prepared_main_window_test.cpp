@@ -1,5 +1,7 @@
 // The main window made ahead while the splash waits: none of what the operator would notice (a
 // question, a changed file, a check-in, a lock key) happens before the hand-over loads it.
+#include "app/panels/backing_store_warmer.h"
+#include "app/panels/one_paint.h"
 #include "app/prepared_main_window.h"
 #include "main_window_fixture.h"
 #include "session/session_journal.h"
@@ -7,6 +9,8 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <QBackingStore>
+#include <QLabel>
 
 namespace corvalen {
 namespace {
@@ -149,6 +153,45 @@ TEST_F(PreparedMainWindowTest, ActivationRepaintsOnlyListsThatLookDifferentInact
         list->viewport()->removeEventFilter(&count);
         window.reset();
     }
+}
+
+// The backing store is made ahead, at the window's size, and the first paint into it is what it
+// would have been: the same picture as a window shown without it.
+TEST(BackingStoreWarmer, TheFirstPaintIsTheSameAsWithoutIt) {
+    const auto make = [] {
+        auto window = std::make_unique<QWidget>();
+        window->resize(320, 200);
+        auto* label = new QLabel(QStringLiteral("K7ABE NORA CHECKED IN"), window.get());
+        label->move(20, 40);
+        QPalette p = window->palette();
+        p.setColor(QPalette::Window, QColor(0, 0, 128));
+        p.setColor(QPalette::WindowText, Qt::yellow);
+        window->setPalette(p);
+        window->winId(); // its native window made, as the main window's is while the splash waits
+        return window;
+    };
+    const auto warmed = make();
+    {
+        app::BackingStoreWarmer warmer(*warmed);
+        warmer.finish();
+        // The image the first paint goes into is there, at the window's size, before the window shows.
+        QPaintDevice* made = warmed->backingStore()->paintDevice();
+        ASSERT_TRUE(made && made->devType() == QInternal::Image);
+        EXPECT_EQ(static_cast<QImage*>(made)->size(), warmed->size());
+    }
+    app::showInOnePaint(*warmed);
+    const auto plain = make();
+    app::showInOnePaint(*plain);
+    ASSERT_TRUE(testing::waitUntil([&] { return warmed->isVisible() && plain->isVisible(); }));
+    QCoreApplication::processEvents();
+
+    QPaintDevice* device = warmed->backingStore()->paintDevice();
+    ASSERT_TRUE(device && device->devType() == QInternal::Image);
+    const QImage seen = static_cast<QImage*>(device)->copy(QRect(QPoint(0, 0), warmed->size()));
+    const QImage expected = plain->grab().toImage().convertToFormat(seen.format());
+    ASSERT_FALSE(seen.isNull());
+    EXPECT_EQ(seen.pixelColor(5, 5), QColor(0, 0, 128));
+    EXPECT_EQ(seen, expected);
 }
 
 } // namespace

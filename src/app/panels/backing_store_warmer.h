@@ -1,0 +1,31 @@
+#pragma once
+
+#include <thread>
+
+class QWidget;
+
+namespace corvalen::app {
+
+// A window's first paint on X writes into a shared-memory image of the window's size that the
+// kernel has not yet given pages: for the main window some 900 of them, each a fault and a page
+// to clear, a good part of the first paint. This makes the image now and has the kernel fill in
+// its pages on another thread, while the window thread goes on with work that does not paint
+// (the load, which mostly waits for the disk). The image is only touched by the kernel meanwhile.
+// finish() (or the destructor) waits for the thread; call it before the window is shown.
+class BackingStoreWarmer {
+public:
+    explicit BackingStoreWarmer(QWidget& window);
+    ~BackingStoreWarmer() { finish(); }
+    BackingStoreWarmer(const BackingStoreWarmer&) = delete;
+    BackingStoreWarmer& operator=(const BackingStoreWarmer&) = delete;
+
+    void finish() {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    std::thread m_thread;
+};
+
+} // namespace corvalen::app
