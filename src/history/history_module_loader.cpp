@@ -1,6 +1,7 @@
 #include "history_module_loader.h"
 
-#include <QLibrary>
+#include "platform/program_module.h"
+
 #include <QLoggingCategory>
 
 namespace corvalen::history {
@@ -22,17 +23,13 @@ platform::Expected<HistoryModule*> HistoryModuleLoader::module() {
     // Tried once: the files do not appear while the program runs, and the log says it once.
     if (!m_failure.isEmpty())
         return platform::Expected<HistoryModule*>::failure(m_failure);
-    QStringList reasons;
-    for (const QString& file : m_moduleFiles) {
-        QLibrary library(file);
-        // Never unloaded: the history's code and its windows live in it until the program ends.
-        if (const auto entry = reinterpret_cast<HistoryModuleEntry>(library.resolve(kHistoryModuleEntry))) {
-            m_module = entry();
-            return m_module;
-        }
-        reasons.append(library.errorString());
+    QString reasons;
+    if (const auto found = platform::resolveInModule(m_moduleFiles, {kHistoryModuleEntry}, &reasons);
+        !found.empty()) {
+        m_module = reinterpret_cast<HistoryModuleEntry>(found[0])();
+        return m_module;
     }
-    m_failure = QStringLiteral("The history module cannot be loaded: ") + reasons.join(QStringLiteral("; "));
+    m_failure = QStringLiteral("The history module cannot be loaded: ") + reasons;
     qCWarning(lcHistory).noquote() << m_failure;
     return platform::Expected<HistoryModule*>::failure(m_failure);
 }

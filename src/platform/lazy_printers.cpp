@@ -1,7 +1,8 @@
 #include "platform/lazy_printers.h"
 
+#include "platform/program_module.h"
+
 #include <QFontDatabase>
-#include <QLibrary>
 #include <QLoggingCategory>
 
 namespace corvalen::platform {
@@ -41,22 +42,14 @@ PrintModule::~PrintModule() = default;
 bool PrintModule::load(QString* error) {
     if (!m_tried) {
         m_tried = true;
-        QStringList reasons;
-        for (const QString& file : m_moduleFiles) {
-            QLibrary module(file);
-            // Never unloaded: jobs and dialogs run from its code.
-            const auto makePrinters = reinterpret_cast<MakePrinters>(module.resolve(kMakePrinters));
-            m_makeDialogs = reinterpret_cast<void*>(module.resolve(kMakePrintSetupDialogs));
-            if (makePrinters && m_makeDialogs) {
-                m_printers.reset(makePrinters());
-                break;
-            }
-            reasons.append(module.errorString());
+        const auto found =
+            resolveInModule(m_moduleFiles, {kMakePrinters, kMakePrintSetupDialogs}, &m_loadError);
+        if (!found.empty()) {
+            m_printers.reset(reinterpret_cast<MakePrinters>(found[0])());
+            m_makeDialogs = reinterpret_cast<MakePrintSetupDialogs>(found[1]);
         }
-        if (!m_printers) {
-            m_loadError = reasons.join(QStringLiteral("; "));
+        if (!m_printers)
             qCWarning(lcPrint).noquote() << "no print module, nothing can be printed:" << m_loadError;
-        }
     }
     if (error)
         *error = m_loadError;
@@ -70,7 +63,7 @@ Printers* PrintModule::printers(QString* error) {
 std::unique_ptr<PrintSetupDialogs> PrintModule::makeDialogs(QWidget* parent, QString* error) {
     if (!load(error))
         return nullptr;
-    return std::unique_ptr<PrintSetupDialogs>(reinterpret_cast<MakePrintSetupDialogs>(m_makeDialogs)(parent));
+    return std::unique_ptr<PrintSetupDialogs>(m_makeDialogs(parent));
 }
 
 LazyPrinters::LazyPrinters(PrintModule& module, std::function<bool()> printSystemReachable)

@@ -36,7 +36,7 @@ private:
     const QStringList m_moduleFiles;
     bool m_tried = false;
     QString m_loadError;
-    void* m_makeDialogs = nullptr;
+    PrintSetupDialogs* (*m_makeDialogs)(QWidget*) = nullptr;
     std::unique_ptr<Printers> m_printers;
 };
 

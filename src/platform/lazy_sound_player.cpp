@@ -1,7 +1,8 @@
 #include "lazy_sound_player.h"
 
+#include "platform/program_module.h"
+
 #include <QFileInfo>
-#include <QLibrary>
 #include <QLoggingCategory>
 
 namespace corvalen::platform {
@@ -16,17 +17,10 @@ LazySoundPlayer::LazySoundPlayer(QStringList moduleFiles) : m_moduleFiles(std::m
 LazySoundPlayer::~LazySoundPlayer() = default;
 
 std::unique_ptr<SoundPlayer> LazySoundPlayer::loadModule(const QStringList& moduleFiles, QString* error) {
-    QStringList reasons;
-    for (const QString& file : moduleFiles) {
-        QLibrary module(file);
-        // Never unloaded: the player's code lives in it until the program ends.
-        if (const auto make = reinterpret_cast<MakeSoundPlayer>(module.resolve("corvalenMakeSoundPlayer")))
-            return std::unique_ptr<SoundPlayer>(make());
-        reasons.append(module.errorString());
-    }
-    if (error)
-        *error = reasons.join(QStringLiteral("; "));
-    return nullptr;
+    const auto found = resolveInModule(moduleFiles, {"corvalenMakeSoundPlayer"}, error);
+    if (found.empty())
+        return nullptr;
+    return std::unique_ptr<SoundPlayer>(reinterpret_cast<MakeSoundPlayer>(found[0])());
 }
 
 void LazySoundPlayer::play(const QString& path) {

@@ -1,8 +1,8 @@
 #include "platform/lazy_transfers.h"
 
 #include "platform/local_file_get.h"
+#include "platform/program_module.h"
 
-#include <QLibrary>
 #include <QLoggingCategory>
 
 namespace corvalen::platform {
@@ -26,17 +26,10 @@ LazyTransfers::LazyTransfers(QStringList moduleFiles) : m_moduleFiles(std::move(
 LazyTransfers::~LazyTransfers() = default;
 
 std::unique_ptr<NetworkTransfers> LazyTransfers::loadModule(const QStringList& moduleFiles, QString* error) {
-    QStringList reasons;
-    for (const QString& file : moduleFiles) {
-        QLibrary module(file);
-        // Never unloaded: libcurl keeps process-wide state once initialised.
-        if (const auto make = reinterpret_cast<MakeNetworkTransfers>(module.resolve(kMakeNetworkTransfers)))
-            return std::unique_ptr<NetworkTransfers>(make());
-        reasons.append(module.errorString());
-    }
-    if (error)
-        *error = reasons.join(QStringLiteral("; "));
-    return nullptr;
+    const auto found = resolveInModule(moduleFiles, {kMakeNetworkTransfers}, error);
+    if (found.empty())
+        return nullptr;
+    return std::unique_ptr<NetworkTransfers>(reinterpret_cast<MakeNetworkTransfers>(found[0])());
 }
 
 NetworkTransfers* LazyTransfers::network(QString* error) {
