@@ -63,7 +63,7 @@ QByteArray morningSettings(const QString& home) {
     for (const char* section : {"[NetCtl]\n", "[NetCtlCall]\n"}) {
         text += section;
         for (const char* day : {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"})
-            text += QByteArray(day) + '=' + (section[4] == 'C' ? "W7NCS" : "NORA") + '\n';
+            text += QByteArray(day) + '=' + (section[7] == 'C' ? "W7NCS" : "NORA") + '\n';
     }
     return text;
 }
