@@ -227,7 +227,9 @@ int main(int argc, char** argv) {
             QObject::connect(splash.get(), &app::SplashWindow::handOver, &app, handOver,
                              Qt::QueuedConnection);
             splash->present(outcome);
-            splash->show();
+            // In one paint, as the main window: its labels' own repaints come before the expose,
+            // not after it, so the wait begins without a second paint of the whole splash.
+            app::showInOnePaint(*splash);
             // A key ends its wait, also where no window manager gives it the keyboard.
             splash->activateWindow();
             // While the splash waits: the start-up's own objects are released (not from inside
