@@ -101,8 +101,12 @@ int main(int argc, char** argv) {
     // From here on, what goes wrong where nobody sees it is kept in a file the operator can send.
     const platform::EventLog log(platform::eventLogFile(folders.dataFolder), clock);
     const QString programFolder = QCoreApplication::applicationDirPath();
-    platform::LazySoundPlayer sound({programFolder + QStringLiteral("/libcorvalen_sound.so"),
-                                     programFolder + QStringLiteral("/" CORVALEN_SOUND_MODULE_FROM_PROGRAM)});
+    // A module beside the program in the build, else where the installation puts it.
+    const auto moduleFiles = [&programFolder](const char* name, const char* installedFromProgram) {
+        return QStringList{programFolder + QLatin1Char('/') + QLatin1String(name),
+                           programFolder + QLatin1Char('/') + QLatin1String(installedFromProgram)};
+    };
+    platform::LazySoundPlayer sound(moduleFiles("libcorvalen_sound.so", CORVALEN_SOUND_MODULE_FROM_PROGRAM));
     platform::X11KeyboardLocks keyboard;
     const QSize screen =
         QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size() : QSize(1280, 1024);
@@ -111,12 +115,10 @@ int main(int argc, char** argv) {
     appearance::QtAppearanceDialogs appearanceDialogs(nullptr);
     // A server that is a folder (the sample distribution) is read without the network libraries.
     platform::LazyTransfers transfers(
-        {programFolder + QStringLiteral("/libcorvalen_transfers.so"),
-         programFolder + QStringLiteral("/" CORVALEN_TRANSFERS_MODULE_FROM_PROGRAM)});
+        moduleFiles("libcorvalen_transfers.so", CORVALEN_TRANSFERS_MODULE_FROM_PROGRAM));
     // The print system is loaded when there is one to count printers on, or something to print.
     platform::PrintModule printModule(
-        {programFolder + QStringLiteral("/libcorvalen_print.so"),
-         programFolder + QStringLiteral("/" CORVALEN_PRINT_MODULE_FROM_PROGRAM)});
+        moduleFiles("libcorvalen_print.so", CORVALEN_PRINT_MODULE_FROM_PROGRAM));
     const platform::PrintSystemPlaces printSystem = platform::PrintSystemPlaces::ofThisComputer(
         QProcessEnvironment::systemEnvironment(), QDir::homePath());
     platform::LazyPrinters printers(printModule,
