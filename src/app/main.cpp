@@ -5,6 +5,7 @@
 #include "main_window.h"
 #include "panels/backing_store_warmer.h"
 #include "panels/one_paint.h"
+#include "panels/style_frames.h"
 #include "platform/event_log.h"
 #include "platform/lazy_printers.h"
 #include "platform/lazy_sound_player.h"
@@ -82,6 +83,8 @@ int main(int argc, char** argv) {
         return printAndExit(stderr, commandLine.text, 2);
     if (runsWithoutWindow(commandLine)) // with the window system's options on the line
         return runHistoryCommand(commandLine);
+    // Without it every image-format plugin is loaded when the main window's menu bar is made.
+    app::readStylePicturesWithoutPlugins(app);
 
     const QString data = app::dataFolder(QCoreApplication::applicationDirPath());
     const platform::Folders folders = platform::Folders::fromEnvironment(
