@@ -75,7 +75,7 @@ void MainWindow::buildControllers() {
                                     m_search->clear,
                                     m_search,
                                     m_picture,
-                                    m_memberPanel};
+                                    [this] { return m_entry && m_entry->panelOpen(); }};
     const RunOptions& options = m_ws->options();
     m_checkIn = new session::CheckInController(
         w,
@@ -86,7 +86,7 @@ void MainWindow::buildControllers() {
     m_checkIn->sendTypingToCallBox(m_members->purged);
     buildTypingAids();
     m_entry = new stations::StationEntryController(
-        m_memberPanel, m_entryMenus, w,
+        [this] { return makeMemberPanel(); }, m_entryMenus, w,
         {m_ws->net(), m_ws->table(), m_ws->editor(), m_ws->lineEdits(), *m_checkIn, *m_status,
          [&options] { return options.isOn(Option::DisableAutoInsert); }, [this] { m_ws->announceMembers(); },
          m_s.clock, m_s.folders, m_s.sound, m_s.prompts},

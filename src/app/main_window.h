@@ -156,6 +156,8 @@ protected:
 
 private:
     void buildPanels();
+    // The member panel, made when a command first opens it.
+    stations::MemberPanel* makeMemberPanel();
     void buildMenus();
     void buildFileMenu();
     void buildOptionsMenu();
@@ -199,10 +201,9 @@ private:
     SearchPanel* m_search = nullptr;
     QListWidget* m_typeAhead = nullptr; // lstTypeAhead
     MembersPanel* m_members = nullptr;
-    session::PictureBox* m_picture = nullptr;       // Image1
-    QPushButton* m_endOfNet = nullptr;              // cmdExit, "73"
-    stations::MemberPanel* m_memberPanel = nullptr; // fraAdd, in the station picture's room
-    preamble::InfoPanel* m_info = nullptr;          // fraInfo, the preamble and instructions
+    session::PictureBox* m_picture = nullptr; // Image1
+    QPushButton* m_endOfNet = nullptr;        // cmdExit, "73"
+    preamble::InfoPanel* m_info = nullptr;    // fraInfo, the preamble and instructions
     MainMenus m_menus;
     stations::StationEntryMenus m_entryMenus;
 

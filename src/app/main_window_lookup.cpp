@@ -10,10 +10,9 @@
 namespace corvalen::app {
 
 void MainWindow::buildLookup() {
-    m_lookup =
-        new lookup::LookupController(m_search->unknown, m_memberPanel, *m_entry,
-                                     {m_ws->net(), m_s.settings, m_s.transfers, m_s.shell, m_s.prompts},
-                                     lookup::LookupSession::kTimeLimit, this);
+    m_lookup = new lookup::LookupController(
+        m_search->unknown, *m_entry, {m_ws->net(), m_s.settings, m_s.transfers, m_s.shell, m_s.prompts},
+        lookup::LookupSession::kTimeLimit, this);
 }
 
 namespace {

@@ -49,9 +49,8 @@ void MainWindow::buildPanels() {
     m_endOfNet->setFocusPolicy(Qt::NoFocus);
     m_endOfNet->setStyleSheet(QStringLiteral("QPushButton:pressed { background-color: rgb(0, 255, 0); }"));
     m_surface->placeAs("cmdExit", m_endOfNet);
-    // The member panel opens in the station picture's place, so nothing else moves.
-    m_memberPanel = new stations::MemberPanel(central);
-    m_surface->placeAs("fraAdd", m_memberPanel);
+    // The member panel (fraAdd) opens in the station picture's place, so nothing else moves. It is
+    // made when a command first opens it (makeMemberPanel), as if it had been made here.
     m_picture = named(new session::PictureBox(central), "Image1", "Station picture");
     m_picture->hide();
     m_surface->placeAs("fraAdd", m_picture);
@@ -73,6 +72,30 @@ void MainWindow::buildPanels() {
         {m_s.folders.dataFolder, m_s.appearanceDialogs, m_s.settings, m_s.screenPx == QSize(1024, 768)},
         m_checkInPanel->callBox, central);
     m_surface->placeAs("fraInfo", m_info);
+}
+
+stations::MemberPanel* MainWindow::makeMemberPanel() {
+    // The last control before the panel's place in the Tab order, had it been made with the window.
+    QWidget* before = m_picture->previousInFocusChain();
+    while (before != this && before->focusPolicy() == Qt::NoFocus)
+        before = before->previousInFocusChain();
+    auto* panel = new stations::MemberPanel(m_surface);
+    panel->hide();
+    panel->stackUnder(m_picture); // where it stood: under the picture that shares its place
+    QList<QWidget*> boxes;        // the panel's controls that take the keyboard, in its own order
+    for (QWidget* w = panel->nextInFocusChain(); panel->isAncestorOf(w); w = w->nextInFocusChain())
+        if (w->focusPolicy() != Qt::NoFocus)
+            boxes.append(w);
+    if (before != this)
+        for (QWidget* box : boxes) {
+            QWidget::setTabOrder(before, box);
+            before = box;
+        }
+    // The fonts and colours the other controls have now, then its place and its share of the
+    // window's height.
+    m_appearance->applyAgainTo(*panel);
+    m_surface->placeLate("fraAdd", panel);
+    return panel;
 }
 
 } // namespace corvalen::app

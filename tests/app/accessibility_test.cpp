@@ -13,6 +13,7 @@
 #include <gmock/gmock.h>
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QAction>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -105,6 +106,9 @@ void PrintTo(const WindowCase& c, std::ostream* os) {
 
 QWidget* mainWindowAfterADuplicate(Windows& w) {
     w.open();
+    // The member panel is made when a command first opens it: opened and closed, it is read too.
+    w.child<QAction>("mnuEditAdd")->trigger();
+    QTest::mouseClick(w.child<QPushButton>("cmdCancel"), Qt::LeftButton);
     w.enter(QStringLiteral("K1ABC"));
     w.enter(QStringLiteral("K1ABC"));
     return w.window.get();

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QImage>
+#include <QPushButton>
 #include <QTimer>
 
 namespace corvalen::testing {
@@ -26,6 +27,10 @@ protected:
         window->show();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        // The member panel is made when a command first opens it; opened and closed, its controls
+        // take each change as the others do.
+        trigger("mnuEditAdd");
+        QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("cmdCancel")), Qt::LeftButton);
     }
 
     void put(const char* section, const char* key, const char* value) {

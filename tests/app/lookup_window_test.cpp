@@ -60,6 +60,8 @@ protected:
     lookup::LookupController& lookups() const { return *window->findChild<lookup::LookupController*>(); }
     QLineEdit* box(const char* name) const { return child<QLineEdit>(name); }
     QWidget* panel() const { return child<QWidget>("fraAdd"); }
+    // The member panel is made when a command first opens it.
+    bool panelShown() const { return panel() && panel()->isVisible(); }
 
     testing::LookupServer server;
 };
@@ -70,7 +72,7 @@ TEST_F(LookupWindowTest, WithoutALoginTheWebPageOpensAndTheServiceIsNotAsked) {
     lookUp(QStringLiteral("W9XYZ"));
     EXPECT_EQ(shell.opened, QList<QUrl>({QUrl(kWeb + QStringLiteral("db/W9XYZ"))}));
     EXPECT_EQ(server.queries(), QStringList());
-    EXPECT_TRUE(panel()->isVisible());
+    EXPECT_TRUE(panelShown());
     EXPECT_EQ(box("txtCall")->text(), QStringLiteral("W9XYZ"));
     EXPECT_EQ(QApplication::focusWidget(), box("txtName"));
 }
@@ -136,7 +138,7 @@ TEST_P(LookupThroughService, EachReplyFillsThePanelByTheRules) {
         SCOPED_TRACE(c.call);
         prompts.asked.clear();
         lookUp(QLatin1String(c.call));
-        EXPECT_TRUE(panel()->isVisible());
+        EXPECT_TRUE(panelShown());
         EXPECT_EQ(box("txtCall")->text(), QLatin1String(c.call));
         EXPECT_EQ(box("txtName")->text(), QString::fromUtf8(c.name));
         EXPECT_EQ(box("txtCS")->text(), QString::fromUtf8(c.city));
@@ -176,7 +178,7 @@ TEST_F(LookupWindowTest, AServiceThatNeverAnswersHoldsNothingUp) {
     QElapsedTimer clock;
     clock.start();
     clickItem("lstNF", int(lines("lstNF").indexOf(QStringLiteral("W0WAT"))), Qt::RightButton);
-    EXPECT_TRUE(panel()->isVisible()); // at once, before any answer
+    EXPECT_TRUE(panelShown()); // at once, before any answer
     EXPECT_EQ(box("txtCall")->text(), QStringLiteral("W0WAT"));
     ASSERT_TRUE(
         testing::waitUntil([&] { return !server.queries().filter(QStringLiteral("W0WAT")).isEmpty(); }));
@@ -194,7 +196,7 @@ TEST_F(LookupWindowTest, AServiceThatNeverAnswersHoldsNothingUp) {
     EXPECT_LT(clock.elapsed(), 25'000);
     EXPECT_EQ(server.queries().size(), sent) << "the second click was sent after all";
     EXPECT_FALSE(lookups().session().busy()) << "the second click was kept for later";
-    EXPECT_TRUE(panel()->isVisible());
+    EXPECT_TRUE(panelShown());
     EXPECT_EQ(box("txtCall")->text(), QStringLiteral("W0WAT"));
     EXPECT_EQ(box("txtName")->text(), QStringLiteral("WALT"));
     EXPECT_TRUE(prompts.asked.empty());
@@ -207,7 +209,7 @@ TEST_F(LookupWindowTest, AnAnswerForAPanelTheOperatorClosedIsDropped) {
     clickItem("lstNF", 0, Qt::RightButton);
     QTest::mouseClick(child<QPushButton>("cmdCancel"), Qt::LeftButton);
     ASSERT_TRUE(testing::waitUntil([&] { return !lookups().session().busy(); }, 60s));
-    EXPECT_FALSE(panel()->isVisible());
+    EXPECT_FALSE(panelShown());
     EXPECT_EQ(box("txtName")->text(), QString());
     EXPECT_EQ(box("txtCall")->text(), QString());
 }

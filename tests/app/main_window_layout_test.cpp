@@ -58,8 +58,12 @@ protected:
     // The widgets that take each of the layout's panel places.
     QList<QWidget*> widgetsOf(Panel panel) const {
         switch (panel) {
-        case Panel::MemberPanel:
-            return {child<QWidget>("fraAdd"), child<QWidget>("Image1")};
+        case Panel::MemberPanel: {
+            QList<QWidget*> sharing{child<QWidget>("Image1")};
+            if (auto* panel = child<QWidget>("fraAdd")) // made when a command first opens it
+                sharing.prepend(panel);
+            return sharing;
+        }
         case Panel::Members:
             return {child<QWidget>("fraMembers")};
         default: {
@@ -223,6 +227,53 @@ TEST_F(MainWindowLayoutTest, FontsFollowTheHeightOnlyAndNeverGoUnderSeven) {
     resizeTo(window->minimumSize()); // as small as the window goes
     for (const auto& [name, size] : fonts())
         EXPECT_GE(size, 7.0) << name.toStdString();
+}
+
+// The member panel is made when a command first opens it. Made after the window was resized and a
+// font was chosen for the controls, it has the font the other controls have at that height, the
+// picture's place, and its place in the Tab order: after the check-in box, before the check-in list.
+// The controls already there keep their fonts.
+TEST_F(MainWindowLayoutTest, TheMemberPanelMadeWhenFirstOpenedIsAsIfMadeWithTheWindow) {
+    openBusyNet(QSize(1920, 1080), false);
+    EXPECT_EQ(child<QWidget>("fraAdd"), nullptr);
+    QFont chosen(QStringLiteral("DejaVu Sans"));
+    chosen.setPointSize(12);
+    appearanceDialogs.fonts = {chosen};
+    child<QAction>("mnuFormatControlsFont")->trigger();
+    resizeTo(QSize(1600, 800));
+    const std::map<QString, double> before = fonts();
+    ASSERT_NE(before.at(QStringLiteral("lst1")), 12.0); // the height changed it
+
+    child<QAction>("mnuEditAdd")->trigger();
+    auto* panel = child<QWidget>("fraAdd");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->geometry(), child<QWidget>("Image1")->geometry());
+    for (const char* box : {"txtCall", "txtName", "txtCS"}) {
+        EXPECT_EQ(child<QWidget>(box)->font().family(), chosen.family()) << box;
+        EXPECT_EQ(child<QWidget>(box)->font().pointSizeF(), child<QWidget>("lst1")->font().pointSizeF())
+            << box;
+    }
+    expectGeometryRules();
+    std::map<QString, double> after = fonts();
+    std::erase_if(after, [&](const auto& font) { return !before.count(font.first); });
+    EXPECT_EQ(after, before);
+
+    QStringList tabOrder; // the controls Tab goes through, from the check-in box on
+    QWidget* w = child<QWidget>("TxtChkin");
+    do {
+        if (w->focusPolicy() & Qt::TabFocus && !w->objectName().isEmpty())
+            tabOrder.append(w->objectName());
+        w = w->nextInFocusChain();
+    } while (w != child<QWidget>("TxtChkin"));
+    const qsizetype first = tabOrder.indexOf(QStringLiteral("txtCall"));
+    ASSERT_GT(first, 0);
+    EXPECT_EQ(tabOrder.at(first - 1), QStringLiteral("TxtChkin"));
+    EXPECT_EQ(tabOrder.mid(first, 8),
+              QStringList({QStringLiteral("txtCall"), QStringLiteral("TxtNew"), QStringLiteral("txtName"),
+                           QStringLiteral("txtBDay"), QStringLiteral("txtStatus"), QStringLiteral("txtCS"),
+                           QStringLiteral("cmdSave"), QStringLiteral("cmdCancel")}));
+    EXPECT_EQ(tabOrder.value(first + 8), QStringLiteral("lst1"));
 }
 
 TEST_F(MainWindowLayoutTest, AMaximisedWindowKeepsItsFontsAndTakesTheStoredEntryFontAgain) {

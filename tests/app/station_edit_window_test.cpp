@@ -23,7 +23,7 @@ TEST_F(StationEntryWindowTest, EditAfterACancelledAddRewritesTheLineAndKeepsTheD
     action("mnuEditAdd")->trigger();
     type(QStringLiteral("K3NEW"));
     cancel();
-    EXPECT_FALSE(panel()->isVisible());
+    EXPECT_FALSE(panelShown());
 
     clickItem("lst1", 1);
     action("mnuEditEdit")->trigger();
@@ -42,7 +42,7 @@ TEST_F(StationEntryWindowTest, EditAfterACancelledAddRewritesTheLineAndKeepsTheD
     EXPECT_EQ(record(2),
               stations::encodeRecord(member("W1AW", "HIRAM", "", "HARTFORD CT", "")).left(62) + date);
     EXPECT_EQ(record(5), stations::encodeRecord(testing::endMarker())); // nothing added
-    EXPECT_FALSE(panel()->isVisible());
+    EXPECT_FALSE(panelShown());
 }
 
 TEST_F(StationEntryWindowTest, DeleteNoTakesOnlyTheLineBackAndTheStationMayCheckInAgain) {
@@ -97,7 +97,7 @@ TEST_F(StationEntryWindowTest, ChangeCallNeedsALineThenRenamesTheRecordTheLineAn
     action("mnuChgCall")->trigger();
     EXPECT_EQ(status(), QStringLiteral("\r\nYou must select a call to change"));
     EXPECT_THAT(sound.played, ElementsAre(home.folders.dingSound()));
-    EXPECT_FALSE(panel()->isVisible());
+    EXPECT_FALSE(panelShown());
 
     enter(QStringLiteral("W1AW"));
     makePicture("W1AW");
@@ -112,7 +112,7 @@ TEST_F(StationEntryWindowTest, ChangeCallNeedsALineThenRenamesTheRecordTheLineAn
     type(QStringLiteral("k1abc")); // already a station's call
     save();
     EXPECT_EQ(status(), QStringLiteral("\r\nCALL ALREADY EXISTS"));
-    EXPECT_TRUE(panel()->isVisible());
+    EXPECT_TRUE(panelShown());
     EXPECT_TRUE(box("TxtNew")->text().isEmpty());
     // Giving the check-in box the focus keeps the panel in its mode.
     child<QLineEdit>("TxtChkin")->setFocus();
@@ -126,7 +126,7 @@ TEST_F(StationEntryWindowTest, ChangeCallNeedsALineThenRenamesTheRecordTheLineAn
     EXPECT_EQ(session::lineText(window->net().line(2)), QStringLiteral(" W1AX HIRAM   NEWINGTON CT"));
     EXPECT_FALSE(QFile::exists(home.folders.pictureOf(QStringLiteral("W1AW"))));
     EXPECT_TRUE(QFile::exists(home.folders.pictureOf(QStringLiteral("W1AX"))));
-    EXPECT_FALSE(panel()->isVisible());
+    EXPECT_FALSE(panelShown());
 }
 
 TEST_F(StationEntryWindowTest, EditAndDeleteWaitForALineAndForThePanelToClose) {
@@ -161,7 +161,7 @@ TEST_F(StationEntryWindowTest, EditAndDeleteWaitForALineAndForThePanelToClose) {
 TEST_F(StationEntryWindowTest, AnUnknownCallClickedIsAddedWithItsDetailsAndCheckedIn) {
     enter(QStringLiteral("K7NEW"));
     clickItem("lstNF", 0);
-    EXPECT_TRUE(panel()->isVisible());
+    EXPECT_TRUE(panelShown());
     EXPECT_EQ(box("txtCall")->text(), QStringLiteral("K7NEW"));
     EXPECT_FALSE(box("txtCall")->isEnabled());
     EXPECT_EQ(QApplication::focusWidget(), box("txtName"));
@@ -181,7 +181,7 @@ TEST_F(StationEntryWindowTest, AFailedWriteKeepsThePanelOpenWithWhatWasTyped) {
     type(QStringLiteral("K2NEW"));
     save();
     EXPECT_EQ(status(), QStringLiteral("\r\nK2NEW NOT SAVED - DATABASE NOT UPDATED"));
-    EXPECT_TRUE(panel()->isVisible());
+    EXPECT_TRUE(panelShown());
     EXPECT_EQ(box("txtCall")->text(), QStringLiteral("K2NEW"));
     EXPECT_EQ(child<QLabel>("lblMembers")->text(), QStringLiteral("4"));
     ASSERT_FALSE(prompts.asked.empty());

@@ -32,6 +32,8 @@ protected:
     QLineEdit* box(const char* name) const { return child<QLineEdit>(name); }
     QAction* action(const char* name) const { return child<QAction>(name); }
     QWidget* panel() const { return child<QWidget>("fraAdd"); }
+    // The member panel is made when a command first opens it.
+    bool panelShown() const { return panel() && panel()->isVisible(); }
     QByteArray record(int n) const { return testing::recordOnDisk(home.folders.stationFile(), n); }
     qint64 fileSize() const { return QFileInfo(home.folders.stationFile()).size(); }
     void save() { QTest::mouseClick(child<QPushButton>("cmdSave"), Qt::LeftButton); }

@@ -20,7 +20,7 @@ using testing::StationEntryWindowTest;
 TEST_F(StationEntryWindowTest, AddTypedAtTheEndMovesTheMarkerAndChecksTheStationIn) {
     ASSERT_EQ(lineCalls(), QStringList{QStringLiteral("N2XYZ")});
     action("mnuEditAdd")->trigger();
-    EXPECT_TRUE(panel()->isVisible());
+    EXPECT_TRUE(panelShown());
     EXPECT_EQ(child<QLabel>("lblMode")->text(), QStringLiteral("ADD"));
     EXPECT_EQ(QApplication::focusWidget(), box("txtCall"));
 
@@ -45,7 +45,7 @@ TEST_F(StationEntryWindowTest, AddTypedAtTheEndMovesTheMarkerAndChecksTheStation
     EXPECT_EQ(status(), QStringLiteral("\r\nK9NEW ADDED")); // kept through the check-in
     EXPECT_EQ(child<QLabel>("lblMembers")->text(), QStringLiteral("5"));
     EXPECT_THAT(lineCalls(), ElementsAre(QStringLiteral("N2XYZ"), QStringLiteral("K9NEW")));
-    EXPECT_FALSE(panel()->isVisible());
+    EXPECT_FALSE(panelShown());
     EXPECT_TRUE(child<QLabel>("lblMode")->text().isEmpty());
     EXPECT_EQ(QApplication::focusWidget(), child<QLineEdit>("TxtChkin"));
 }
@@ -86,14 +86,14 @@ TEST_F(StationEntryWindowTest, SaveChecksTheCallAndAnExistingCallIsStillCheckedI
     save();
     EXPECT_EQ(status(), QStringLiteral("\r\nABCDEF  INVALID CALL"));
     EXPECT_EQ(fileSize(), size);
-    EXPECT_FALSE(panel()->isVisible());
+    EXPECT_FALSE(panelShown());
 
     const QByteArray bob = record(3);
     action("mnuEditAdd")->trigger();
     type(QStringLiteral("k1abc"));
     save();
     EXPECT_EQ(status(), QStringLiteral("\r\nCALL ALREADY EXISTS"));
-    EXPECT_FALSE(panel()->isVisible());
+    EXPECT_FALSE(panelShown());
     EXPECT_EQ(record(3).left(62), bob.left(62)); // only the check-in's date changed
     EXPECT_EQ(record(3).mid(62), QByteArray("12/12/2026"));
     EXPECT_THAT(lineCalls(), ElementsAre(QStringLiteral("N2XYZ"), QStringLiteral("K1ABC")));
@@ -191,7 +191,7 @@ TEST_F(StationEntryWindowTest, ANewCallWithABlankInsideIsRefusedAndTypedAgain) {
     box("txtName")->setText(QStringLiteral("AL"));
     save(); // the call box not left before the click
     EXPECT_EQ(status(), QStringLiteral("\r\nK7 AB  INVALID CALL"));
-    EXPECT_TRUE(panel()->isVisible());
+    EXPECT_TRUE(panelShown());
     EXPECT_TRUE(box("txtCall")->text().isEmpty());
     EXPECT_EQ(QApplication::focusWidget(), box("txtCall"));
     EXPECT_EQ(box("txtName")->text(), QStringLiteral("AL"));
@@ -260,7 +260,7 @@ TEST_F(StationEntryWindowTest, ABirthdayIsCheckedWhenLeftAndAtSave) {
     const QByteArray before = record(2);
     box("txtBDay")->setText(QStringLiteral("13-1")); // the box not left before the click
     save();
-    EXPECT_TRUE(panel()->isVisible());
+    EXPECT_TRUE(panelShown());
     EXPECT_TRUE(box("txtBDay")->text().isEmpty());
     EXPECT_EQ(status(), QStringLiteral("\r\n13-1  INVALID BIRTHDAY"));
     EXPECT_EQ(record(2), before);

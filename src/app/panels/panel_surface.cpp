@@ -50,6 +50,16 @@ void FontFollower::follow(QWidget& root, double verticalFactor) {
     m_lastFactor = verticalFactor;
 }
 
+void FontFollower::adopt(QWidget& root) {
+    QList<QWidget*> all = root.findChildren<QWidget*>();
+    all.prepend(&root);
+    for (const QWidget* w : all) {
+        const double current = w->font().pointSizeF();
+        if (!isQtPart(w) && current > 0 && !m_records.contains(w))
+            m_records.insert(w, {current, current});
+    }
+}
+
 bool FontFollower::shrink(QWidget& widget, double factor) {
     QList<QWidget*> all = widget.findChildren<QWidget*>();
     all.prepend(&widget);
@@ -85,6 +95,12 @@ PanelSurface::PanelSurface(SurfaceSource source, QWidget* parent)
 
 void PanelSurface::placeAs(const char* placeName, QWidget* widget) {
     m_placed.emplace_back(placeName, widget);
+}
+
+void PanelSurface::placeLate(const char* placeName, QWidget* widget) {
+    placeAs(placeName, widget);
+    m_fonts.adopt(*widget);
+    placePanels();
 }
 
 appearance::LayoutInput PanelSurface::layoutInput() const {

@@ -32,6 +32,10 @@ public:
     // recorded sizes). False when nothing was over the smallest size.
     bool shrink(QWidget& widget, double factor);
 
+    // Records the fonts of `root` and the controls it holds, new to the follower, as their sizes at
+    // the height the window was recorded at.
+    void adopt(QWidget& root);
+
 private:
     FontRecord& recordOf(const QWidget* w, double current);
 
@@ -61,6 +65,9 @@ public:
     // `widget` takes the layout's place of that name: a panel's, or one of the check-in panel's
     // controls. Several widgets may share a place.
     void placeAs(const char* placeName, QWidget* widget);
+    // A widget made after the window was first placed (the member panel, when first opened): placed
+    // at once, its fonts in proportion to the window's height as if it had been there from the start.
+    void placeLate(const char* placeName, QWidget* widget);
 
     // Places the panels for the surface's present size and repaints the lines: on resize, and
     // when the preamble option or the line colour changed.

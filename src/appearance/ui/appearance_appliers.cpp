@@ -3,6 +3,7 @@
 #include "control_styling.h"
 #include "platform/text_codec.h"
 
+#include <algorithm>
 #include <array>
 #include <QWidget>
 
@@ -56,7 +57,8 @@ QList<QWidget*> AppearanceAppliers::controls(std::initializer_list<Names> groups
     QList<QWidget*> found;
     for (const Names names : groups)
         for (const char* name : names)
-            if (QWidget* w = control(name))
+            if (QWidget* w = control(name);
+                w && (!m_onlyWithin || w == m_onlyWithin || m_onlyWithin->isAncestorOf(w)))
                 found.append(w);
     return found;
 }
@@ -69,6 +71,7 @@ std::optional<QColor> AppearanceAppliers::colourOf(ColourSetting setting) {
 }
 
 void AppearanceAppliers::applyEntryFont() {
+    ran(&AppearanceAppliers::applyEntryFont);
     const std::optional<StoredFont> stored = readEntryFont(m_store);
     if (!stored)
         return;
@@ -81,18 +84,21 @@ void AppearanceAppliers::applyEntryFont() {
 }
 
 void AppearanceAppliers::applyEntryTextColour() {
+    ran(&AppearanceAppliers::applyEntryTextColour);
     if (const std::optional<QColor> c = colourOf(ColourSetting::EntryText))
         for (QWidget* w : controls({kEntryButCallBox, kCallBox}))
             setTextColour(w, *c);
 }
 
 void AppearanceAppliers::applyEntryBackground() {
+    ran(&AppearanceAppliers::applyEntryBackground);
     if (const std::optional<QColor> c = colourOf(ColourSetting::EntryBackground))
         for (QWidget* w : controls({kEntryButCallBox, kCallBox, kRichText}))
             setBackground(w, *c);
 }
 
 void AppearanceAppliers::applyCaptionFont() {
+    ran(&AppearanceAppliers::applyCaptionFont);
     CaptionFontReading reading = readCaptionFont(m_store);
     if (!reading.written)
         m_notices.append(platform::kCrLf + QStringLiteral("SETTINGS NOT SAVED: ") + reading.written.error());
@@ -105,12 +111,14 @@ void AppearanceAppliers::applyCaptionFont() {
 }
 
 void AppearanceAppliers::applyCaptionTextColour() {
+    ran(&AppearanceAppliers::applyCaptionTextColour);
     if (const std::optional<QColor> c = colourOf(ColourSetting::CaptionText))
         for (QWidget* w : controls({kUnlimitedCaptions, kLimitedCaptions, kCaptionFrames, kOptionButtons}))
             setTextColour(w, *c);
 }
 
 void AppearanceAppliers::applyCaptionBackground() {
+    ran(&AppearanceAppliers::applyCaptionBackground);
     // Qt repaints the frames once after the change; they need not be hidden meanwhile.
     if (const std::optional<QColor> c = colourOf(ColourSetting::CaptionBackground))
         for (QWidget* w :
@@ -119,10 +127,12 @@ void AppearanceAppliers::applyCaptionBackground() {
 }
 
 void AppearanceAppliers::applyLineColour() {
+    ran(&AppearanceAppliers::applyLineColour);
     m_lineColour = colourOf(ColourSetting::Line).value_or(QColor(Qt::black));
 }
 
 void AppearanceAppliers::applyFiguresFont() {
+    ran(&AppearanceAppliers::applyFiguresFont);
     const std::optional<StoredFont> stored = readFiguresFont(m_store);
     if (!stored)
         return;
@@ -135,12 +145,14 @@ void AppearanceAppliers::applyFiguresFont() {
 }
 
 void AppearanceAppliers::applyFiguresTextColour() {
+    ran(&AppearanceAppliers::applyFiguresTextColour);
     if (const std::optional<QColor> c = colourOf(ColourSetting::FiguresText))
         for (QWidget* w : controls({kFiguresColoured}))
             setTextColour(w, *c);
 }
 
 void AppearanceAppliers::applyMemberColour() {
+    ran(&AppearanceAppliers::applyMemberColour);
     // The stored member colour was never shown; the member count is what an operator choosing it
     // means.
     if (const std::optional<QColor> c = colourOf(ColourSetting::Member))
@@ -166,6 +178,22 @@ QStringList AppearanceAppliers::applyAll() {
     if (const QString colours = unreadableColoursNotice(m_unreadable); !colours.isEmpty())
         notices.append(colours);
     return notices;
+}
+
+void AppearanceAppliers::ran(void (AppearanceAppliers::*group)()) {
+    if (std::find(m_ran.begin(), m_ran.end(), group) == m_ran.end())
+        m_ran.push_back(group);
+}
+
+void AppearanceAppliers::applyAgainTo(QWidget& newcomer) {
+    const QStringList unreadable = m_unreadable;
+    const QStringList notices = m_notices;
+    m_onlyWithin = &newcomer;
+    for (const auto group : std::vector(m_ran))
+        (this->*group)();
+    m_onlyWithin = nullptr;
+    m_unreadable = unreadable;
+    m_notices = notices;
 }
 
 ShownAppearance AppearanceAppliers::shown() const {

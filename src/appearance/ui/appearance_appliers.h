@@ -8,6 +8,7 @@
 #include <QList>
 #include <QStringList>
 #include <span>
+#include <vector>
 
 class QWidget;
 
@@ -35,6 +36,10 @@ public:
     // status line: at most one notice for the colours that could not be read, and a default the
     // captions' font could not store.
     QStringList applyAll();
+    // Runs again every group this run has applied (at the load, or chosen from the Format menu) on
+    // `newcomer` and its controls, made since: they then look as the others do. The controls that
+    // were there keep what they have; the notices were given before.
+    void applyAgainTo(QWidget& newcomer);
 
     // The colour of the lines the window paints: black until a line colour is stored.
     QColor lineColour() const { return m_lineColour; }
@@ -56,6 +61,9 @@ private:
     QStringList m_unreadable; // colour keys whose text is not a colour
     QStringList m_notices;
     bool m_applied = false;
+    std::vector<void (AppearanceAppliers::*)()> m_ran; // the groups applied in this run, once each
+    QWidget* m_onlyWithin = nullptr;                   // while applying again: the newcomer
+    void ran(void (AppearanceAppliers::*group)());
 };
 
 } // namespace corvalen::appearance

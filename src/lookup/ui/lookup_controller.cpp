@@ -9,10 +9,10 @@
 
 namespace corvalen::lookup {
 
-LookupController::LookupController(QListWidget* unknownList, stations::MemberPanel* panel,
-                                   stations::StationEntryController& entry, LookupServices services,
-                                   std::chrono::milliseconds timeLimit, QObject* parent)
-    : QObject(parent), m_list(unknownList), m_panel(panel), m_entry(entry), m_s(services),
+LookupController::LookupController(QListWidget* unknownList, stations::StationEntryController& entry,
+                                   LookupServices services, std::chrono::milliseconds timeLimit,
+                                   QObject* parent)
+    : QObject(parent), m_list(unknownList), m_entry(entry), m_s(services),
       m_session(services.transfers, services.settings, timeLimit) {
     m_listViewport = unknownList->viewport();
     m_listViewport->installEventFilter(this);
@@ -42,9 +42,11 @@ bool LookupController::eventFilter(QObject* watched, QEvent* event) {
 void LookupController::lookUp(const QString& call) {
     // One lookup at a time: a second click while the answer is awaited would only race the first
     // for the same panel.
-    if (call.isEmpty() || m_session.busy() || !m_panel)
+    if (call.isEmpty() || m_session.busy())
         return;
     m_entry.openAddFor(call);
+    if (!m_entry.panelOpen())
+        return; // the panel was taken down with the window
     if (!loginStored(m_s.settings)) {
         const ServiceAddresses where = serviceAddresses(m_s.settings);
         // Without a browser the operator still has the panel open with the call: nothing to say.
@@ -57,7 +59,8 @@ void LookupController::lookUp(const QString& call) {
 void LookupController::answered(const LookupOutcome& outcome) {
     // The operator may have cancelled, saved or started something else meanwhile: the answer
     // belongs only in the panel it was asked for.
-    if (!m_panel || m_entry.mode() != stations::EntryMode::Add || m_panel->call->text() != outcome.call)
+    stations::MemberPanel* panel = m_entry.madePanel();
+    if (!panel || m_entry.mode() != stations::EntryMode::Add || panel->call->text() != outcome.call)
         return;
     switch (outcome.kind) {
     case LookupOutcome::Kind::ServiceError:
@@ -66,11 +69,11 @@ void LookupController::answered(const LookupOutcome& outcome) {
         break;
     case LookupOutcome::Kind::Answered:
         if (outcome.fill.call)
-            m_panel->call->setText(*outcome.fill.call);
+            panel->call->setText(*outcome.fill.call);
         if (outcome.fill.name)
-            m_panel->name->setText(*outcome.fill.name);
+            panel->name->setText(*outcome.fill.name);
         if (outcome.fill.city)
-            m_panel->city->setText(*outcome.fill.city);
+            panel->city->setText(*outcome.fill.city);
         break;
     case LookupOutcome::Kind::Failed:
         // The panel stays open with the call: the operator types the rest, as without a login.

@@ -33,9 +33,8 @@ struct LookupServices {
 class LookupController : public QObject {
     Q_OBJECT
 public:
-    LookupController(QListWidget* unknownList, stations::MemberPanel* panel,
-                     stations::StationEntryController& entry, LookupServices services,
-                     std::chrono::milliseconds timeLimit = LookupSession::kTimeLimit,
+    LookupController(QListWidget* unknownList, stations::StationEntryController& entry,
+                     LookupServices services, std::chrono::milliseconds timeLimit = LookupSession::kTimeLimit,
                      QObject* parent = nullptr);
 
     void lookUp(const QString& call);
@@ -49,7 +48,6 @@ private:
 
     QPointer<QListWidget> m_list;
     QObject* m_listViewport = nullptr; // compared, never used
-    QPointer<stations::MemberPanel> m_panel;
     stations::StationEntryController& m_entry;
     LookupServices m_s;
     LookupSession m_session;

@@ -128,7 +128,7 @@ bool CheckInController::redirectKeyToCallBox(QEvent* event) {
 }
 
 void CheckInController::showPicture(const QString& call) {
-    if (m_w.entryPanel && m_w.entryPanel->isVisible())
+    if (m_w.entryPanelOpen && m_w.entryPanelOpen())
         return; // the picture would take the panel's place
     if (!m_w.picture->load(m_s.folders.pictureOf(call)))
         return; // no picture for this station: nothing to show

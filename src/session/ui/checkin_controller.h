@@ -36,7 +36,8 @@ struct CheckInWidgets {
     QPushButton* clearButton = nullptr;     // cmdHide
     QGroupBox* searchFrame = nullptr;       // FraSearch
     PictureBox* picture = nullptr;          // Image1
-    QWidget* entryPanel = nullptr;          // fraAdd: no picture is shown while it is open
+    // Whether the member panel (fraAdd) is open: no picture is shown while it is.
+    std::function<bool()> entryPanelOpen;
 };
 
 struct CheckInServices {

@@ -19,21 +19,11 @@ namespace corvalen::stations {
 
 using platform::kCrLf;
 
-StationEntryController::StationEntryController(MemberPanel* panel, const StationEntryMenus& menus,
+StationEntryController::StationEntryController(MakePanel makePanel, const StationEntryMenus& menus,
                                                const session::CheckInWidgets& checkIn,
                                                StationEntryServices services, QObject* parent)
-    : QObject(parent), m_panel(panel), m_menus(menus), m_w(checkIn), m_s(std::move(services)) {
-    m_panel->hide();
-    connect(m_panel->save, &QPushButton::clicked, this, &StationEntryController::save);
-    connect(m_panel->cancel, &QPushButton::clicked, this, &StationEntryController::cancel);
-    connect(m_panel, &MemberPanel::frameClicked, this, [this] { m_w.callBox->setFocus(); });
-    connect(m_panel, &MemberPanel::callRefused, this, [this](const QString& text) {
-        setStatus(kCrLf + text + QStringLiteral("  INVALID CALL"));
-        ding();
-    });
-    connect(m_panel, &MemberPanel::birthdayRefused, this,
-            [this](const QString& text) { setStatus(kCrLf + text + QStringLiteral("  INVALID BIRTHDAY")); });
-
+    : QObject(parent), m_makePanel(std::move(makePanel)), m_menus(menus), m_w(checkIn),
+      m_s(std::move(services)) {
     connect(m_menus.add, &QAction::triggered, this, &StationEntryController::openAdd);
     connect(m_menus.edit, &QAction::triggered, this, &StationEntryController::openEdit);
     connect(m_menus.remove, &QAction::triggered, this, &StationEntryController::deleteSelectedLine);
@@ -56,13 +46,39 @@ StationEntryController::StationEntryController(MemberPanel* panel, const Station
     updateMenus();
 }
 
+bool StationEntryController::havePanel() {
+    if (m_panelMade)
+        return m_panel;
+    m_panelMade = true;
+    m_panel = m_makePanel();
+    m_panel->hide();
+    connect(m_panel->save, &QPushButton::clicked, this, &StationEntryController::save);
+    connect(m_panel->cancel, &QPushButton::clicked, this, &StationEntryController::cancel);
+    connect(m_panel, &MemberPanel::frameClicked, this, [this] { m_w.callBox->setFocus(); });
+    connect(m_panel, &MemberPanel::callRefused, this, [this](const QString& text) {
+        setStatus(kCrLf + text + QStringLiteral("  INVALID CALL"));
+        ding();
+    });
+    connect(m_panel, &MemberPanel::birthdayRefused, this,
+            [this](const QString& text) { setStatus(kCrLf + text + QStringLiteral("  INVALID BIRTHDAY")); });
+    return true;
+}
+
+MemberPanel* StationEntryController::madePanel() const {
+    return m_panel;
+}
+
+bool StationEntryController::panelOpen() const {
+    return m_panel && m_panel->isVisible();
+}
+
 bool StationEntryController::eventFilter(QObject* watched, QEvent* event) {
-    if (!m_panel)
+    if (m_panelMade && !m_panel)
         return QObject::eventFilter(watched, event);
     if (watched == m_listViewport && event->type() == QEvent::MouseButtonPress &&
         static_cast<QMouseEvent*>(event)->button() != Qt::RightButton) {
         m_menus.add->setEnabled(true);
-    } else if (watched == m_w.callBox && event->type() == QEvent::FocusIn && m_panel->isVisible()) {
+    } else if (watched == m_w.callBox && event->type() == QEvent::FocusIn && panelOpen()) {
         // While a new call is typed, or the details of a call that is to be checked in, the check-in
         // box hands the focus back to the panel, with what was typed there kept: a click on the
         // station list passes the focus through the check-in box.
@@ -81,7 +97,7 @@ bool StationEntryController::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void StationEntryController::selectionChanged() {
-    if (!m_panel)
+    if (m_panelMade && !m_panel)
         return;
     const QModelIndexList selected = m_w.stationList->selectionModel()->selectedIndexes();
     m_selectedLine = selected.isEmpty() ? 0 : selected.first().row() + 1;
@@ -89,7 +105,7 @@ void StationEntryController::selectionChanged() {
 }
 
 void StationEntryController::updateMenus() {
-    const bool free = !m_panel->isVisible();
+    const bool free = !panelOpen();
     m_menus.edit->setEnabled(free && m_selectedLine > 0);
     m_menus.remove->setEnabled(free && m_selectedLine > 0);
     m_menus.changeCall->setEnabled(free);
@@ -142,6 +158,8 @@ void StationEntryController::closePanel() {
 }
 
 void StationEntryController::openAdd() {
+    if (!havePanel())
+        return;
     m_panel->setRulesActive(false);
     m_panel->callCaption->setText(QStringLiteral("CALL"));
     m_panel->showNewCall(false);
@@ -162,7 +180,7 @@ void StationEntryController::openAdd() {
 }
 
 void StationEntryController::openAddFor(const QString& call) {
-    if (call.isEmpty())
+    if (call.isEmpty() || !havePanel())
         return;
     m_panel->call->setText(call);
     m_panel->cancel->setEnabled(true);
@@ -171,7 +189,7 @@ void StationEntryController::openAddFor(const QString& call) {
 }
 
 void StationEntryController::openEdit() {
-    if (m_selectedLine == 0)
+    if (m_selectedLine == 0 || !havePanel())
         return;
     m_menus.add->setEnabled(true);
     m_panel->setRulesActive(false);
@@ -202,6 +220,8 @@ void StationEntryController::openChangeCall() {
         ding();
         return;
     }
+    if (!havePanel())
+        return;
     m_panel->setRulesActive(false);
     m_target = m_s.lineEdits.beginChangeCall(m_selectedLine);
     m_checkInAfterSave = false;
@@ -219,6 +239,8 @@ void StationEntryController::openChangeCall() {
 }
 
 void StationEntryController::save() {
+    if (!m_panel)
+        return; // never opened, or taken down with the window
     m_panel->upperCaseBoxes();
     if ((m_mode == EntryMode::Add || m_mode == EntryMode::Edit) && !m_panel->checkBirthday()) {
         m_panel->birthday->setFocus();
@@ -240,6 +262,8 @@ void StationEntryController::save() {
 }
 
 void StationEntryController::cancel() {
+    if (!m_panel)
+        return; // never opened, or taken down with the window
     m_panel->setRulesActive(false);
     m_panel->call->clear();
     if (m_mode == EntryMode::ChangeCall) {

@@ -10,6 +10,7 @@
 #include "stations/station_edits.h"
 #include "stations/station_table.h"
 
+#include <functional>
 #include <QObject>
 #include <QPointer>
 
@@ -50,10 +51,12 @@ struct StationEntryServices {
 // Adds, edits, deletes and renames stations from the main window: opens the member panel in a
 // mode, saves or cancels it, and keeps the check-in list and the counts in step. The line and the
 // station a command acts on are taken when it starts, so a later click elsewhere cannot redirect it.
+// The panel is made the first time a command opens it (most mornings none does), by `makePanel`.
 class StationEntryController : public QObject {
     Q_OBJECT
 public:
-    StationEntryController(MemberPanel* panel, const StationEntryMenus& menus,
+    using MakePanel = std::function<MemberPanel*()>;
+    StationEntryController(MakePanel makePanel, const StationEntryMenus& menus,
                            const session::CheckInWidgets& checkIn, StationEntryServices services,
                            QObject* parent = nullptr);
 
@@ -67,6 +70,9 @@ public:
     void cancel();
 
     EntryMode mode() const { return m_mode; }
+    // The member panel once a command has made it; null before, and once the window took it down.
+    MemberPanel* madePanel() const;
+    bool panelOpen() const;
     int selectedLine() const { return m_selectedLine; }
 
 protected:
@@ -79,6 +85,8 @@ private:
     void checkInAfterAdd(const AddOutcome& out);
     void afterLineDeleted(const session::LineDeleted& deleted);
 
+    // Makes the panel if no command has yet; false once the window has taken it down.
+    bool havePanel();
     void showPanel(EntryMode mode, const char* caption);
     void closePanel();
     void setPictureKeepsPlace(bool keep);
@@ -91,7 +99,9 @@ private:
 
     // The window takes its controls down before this controller: nothing here may be assumed alive
     // in an event that arrives meanwhile.
+    MakePanel m_makePanel;
     QPointer<MemberPanel> m_panel;
+    bool m_panelMade = false;
     QObject* m_listViewport = nullptr; // compared, never used
     StationEntryMenus m_menus;
     session::CheckInWidgets m_w;
