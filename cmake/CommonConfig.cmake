@@ -38,6 +38,21 @@ if(CORVALEN_SANITIZE)
     target_link_options(corvalen_common INTERFACE -fsanitize=address,undefined)
 endif()
 
+# Qtx's start-up functions are laid out together, first in its code (src/app/start_functions.txt):
+# a start then maps some 300 KB of the program's code instead of nearly all of it. That needs each
+# function in a section of its own, and LLVM's linker to order them; without it Qtx links as usual.
+option(CORVALEN_ORDER_START_FUNCTIONS "Lay out Qtx's start-up functions together (needs ld.lld)" ON)
+set(CORVALEN_START_ORDER OFF)
+if(CORVALEN_ORDER_START_FUNCTIONS AND NOT CORVALEN_SANITIZE AND NOT CORVALEN_LIBFUZZER AND NOT MSVC)
+    find_program(CORVALEN_LLD ld.lld)
+    if(CORVALEN_LLD)
+        set(CORVALEN_START_ORDER ON)
+        add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-ffunction-sections>)
+    else()
+        message(STATUS "ld.lld not found: Qtx's start-up functions are not laid out together")
+    endif()
+endif()
+
 # A test that hangs (a dialog nobody answers, a server that never replies) fails after this many
 # seconds instead of holding up the run. Every test takes a few seconds at most; the fuzz drivers
 # run thousands of inputs and the sanitizers slow them several times, so they get more.

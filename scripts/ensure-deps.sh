@@ -10,7 +10,7 @@ set -euo pipefail
 
 # Building and running Qtx and Snapcrate.
 RUN_PACKAGES=(
-    cmake ninja-build g++ pkg-config
+    cmake ninja-build g++ lld pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-multimedia-dev libgl-dev libx11-dev
     zlib1g-dev libisal-dev libcurl4-openssl-dev libmosquitto-dev
     libqt6sql6-sqlite qt6-charts-dev
