@@ -34,11 +34,13 @@ session::SessionState NetWorkspace::withTodaysSlots(session::SessionState sessio
 }
 
 NetWorkspace::NetWorkspace(WorkspaceServices services, QObject* parent)
-    : QObject(parent), m_s(std::move(services)), m_file(m_s.folders.stationFile()),
-      m_editor(m_table, m_file, m_s.folders.systemFolder), m_lineEdits(m_net, m_table, m_file, m_editor),
-      m_journal(m_s.folders.sessionJournal()), m_options(m_s.settings),
-      m_sessionCommands(
-          SessionCommandServices{m_net, m_table, m_s.prompts, m_s.clock, m_s.folders, m_s.settings}) {
+    : QObject(parent), m_s(std::move(services)),
+      m_fileSync(m_s.diskSync ? *m_s.diskSync : platform::systemDiskSync()),
+      m_journalSync(m_s.diskSync ? *m_s.diskSync : platform::systemDiskSync()),
+      m_file(m_s.folders.stationFile(), m_fileSync), m_editor(m_table, m_file, m_s.folders.systemFolder),
+      m_lineEdits(m_net, m_table, m_file, m_editor), m_journal(m_s.folders.sessionJournal(), m_journalSync),
+      m_options(m_s.settings), m_sessionCommands(SessionCommandServices{
+                                   m_net, m_table, m_s.prompts, m_s.clock, m_s.folders, m_s.settings}) {
     m_net.setChangeListener([this](const session::SessionChange& change) { keepInJournal(change); });
 }
 
@@ -158,7 +160,21 @@ NetWorkspace::checkInTodaysNetControl(const stations::LoadReport& load) {
         return std::nullopt; // a day without a net control ("VACANT")
     if (m_net.isCheckedIn(m_table.find(call.toUpper())))
         return std::nullopt; // a restored list holds it already: no "DUPLICATE" at start
-    return checkIn(call);
+    // Written at once. The journal line reaches the disk before the journal is renamed into its
+    // place; the station record and the journal's new entry in the folder reach it while the
+    // operator already sees the window.
+    m_fileSync.hold();
+    m_journalSync.hold(platform::DeferredDiskSync::Hold::FoldersOnly);
+    session::CheckInOutcome outcome = checkIn(call);
+    const auto tellFailure = [this](const platform::Result& synced) {
+        if (!synced)
+            emit notice(platform::kCrLf +
+                        QStringLiteral("THE NET CONTROL'S CHECK-IN DID NOT REACH THE DISK: ") +
+                        synced.error());
+    };
+    m_fileSync.syncHeldAway(this, tellFailure);
+    m_journalSync.syncHeldAway(this, tellFailure);
+    return outcome;
 }
 
 session::CheckInOutcome NetWorkspace::checkIn(const QString& call) {

@@ -3,6 +3,7 @@
 #include "app/run_options.h"
 #include "app/session_commands.h"
 #include "platform/clock.h"
+#include "platform/deferred_disk_sync.h"
 #include "platform/folders.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
@@ -25,6 +26,7 @@ struct WorkspaceServices {
     platform::SettingsStore& settings;
     const platform::Clock& clock;
     platform::Prompts& prompts;
+    platform::DiskSync* diskSync = nullptr; // the system's when null
 };
 
 // Who holds the net today, as the window heads it.
@@ -131,6 +133,10 @@ private:
     void takeOpenedSessionsNetControl();
 
     WorkspaceServices m_s;
+    // The station file's and the journal's: today's net control's check-in at the load waits for
+    // one sync, its journal line's (made again at the next start, should a power cut take it).
+    platform::DeferredDiskSync m_fileSync;
+    platform::DeferredDiskSync m_journalSync;
     stations::StationTable m_table;
     stations::StationFile m_file;
     session::RunningNet m_net;

@@ -1,8 +1,11 @@
 // The net without its windows: the member edits, the restore, the roster's hand-over and the
 // options of a run, each through the workspace alone.
+#include "support/thread_disk_sync.h"
 #include "workspace_fixture.h"
 
+#include <algorithm>
 #include <gmock/gmock.h>
+#include <QFileInfo>
 #include <QSignalSpy>
 
 namespace corvalen::app {
@@ -19,6 +22,44 @@ TEST_F(NetWorkspaceTest, ACheckInKeepsItsTimeAndReachesTheJournalAndTheSignal) {
     ASSERT_EQ(journal.session.lineCount(), 1);
     EXPECT_EQ(journal.session.lines[0].loggedAt, clock.now());
     EXPECT_EQ(journal.session.lines[0].call, QStringLiteral("K1ABC"));
+}
+
+// Today's net control is checked in at the load waiting for one sync, its journal line's, made
+// before the new journal is renamed into its place. The station record and the journal's entry in
+// its folder reach the disk afterwards, off the window's thread.
+TEST_F(NetWorkspaceTest, TheNetControlsCheckInAtTheLoadWaitsOnlyForItsJournalLine) {
+    testing::ThreadRecordingDiskSync sync;
+    {
+        NetWorkspace own{{home.folders, settings, clock, prompts, &sync}};
+        ASSERT_TRUE(markFirstRunOver(settings));
+        ASSERT_TRUE(catalogue::write(settings, catalogue::kRosterNames, QStringLiteral("Saturday"),
+                                     QStringLiteral("ANN")));
+        ASSERT_TRUE(catalogue::write(settings, catalogue::kRosterCalls, QStringLiteral("Saturday"),
+                                     QStringLiteral("W2XYZ")));
+        (void)own.loadSettings();
+        own.takeTodaysRoster();
+        const stations::LoadReport loaded = own.loadStations();
+        (void)own.restoreUnfinishedSession();
+        const std::optional<session::CheckInOutcome> first = own.checkInTodaysNetControl(loaded);
+        ASSERT_TRUE(first);
+        ASSERT_EQ(first->kind, session::CheckInOutcome::Kind::Logged);
+    } // waits for the syncs still being made
+    const std::vector<testing::ThreadRecordingDiskSync::Sync> syncs = sync.syncs();
+    const auto onWindowThread =
+        std::count_if(syncs.begin(), syncs.end(), [](const auto& s) { return s.onMainThread; });
+    EXPECT_EQ(onWindowThread, 1);
+    const auto journalLine =
+        std::find_if(syncs.begin(), syncs.end(), [](const auto& s) { return s.onMainThread; });
+    ASSERT_NE(journalLine, syncs.end());
+    EXPECT_TRUE(journalLine->path.startsWith(home.folders.sessionJournal()))
+        << journalLine->path.toStdString();
+    const auto stationRecord = std::find_if(
+        syncs.begin(), syncs.end(), [&](const auto& s) { return s.path == home.folders.stationFile(); });
+    ASSERT_NE(stationRecord, syncs.end());
+    EXPECT_FALSE(stationRecord->onMainThread);
+    EXPECT_TRUE(std::any_of(syncs.begin(), syncs.end(), [&](const auto& s) {
+        return s.folder && s.path == QFileInfo(home.folders.sessionJournal()).absolutePath();
+    }));
 }
 
 // The edit panel was opened on line 1; meanwhile a new net control restarted the list, so line 1
