@@ -206,6 +206,26 @@ int main(int argc, char** argv) {
         window->activateWindow();
         QApplication::setQuitOnLastWindowClosed(true);
     };
+    const std::function<void()> presentSplash = [&] {
+        splash = std::make_unique<app::SplashWindow>(screen);
+        QObject::connect(splash.get(), &app::SplashWindow::handOver, &app, handOver, Qt::QueuedConnection);
+        splash->present(outcome);
+        // In one paint, as the main window: its labels' own repaints come before the expose,
+        // not after it, so the wait begins without a second paint of the whole splash.
+        app::showInOnePaint(*splash);
+        // A key ends its wait, also where no window manager gives it the keyboard.
+        splash->activateWindow();
+        // While the splash waits: the start-up's own objects are released (not from inside the
+        // sequence's signal), and the printers are counted for the main window (asking the print
+        // system takes a moment, better spent here than before the first window); then the main
+        // window is made ready, a step at a time, until a key ends the wait (if not made before).
+        QTimer::singleShot(0, &app, [&startupRun, &printers, &prepared] {
+            startupRun.reset();
+            (void)printers.count();
+            if (prepared)
+                prepared->start();
+        });
+    };
     // The splash is presented once the start-up's steps and updates are done; the updates run
     // from the event loop, with their window painting and its SKIP answering meanwhile.
     QObject::connect(
@@ -221,32 +241,20 @@ int main(int argc, char** argv) {
             // own load.
             for (const QString& failure : outcome.failures)
                 qCWarning(lcStartup).noquote() << "start-up step failed:" << failure;
-            splash = std::make_unique<app::SplashWindow>(screen);
             prepared = std::make_unique<app::PreparedMainWindow>(
                 [&] {
                     return std::make_unique<app::MainWindow>(app::MainWindowServices{
                         folders, settings, clock, sound, prompts, keyboard, screen, outcome.updates.dbDate,
                         transfers, serverBaseUrl, printers, shell, appearanceDialogs, printSetupDialogs});
                 },
-                [&splash] { return splash && !splash->handOverAsked(); });
-            QObject::connect(splash.get(), &app::SplashWindow::handOver, &app, handOver,
-                             Qt::QueuedConnection);
-            splash->present(outcome);
-            // In one paint, as the main window: its labels' own repaints come before the expose,
-            // not after it, so the wait begins without a second paint of the whole splash.
-            app::showInOnePaint(*splash);
-            // A key ends its wait, also where no window manager gives it the keyboard.
-            splash->activateWindow();
-            // While the splash waits: the start-up's own objects are released (not from inside
-            // the sequence's signal), and the printers are counted for the main window (asking
-            // the print system takes a moment, better spent here than before the first window);
-            // then the main window is made ready, a step at a time, until a key ends the wait.
-            QTimer::singleShot(0, &app, [&startupRun, &printers, &prepared] {
-                startupRun.reset();
-                (void)printers.count();
-                if (prepared)
-                    prepared->start();
-            });
+                [&splash] { return !splash || !splash->handOverAsked(); });
+            // Where the update window was the first window the operator saw, the main window is
+            // made ready before the splash, which a key may then end at once; otherwise the splash
+            // is the first window and comes first, the main window made ready while it waits.
+            if (startupRun->updateWindow().wasDrawn())
+                prepared->start(presentSplash);
+            else
+                presentSplash();
         });
     // Only the updates' window shows until the start-up is done; it must not end the program.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -27,13 +27,24 @@ void paintBand(QWidget& window, int top) {
 PreparedMainWindow::PreparedMainWindow(Make make, StillWaiting stillWaiting, QObject* parent)
     : QObject(parent), m_make(std::move(make)), m_stillWaiting(std::move(stillWaiting)) {}
 
-void PreparedMainWindow::start() {
+void PreparedMainWindow::start(std::function<void()> ready) {
+    if (m_started)
+        return;
+    m_started = true;
+    m_ready = std::move(ready);
     QTimer::singleShot(0, this, &PreparedMainWindow::runNextStep);
 }
 
+void PreparedMainWindow::finishSteps() {
+    if (std::function<void()> ready = std::exchange(m_ready, {}))
+        ready();
+}
+
 void PreparedMainWindow::runNextStep() {
-    if (m_next == Step::Done || !m_stillWaiting())
+    if (m_next == Step::Done || !m_stillWaiting()) {
+        finishSteps();
         return;
+    }
     switch (m_next) {
     case Step::Build:
         m_window = m_make();
@@ -56,6 +67,7 @@ void PreparedMainWindow::runNextStep() {
         if (m_bandTop < m_window->height())
             break;
         m_next = Step::Done;
+        finishSteps();
         return;
     case Step::Done:
         return;

@@ -27,8 +27,9 @@ public:
     // asked for yet): the steps stop when it turns false.
     PreparedMainWindow(Make make, StillWaiting stillWaiting, QObject* parent = nullptr);
 
-    // Runs the steps from the event loop, one a turn.
-    void start();
+    // Runs the steps from the event loop, one a turn. `ready`, when given, is called once they are
+    // done, or have stopped because the wait ended. Calling it again changes nothing.
+    void start(std::function<void()> ready = {});
     // The window for the hand-over, built now when the steps have not got so far; the steps end.
     std::unique_ptr<MainWindow> take();
 
@@ -37,8 +38,12 @@ public:
 private:
     void runNextStep();
 
+    void finishSteps();
+
     Make m_make;
     StillWaiting m_stillWaiting;
+    std::function<void()> m_ready;
+    bool m_started = false;
     std::unique_ptr<MainWindow> m_window;
     Step m_next = Step::Build;
     int m_bandTop = 0; // the next band of the paint ahead

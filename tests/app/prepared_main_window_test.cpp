@@ -104,10 +104,15 @@ TEST_F(PreparedMainWindowTest, TheStepsStopWhenTheWaitEnds) {
         made = 0;
         int asked = 0;
         PreparedMainWindow prepared = prepare([&] { return asked++ < c.stepsBeforeTheKey; });
-        prepared.start();
+        int ready = 0; // told once, when the steps are done or have stopped
+        prepared.start([&ready] { ++ready; });
         ASSERT_TRUE(testing::waitUntil([&] { return asked > c.stepsBeforeTheKey || c.next == Step::Done; }));
         ASSERT_TRUE(testing::waitUntilIdle());
         EXPECT_EQ(prepared.nextStep(), c.next);
+        EXPECT_EQ(ready, 1);
+        prepared.start([&ready] { ++ready; }); // started already: nothing more
+        ASSERT_TRUE(testing::waitUntilIdle());
+        EXPECT_EQ(ready, 1);
         const std::unique_ptr<app::MainWindow> taken = prepared.take();
         ASSERT_NE(taken, nullptr);
         EXPECT_EQ(made, 1);

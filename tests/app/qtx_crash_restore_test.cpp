@@ -194,8 +194,8 @@ TEST_F(QtxCrashRestoreTest, AStartKilledDuringTheSplashChangesNothingAndItsQuest
     };
 
     start();
-    ASSERT_TRUE(waitUntil(mainWindowMadeAhead));
-    EXPECT_TRUE(shown("CORVALEN SECTION NET"));
+    // The main window is made ready before the splash shows, or while it waits.
+    ASSERT_TRUE(waitUntil([&] { return shown("CORVALEN SECTION NET") && mainWindowMadeAhead(); }));
     EXPECT_FALSE(shown("SESSION NOT ENDED"));
     qtx.kill();
     qtx.waitForFinished();

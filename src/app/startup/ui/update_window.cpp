@@ -103,6 +103,11 @@ void UpdateWindow::showTransfer(qint64 done, qint64 total) {
     m_bar->setValue(static_cast<int>(std::min(done, total) / scale));
 }
 
+void UpdateWindow::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    m_drawn = true;
+}
+
 void UpdateWindow::setShown(bool shown) {
     setVisible(shown);
     if (shown) {

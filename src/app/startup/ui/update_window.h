@@ -29,7 +29,11 @@ public:
     // What SKIP and Escape do; the button shows only once there is something to skip.
     void setSkipAction(std::function<void()> skip);
 
+    // Whether it was ever drawn on the screen: then it, not the splash, was the first window.
+    bool wasDrawn() const { return m_drawn; }
+
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     // Closing the window while something can be skipped is the operator's way out too.
     void closeEvent(QCloseEvent* event) override;
@@ -44,6 +48,7 @@ private:
     QPushButton* m_skipButton = nullptr; // cmdSkip
     std::function<void()> m_skip;
     QElapsedTimer m_transferClock;
+    bool m_drawn = false;
 };
 
 // "12,345 BYTES RECEIVED - 6.1 KB/S": what the window says of a transfer under way.
