@@ -26,7 +26,7 @@ xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true; pkill -f "callgrind.*$work" 2>/dev/null || true; rm -rf "$work"' EXIT
 sleep 1
 
-# One start under callgrind: $1 names the run, $2 the seconds before the key, $3 what is typed after.
+# One start under callgrind: $1 names the run, $2 the seconds before the key, $3 the calls typed after.
 run() {
     local home="$work/home-$1"
     "$prepare" --prepare "$qtx" "$home" >/dev/null
@@ -40,15 +40,17 @@ run() {
     DISPLAY="$display" xdotool key --window "$splash" space || true
     DISPLAY="$display" timeout 180 xdotool search --sync --name "Corvalen Net Version" >/dev/null
     sleep 2
-    [ -z "$3" ] || DISPLAY="$display" xdotool type --delay 150 "$3"
+    # Each call typed, then its Return as a key of its own (Caps Lock is on: calls are typed small).
+    for call in $3; do
+        DISPLAY="$display" xdotool type --delay 150 "$call"
+        DISPLAY="$display" xdotool key Return
+    done
     sleep 3
     pkill -TERM -f "callgrind-out-file=$work/$1.out"
     wait "$program" || true # ended by the signal
 }
 run late 4 ""
-run early 0 "W1AW
-K9XYZ
-"
+run early 0 "w1aw k9xyz"
 
 # Every function of the program that ran, with its cold part (error paths taken at start, such as a
 # file the server does not have), in the order of their names.
