@@ -1,5 +1,6 @@
 #include "history_window.h"
 
+#include "caption.h"
 #include "history/history_report_task.h"
 #include "platform/durable_file.h"
 #include "platform/prompts.h"
@@ -80,12 +81,9 @@ void HistoryWindow::build() {
     connect(m_chartKind, &QComboBox::activated, this,
             [this](int index) { showChart(static_cast<ChartKind>(index)); });
 
-    auto* fromLabel = new QLabel(QStringLiteral("&From"), this);
-    fromLabel->setBuddy(m_from);
-    auto* toLabel = new QLabel(QStringLiteral("&To"), this);
-    toLabel->setBuddy(m_to);
-    auto* chartLabel = new QLabel(QStringLiteral("C&hart"), this);
-    chartLabel->setBuddy(m_chartKind);
+    auto* fromLabel = new Caption(QStringLiteral("&From"), m_from, this);
+    auto* toLabel = new Caption(QStringLiteral("&To"), m_to, this);
+    auto* chartLabel = new Caption(QStringLiteral("C&hart"), m_chartKind, this);
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("lblStatus"));
 
@@ -111,7 +109,11 @@ void HistoryWindow::build() {
     m_chart = new QChartView(this);
     m_chart->setObjectName(QStringLiteral("chtHistory"));
     m_chart->setRenderHint(QPainter::Antialiasing);
-    m_chart->setMinimumSize(520, 360);
+    // Tall enough for the attendance chart's calls one above the other: the chart gives each of
+    // them the axis's height over their number plus one, less 10 pixels, and cuts a longer one
+    // to "..."; below them go the title, the axis with its title and the margins.
+    const int line = m_chart->fontMetrics().height();
+    m_chart->setMinimumSize(520, std::max(360, (kTopStations + 1) * (line + 10) + 6 * line + 40));
 
     m_stations = new QStandardItemModel(0, Columns, this);
     m_stations->setHorizontalHeaderLabels({QStringLiteral("Call"), QStringLiteral("Name"),
