@@ -1,5 +1,6 @@
 #include "command_line.h"
 
+#include "platform/password_mask.h"
 #include "program_values.h"
 
 #include <QCommandLineParser>
@@ -41,6 +42,14 @@ void readShareOptions(CommandLine& line, const std::optional<QString>& share, co
         line.text = reason + QStringLiteral("\nTry \"%1 --help\".\n").arg(program);
     };
     if (share) {
+        // Every user of the computer can read a program's command line (the process list). Told
+        // first, also of an address that would be refused anyway.
+        if (platform::withoutPasswords(*share) != *share)
+            return refuse(QStringLiteral(
+                "--share takes no password: every user of this computer can read a command line. Keep "
+                "the user and password in File > Share Net... (the \"Share\" settings, the password in "
+                "the desktop's secret store), or give the user alone (mqtt://USER@host/net) and be "
+                "asked for the password."));
         auto address = share::parseShareAddress(*share);
         if (!address.ok())
             return refuse(address.error());
@@ -88,7 +97,8 @@ CommandLine readCommandLine(const QStringList& arguments) {
     const QCommandLineOption share(
         QStringLiteral("share"),
         QStringLiteral("Share the running net with other logging positions for this run: "
-                       "mqtt://[user[:password]@]host[:port]/net or mqtts://..."),
+                       "mqtt://[user@]host[:port]/net or mqtts://...; the password comes from the settings "
+                       "or is asked for, never from the command line."),
         QStringLiteral("URL"));
     parser.addOption(share);
     const QCommandLineOption position(

@@ -1,5 +1,6 @@
 #include "server_location.h"
 
+#include "platform/password_mask.h"
 #include "settings/catalogue.h"
 
 #include <QDir>
@@ -8,7 +9,8 @@ namespace corvalen::app {
 namespace {
 
 ServerAddress refused(const QString& text, const QString& why) {
-    return ServerAddress::failure(QStringLiteral("\"%1\" IS NOT A SERVER ADDRESS: %2").arg(text, why));
+    return ServerAddress::failure(
+        QStringLiteral("\"%1\" IS NOT A SERVER ADDRESS: %2").arg(platform::withoutPasswords(text), why));
 }
 
 QUrl withFolderSlash(QUrl url) {
@@ -79,7 +81,7 @@ FtpChoice ftpAccount(const platform::SettingsStore& settings, const QUrl& baseUr
         if (baseUrl.host().isEmpty()) {
             return FtpChoice::failure(
                 QStringLiteral("THE SERVER %1 HAS NO FTP SIDE: SET \"%2\" IN SECTION \"%3\"")
-                    .arg(baseUrl.toDisplayString(), QLatin1String(settings::kServerFtpUrl.key),
+                    .arg(platform::shownAddress(baseUrl), QLatin1String(settings::kServerFtpUrl.key),
                          QLatin1String(settings::kServerFtpUrl.section)));
         }
         server = QStringLiteral("ftp://") + baseUrl.host();
@@ -89,7 +91,8 @@ FtpChoice ftpAccount(const platform::SettingsStore& settings, const QUrl& baseUr
 
     const QUrl url(server, QUrl::StrictMode);
     if (!url.isValid() || url.scheme().toLower() != QLatin1String("ftp") || url.host().isEmpty()) {
-        return FtpChoice::failure(QStringLiteral("\"%1\" IS NOT AN FTP SERVER ADDRESS").arg(server));
+        return FtpChoice::failure(
+            QStringLiteral("\"%1\" IS NOT AN FTP SERVER ADDRESS").arg(platform::withoutPasswords(server)));
     }
     // Only the host and port name the server; the upload chooses its own folder.
     QUrl root;

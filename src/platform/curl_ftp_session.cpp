@@ -1,6 +1,7 @@
 #include "platform/curl_ftp_session.h"
 
 #include "platform/curl_runner.h"
+#include "platform/password_mask.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -50,7 +51,7 @@ void setUrl(CURL* easy, const QUrl& url) {
 TransferOutcome runFtpSession(TransferWork& transfer, const FtpAccount& account, const QString& folder,
                               const std::vector<FtpPut>& files, const TransferLimits& limits) {
     TransferOutcome outcome;
-    const QString where = account.server.toDisplayString(QUrl::RemovePassword);
+    const QString where = shownAddress(account.server);
     const auto failed = [&](const QString& operation, const QString& reason) {
         outcome.error = operation + QStringLiteral(" failed on ") + where + QStringLiteral(": ") + reason;
         return outcome;

@@ -1,6 +1,7 @@
 #include "platform/curl_get.h"
 
 #include "platform/curl_runner.h"
+#include "platform/password_mask.h"
 
 namespace corvalen::platform {
 
@@ -47,7 +48,7 @@ size_t takeBody(char* data, size_t size, size_t count, void* userData) {
 }
 
 QString shown(const QUrl& url) {
-    return url.toDisplayString(QUrl::RemovePassword);
+    return shownAddress(url);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "event_log.h"
 
+#include "password_mask.h"
+
 #include <cstdio>
 #include <QDir>
 #include <QFile>
@@ -71,8 +73,8 @@ EventLog::~EventLog() {
 void EventLog::write(QtMsgType type, const char* category, const QString& text) {
     const QString line = m_clock.now().toString(Qt::ISODate) + QLatin1Char(' ') +
                          QLatin1String(levelWord(type)) + QLatin1Char(' ') +
-                         QLatin1String(category ? category : "default") + QStringLiteral(": ") + text +
-                         QLatin1Char('\n');
+                         QLatin1String(category ? category : "default") + QStringLiteral(": ") +
+                         withoutPasswords(text) + QLatin1Char('\n');
     const QByteArray bytes = line.toUtf8();
     std::fputs(bytes.constData(), stderr);
     if (m_file.isEmpty())

@@ -1,6 +1,7 @@
 #include "platform/lazy_transfers.h"
 
 #include "platform/local_file_get.h"
+#include "platform/password_mask.h"
 #include "platform/program_module.h"
 
 #include <QLoggingCategory>
@@ -52,23 +53,21 @@ std::unique_ptr<Transfer> LazyTransfers::get(const QUrl& url, const TransferLimi
         QString why;
         if (NetworkTransfers* network = this->network(&why))
             return network->get(transfer, url, limits);
-        return notStarted(QStringLiteral("cannot get ") + url.toDisplayString(QUrl::RemovePassword), why);
+        return notStarted(QStringLiteral("cannot get ") + shownAddress(url), why);
     });
 }
 
 std::unique_ptr<Transfer> LazyTransfers::putFiles(const FtpAccount& account, const QString& folder,
                                                   std::vector<FtpPut> files, const TransferLimits& limits) {
-    return std::make_unique<ThreadTransfer>(
-        [this, account, folder, files = std::move(files), limits](TransferWork& transfer) {
-            QString why;
-            if (NetworkTransfers* network = this->network(&why))
-                return network->putFiles(transfer, account, folder, files, limits);
-            const QString changeFolder = QStringLiteral("CD  ") + folder;
-            transfer.reportStep(changeFolder);
-            return notStarted(changeFolder + QStringLiteral(" failed on ") +
-                                  account.server.toDisplayString(QUrl::RemovePassword),
-                              why);
-        });
+    return std::make_unique<ThreadTransfer>([this, account, folder, files = std::move(files),
+                                             limits](TransferWork& transfer) {
+        QString why;
+        if (NetworkTransfers* network = this->network(&why))
+            return network->putFiles(transfer, account, folder, files, limits);
+        const QString changeFolder = QStringLiteral("CD  ") + folder;
+        transfer.reportStep(changeFolder);
+        return notStarted(changeFolder + QStringLiteral(" failed on ") + shownAddress(account.server), why);
+    });
 }
 
 } // namespace corvalen::platform

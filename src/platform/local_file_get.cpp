@@ -1,5 +1,7 @@
 #include "platform/local_file_get.h"
 
+#include "platform/password_mask.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -20,8 +22,7 @@ TransferOutcome getLocalFile(TransferWork& transfer, const QUrl& url, const Tran
     TransferOutcome outcome;
     const auto failed = [&](const QString& reason) {
         outcome.body.clear();
-        outcome.error = QStringLiteral("cannot get ") + url.toDisplayString(QUrl::RemovePassword) +
-                        QStringLiteral(": ") + reason;
+        outcome.error = QStringLiteral("cannot get ") + shownAddress(url) + QStringLiteral(": ") + reason;
         return outcome;
     };
     if (url.scheme().compare(QLatin1String("file"), Qt::CaseInsensitive) != 0)

@@ -1,5 +1,7 @@
 #include "share_address.h"
 
+#include "platform/password_mask.h"
+
 #include <QUrl>
 
 namespace corvalen::share {
@@ -11,7 +13,7 @@ constexpr int kMqttsPort = 8883;
 
 platform::Expected<ShareAddress> refused(const QString& text, const QString& why) {
     return platform::Expected<ShareAddress>::failure(
-        QStringLiteral("not a share address (%1): %2").arg(why, text));
+        QStringLiteral("not a share address (%1): %2").arg(why, platform::withoutPasswords(text)));
 }
 
 } // namespace

@@ -81,13 +81,26 @@ TEST(CommandLine, AnExportWithoutAFormatARangeOrOneFileIsRefused) {
 TEST(CommandLine, ShareAndPositionGiveThisRunsSharedNet) {
     EXPECT_FALSE(read({}).shareOverride);
     const CommandLine line =
-        read({"--share", "mqtts://n0log:pw@broker.example.org/MORNING", "--position=N0LOG-2"});
+        read({"--share", "mqtts://n0log@broker.example.org/MORNING", "--position=N0LOG-2"});
     ASSERT_EQ(line.action, CommandLine::Action::Run) << line.text.toStdString();
     ASSERT_TRUE(line.shareOverride);
     EXPECT_EQ(line.shareOverride->account.host, QStringLiteral("broker.example.org"));
     EXPECT_TRUE(line.shareOverride->account.tls);
     EXPECT_EQ(line.shareOverride->net, QStringLiteral("MORNING"));
+    EXPECT_EQ(line.shareOverride->account.user, QStringLiteral("n0log"));
     EXPECT_EQ(line.positionOverride, QStringLiteral("N0LOG-2"));
+}
+
+// A password on the command line is in the process list for every user to read: refused, saying
+// where it is kept instead, without repeating it.
+TEST(CommandLine, AShareAddressWithAPasswordIsRefusedSayingWhereToKeepIt) {
+    for (const char* url :
+         {"mqtt://N0LOG:s3cretPW@127.0.0.1/NET", "mqtts://N0LOG:s3cretPW@broker:99999/NET"}) {
+        const CommandLine line = read({"--share", url});
+        EXPECT_EQ(line.action, CommandLine::Action::Refuse) << url;
+        EXPECT_FALSE(line.text.contains(QStringLiteral("s3cretPW"))) << line.text.toStdString();
+        EXPECT_TRUE(line.text.contains(QStringLiteral("File > Share Net"))) << line.text.toStdString();
+    }
 }
 
 TEST(CommandLine, AShareAddressOrPositionThatCannotBeUsedIsRefusedBeforeAnythingStarts) {

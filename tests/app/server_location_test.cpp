@@ -36,6 +36,8 @@ TEST_P(ServerPrecedence, OverrideThenStoredThenSampleFolderAlwaysEndingInSlash) 
     if (*c.expected == '\0') {
         EXPECT_FALSE(server.ok());
         EXPECT_FALSE(server.error().isEmpty());
+        // The reason is shown and logged: a password in the address stays out of it.
+        EXPECT_FALSE(server.error().contains(QStringLiteral("s3cret"))) << server.error().toStdString();
         return;
     }
     ASSERT_TRUE(server.ok()) << server.error().toStdString();
@@ -68,6 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
         PrecedenceCase{"stored_unknown_scheme_refused", "", "gopher://net.example/", ""},
         PrecedenceCase{"stored_without_host_refused", "", "http:///dist/", ""},
         PrecedenceCase{"stored_with_query_refused", "", "https://net.example/get?file=", ""},
+        PrecedenceCase{"stored_with_password_refused_without_it", "",
+                       "https://ann:s3cret@net.example/get?p=s3cret", ""},
         PrecedenceCase{"override_invalid_refused_even_with_good_stored", "http://net example/",
                        "https://net.example/", ""}),
     [](const ::testing::TestParamInfo<PrecedenceCase>& info) { return std::string(info.param.name); });

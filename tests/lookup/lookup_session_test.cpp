@@ -113,7 +113,9 @@ TEST_F(LookupSessionTest, AnUnreachableServiceIsAFailureNotAnAnswer) {
     LookupSession session(transfers, store);
     const LookupOutcome out = lookUp(session, QStringLiteral("W9XYZ"));
     EXPECT_EQ(out.kind, LookupOutcome::Kind::Failed);
-    EXPECT_FALSE(out.text.isEmpty());
+    // The login that failed is named without its password: the reason may be logged.
+    EXPECT_TRUE(out.text.contains(QStringLiteral("username=sally;password=***"))) << out.text.toStdString();
+    EXPECT_FALSE(out.text.contains(QStringLiteral("secret"))) << out.text.toStdString();
     EXPECT_FALSE(session.loggedIn());
 }
 

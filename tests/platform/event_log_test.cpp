@@ -30,6 +30,21 @@ TEST(EventLog, WarningsReachTheFileAndInfoDoesNot) {
     EXPECT_FALSE(written.contains("after the log"));
 }
 
+// Whatever part of the program or a library puts an address with its password into a message,
+// the file gets it masked.
+TEST(EventLog, APasswordInAnAddressNeverReachesTheFile) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Qtx.log"));
+    FixedClock clock(QDate(2026, 12, 12));
+    {
+        const EventLog log(file, clock);
+        qCWarning(lcShare).noquote() << "net not shared: mqtt://N0LOG:s3cretPW@127.0.0.1:99999/NET";
+    }
+    const QByteArray written = contentsOf(file);
+    EXPECT_TRUE(written.contains("mqtt://N0LOG:***@127.0.0.1:99999/NET")) << written.data();
+    EXPECT_FALSE(written.contains("s3cretPW"));
+}
+
 // A log left to grow would fill a small disk over years of mornings: past its size it moves aside,
 // dropping the copy before, so at most two files are kept.
 TEST(EventLog, AFullLogMovesAsideAndAtMostTwoFilesAreKept) {

@@ -71,5 +71,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, RefusedShareAddressTest,
                                            "mqtt://broker/MOR+NING", "mqtt://broker/MORNING?x=1",
                                            "mqtt://broker:99999/MORNING", "broker/MORNING"));
 
+// The reason goes to the status line and the log: a password in the address is masked there.
+TEST(RefusedShareAddress, SaysTheAddressWithoutItsPassword) {
+    const auto address =
+        share::parseShareAddress(QStringLiteral("mqtt://N0LOG:s3cretPW@127.0.0.1:99999/NET"));
+    ASSERT_FALSE(address.ok());
+    EXPECT_THAT(address.error().toStdString(), ::testing::HasSubstr("mqtt://N0LOG:***@127.0.0.1:99999/NET"));
+    EXPECT_THAT(address.error().toStdString(), ::testing::Not(::testing::HasSubstr("s3cretPW")));
+}
+
 } // namespace
 } // namespace corvalen

@@ -56,6 +56,10 @@ Setup shareSetupOf(const platform::SettingsStore& settings, const ShareOverride&
     setup.position = run.position;
     if (setup.position.isEmpty())
         setup.position = settings::read(settings, settings::kSharePosition).trimmed();
+    // A broker's access list names a position's topics after its user: under another name its
+    // changes would be refused.
+    if (setup.position.isEmpty() && share::isValidName(setup.address.account.user))
+        setup.position = setup.address.account.user;
     if (setup.position.isEmpty())
         setup.position = settings::read(settings, settings::kUserCall).trimmed().toUpper();
     if (!share::isValidName(setup.address.net))

@@ -38,7 +38,7 @@ struct ShareOverride {
 
 // Whether and how this position shares the net: the run's --share, else the stored "Share"
 // settings (none stored: no sharing); the position is --position, else the stored one, else the
-// operator's call. A stored address or name that cannot be used is the error.
+// broker's user name, else the operator's call. A stored address or name that cannot be used is the error.
 platform::Expected<std::optional<ShareSetup>> shareSetupOf(const platform::SettingsStore& settings,
                                                            const ShareOverride& run);
 
