@@ -29,17 +29,16 @@ CheckInRecord recordOf(const session::CheckInLine& line) {
     return r;
 }
 
-// "yymmdd.txt" -> the date; the century follows today's, as the program names only recent files.
-std::optional<QDate> dateOfFileName(const QString& fileName) {
-    static const QRegularExpression form(QStringLiteral("^(\\d\\d)(\\d\\d)(\\d\\d)\\.txt$"),
+// The six digits a session file's name starts with when the program named it: "yymmdd.txt", or
+// "yymmdd-<n>.txt" for an earlier file kept beside a later one. Only two digits of the year: the
+// name can confirm a date, never give its century.
+std::optional<QString> sixDigitsOfName(const QString& fileName) {
+    static const QRegularExpression form(QStringLiteral("^(\\d{6})(-\\d+)?\\.txt$"),
                                          QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = form.match(fileName);
     if (!m.hasMatch())
         return std::nullopt;
-    const QDate date(2000 + m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    if (!date.isValid())
-        return std::nullopt;
-    return date;
+    return m.captured(1);
 }
 
 } // namespace
@@ -80,13 +79,17 @@ platform::Expected<NetRecord> netOfSessionFile(const QString& fileName, const QB
     const session::SessionFileRead read = session::readSessionFile(bytes, noStations);
     if (!read)
         return platform::Expected<NetRecord>::failure(read.error());
-    std::optional<QDate> date = dateOfFileName(QFileInfo(fileName).fileName());
-    if (!date)
-        date = platform::parseShortDate(read->sessionDate, QDate::currentDate());
+    // The date line is the net's own record of its date; the name was only derived from it.
+    const std::optional<QDate> date = platform::parseShortDate(read->sessionDate, QDate::currentDate());
     if (!date)
         return platform::Expected<NetRecord>::failure(
-            QStringLiteral("NEITHER THE FILE NAME NOR THE DATE LINE \"%1\" GIVES THE NET'S DATE")
-                .arg(read->sessionDate));
+            QStringLiteral("THE DATE LINE \"%1\" IS NOT A DATE").arg(read->sessionDate));
+    const QString name = QFileInfo(fileName).fileName();
+    if (const std::optional<QString> digits = sixDigitsOfName(name);
+        digits && *digits != date->toString(QStringLiteral("yyMMdd")))
+        return platform::Expected<NetRecord>::failure(
+            QStringLiteral("THE FILE NAME %1 DOES NOT AGREE WITH ITS DATE LINE \"%2\"")
+                .arg(name, read->sessionDate));
     NetRecord net = netOfSession(read->session, {}, {}, *date);
     return net;
 }

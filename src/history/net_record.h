@@ -46,8 +46,9 @@ NetRecord netOfRunningNet(const session::RunningNet& net, const QDate& today, co
 NetRecord netOfSession(const session::SessionState& session, const session::NetRole& netControl,
                        const session::NetRole& manager, const QDate& today, const QString& position = {});
 
-// A saved session file (its file name "yymmdd.txt" gives the date; otherwise the date line does),
-// or why it is not a net the history can keep.
+// A saved session file, or why it is not a net the history can keep. Its date line gives the net's
+// date (a two-digit year placed by the window that follows today); a name the program gave it
+// ("yymmdd.txt", "yymmdd-<n>.txt") must agree with that date, or the file is refused.
 platform::Expected<NetRecord> netOfSessionFile(const QString& fileName, const QByteArray& bytes);
 
 // "SPRINGFIELD MA" -> town "SPRINGFIELD", state "MA": the state is a last word of two letters.

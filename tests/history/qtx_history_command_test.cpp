@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSet>
 
 namespace corvalen::history {
 namespace {
@@ -55,6 +56,39 @@ TEST(QtxHistoryCommand, ADamagedFileIsNamedOnStderrAndGivesStatus2AfterTheRestIs
     }
     QFile::remove(folder + QStringLiteral("/240510.txt"));
     EXPECT_EQ(runQtx(home, {QStringLiteral("--import-sessions"), folder}).status, 0);
+}
+
+// Weekly nets of 1976 to 2026: every net is kept, and exported, on the date its file gives (the nets
+// before 2000 once went to 2076 to 2099 by the century of today's file names).
+TEST(QtxHistoryCommand, FiftyYearsOfWeeklyNetsAreKeptAndExportedEachOnItsOwnDate) {
+    testing::TempHome home;
+    const QString folder = home.dir.filePath(QStringLiteral("Sessions"));
+    const QDate first(1976, 1, 3);
+    const int weeks = static_cast<int>(first.daysTo(QDate(2026, 12, 31)) / 7 + 1);
+    constexpr int kCheckIns = 2;
+    testing::writeSessionFolder(folder, first, weeks, kCheckIns, 7);
+    const QtxRun imported = runQtx(home, {QStringLiteral("--import-sessions"), folder});
+    ASSERT_EQ(imported.status, 0) << imported.err.toStdString();
+    EXPECT_EQ(netsIn(home), weeks);
+
+    const QString csv = home.dir.filePath(QStringLiteral("nets.csv"));
+    const QtxRun exported = runQtx(home, {QStringLiteral("--export"), QStringLiteral("csv"),
+                                          QStringLiteral("--from"), QStringLiteral("1976-01-01"),
+                                          QStringLiteral("--to"), QStringLiteral("2026-12-31"), csv});
+    ASSERT_EQ(exported.status, 0) << exported.err.toStdString();
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QStringList rows = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_FALSE(rows.isEmpty());
+    rows.removeFirst(); // the heading
+    EXPECT_EQ(rows.size(), weeks * kCheckIns);
+    QSet<QString> exportedDates;
+    for (const QString& row : rows)
+        exportedDates.insert(row.section(QLatin1Char(','), 0, 0));
+    QSet<QString> written;
+    for (int n = 0; n < weeks; ++n)
+        written.insert(first.addDays(7 * n).toString(Qt::ISODate));
+    EXPECT_EQ(exportedDates, written);
 }
 
 // A program whose history module is missing (a copy of it alone in a folder) says so and fails,

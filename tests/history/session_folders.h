@@ -23,11 +23,13 @@ inline session::SessionState generatedSession(int n, int checkIns) {
     return s;
 }
 
-// `count` daily session files from `first` on, as the program saves them ("yymmdd.txt").
-inline void writeSessionFolder(const QString& folder, const QDate& first, int count, int checkIns) {
+// `count` session files from `first` on, one every `everyDays` days, as the program saves them
+// ("yymmdd.txt", the date line the net's date).
+inline void writeSessionFolder(const QString& folder, const QDate& first, int count, int checkIns,
+                               int everyDays = 1) {
     QDir().mkpath(folder);
     for (int n = 0; n < count; ++n) {
-        const QDate day = first.addDays(n);
+        const QDate day = first.addDays(qint64(n) * everyDays);
         // Plain writes: thousands of synced files would make the folder take longer than the import.
         QFile file(folder + QLatin1Char('/') + session::sessionFileNameOf(day));
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||

@@ -62,8 +62,8 @@ TEST(SessionImport, AFolderWithADamagedFileGivesTheOtherNetsAndASecondImportAdds
     EXPECT_EQ(db->netCount().value_or(-1), 5);
     EXPECT_EQ(db->checkInCount().value_or(-1), 5 * 4);
 
-    // The net of 31 December 2023 as its file gave it: the date from the name, the first station the
-    // net control, the lines in order, no times.
+    // The net of 31 December 2023 as its file gave it: the date from its date line, the first station
+    // the net control, the lines in order, no times.
     const auto nets = db->nets(QDate(2023, 12, 31), QDate(2023, 12, 31));
     ASSERT_EQ(nets->size(), 1u);
     const session::SessionState written = testing::generatedSession(1, 4);
@@ -78,6 +78,40 @@ TEST(SessionImport, AFolderWithADamagedFileGivesTheOtherNetsAndASecondImportAdds
     EXPECT_EQ(second.result->alreadyThere, 5);
     EXPECT_EQ(db->netCount().value_or(-1), 5);
     EXPECT_EQ(db->checkInCount().value_or(-1), 5 * 4);
+}
+
+// The date line is the net's record of its date; the name can only confirm it, having two digits of
+// the year (a name alone put the nets of 1999 in 2099).
+TEST(SessionImport, TheDateLineGivesTheNetsDateAndAFileNameOfTheProgramsMustAgreeWithIt) {
+    struct Case {
+        const char* name;
+        const char* dateLine;
+        QDate date; // invalid: refused
+        const char* refusal = "";
+    };
+    const Case cases[] = {
+        {"991226.txt", "12/26/1999", QDate(1999, 12, 26)},
+        {"761231.txt", "12/31/1976", QDate(1976, 12, 31)},
+        {"240305-2.txt", "3/5/2024", QDate(2024, 3, 5)},     // an earlier file kept beside a later one
+        {"net of march.txt", "3/5/2024", QDate(2024, 3, 5)}, // not a name the program gives
+        {"240305.txt", "3/6/2024", {}, "DOES NOT AGREE"},
+        {"991226.txt", "12/26/1998", {}, "DOES NOT AGREE"},
+        {"240305.txt", "March 5", {}, "IS NOT A DATE"},
+    };
+    for (const Case& c : cases) {
+        const QByteArray bytes = "1\r\n0\r\n" + QByteArray(c.dateLine) + "\r\n K7MHL ANN   SALEM OR\r\n";
+        const platform::Expected<NetRecord> net = netOfSessionFile(QLatin1String(c.name), bytes);
+        if (c.date.isValid()) {
+            ASSERT_TRUE(net.ok()) << c.name << ": " << net.error().toStdString();
+            EXPECT_EQ(net->date, c.date) << c.name;
+        } else {
+            ASSERT_FALSE(net.ok()) << c.name << " " << c.dateLine;
+            EXPECT_TRUE(net.error().contains(QLatin1String(c.refusal))) << net.error().toStdString();
+            EXPECT_TRUE(c.refusal != std::string_view("DOES NOT AGREE") ||
+                        net.error().contains(QLatin1String(c.name)))
+                << "the disagreeing name is named: " << net.error().toStdString();
+        }
+    }
 }
 
 TEST(SessionImport, ACancelOrAMissingFolderFinishesOnceWithTheReason) {
