@@ -17,7 +17,7 @@ RUN_PACKAGES=(
     fonts-dejavu-core fonts-liberation
 )
 # Only the tests and benchmarks: the test libraries, the loopback servers (web, FTP, and the MQTT
-# broker with its command-line publisher), the outside oracles
+# brokers: Mosquitto with its command-line publisher, and RabbitMQ with its MQTT plugin), the outside oracles
 # (unzip and openssl check the self-extractor, bsdtar and 7z race it in its benchmark; zip makes
 # foreign archives; poppler-utils reads back the printouts written as PDF; unrtf reads back the rich text), a virtual X display, xdotool to
 # drive the real program, ImageMagick's import to take screenshots of it, a D-Bus session bus and the accessibility bus
@@ -26,7 +26,7 @@ RUN_PACKAGES=(
 TEST_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     python3 python3-pyftpdlib
-    mosquitto mosquitto-clients
+    mosquitto mosquitto-clients rabbitmq-server
     zip unzip openssl libarchive-tools p7zip-full
     poppler-utils unrtf
     xvfb xdotool imagemagick

@@ -66,6 +66,10 @@ QByteArray encodeSessionFile(const SessionState& session, const QDate& savedOn) 
 }
 
 platform::Result saveSessionFile(const QString& path, const SessionState& session, const QDate& savedOn) {
+    // Nothing is written that the reader would refuse.
+    if (session.lines.size() > std::size_t(kMaxSessionFileLines))
+        return platform::Result::failure(
+            QStringLiteral("THE LIST HAS %1 LINES, MORE THAN A NET CAN HOLD").arg(session.lines.size()));
     return platform::saveWholeFile(path, encodeSessionFile(session, savedOn));
 }
 

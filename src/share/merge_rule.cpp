@@ -1,28 +1,32 @@
 #include "merged_net.h"
 
 #include <algorithm>
-#include <optional>
 #include <QSet>
 
 namespace corvalen::share {
 
 namespace {
 
-// The order of changes across positions: time, then position, then sequence number. Every
-// position sees the same times, so every position orders the same way.
+// The order of changes across positions: the hybrid clock, then position, then sequence number.
+// Every position sees the same values, so every position orders the same way.
 using OrderKey = std::tuple<qint64, QString, qint64>;
 
 OrderKey orderOf(const ShareMessage& m) {
-    return {m.timeMs, m.position, m.seq};
+    return {m.orderMs, m.position, m.seq};
 }
 
-// What the take-backs of the set cancel: the lines they name, and per call the latest take-back
-// of a line of it (every check-in of that call ordered before it is cancelled too, or a duplicate
-// hidden behind the named line would show up in its place). A take-back whose line has not
-// arrived waits for it, since it may come first.
+bool covers(const SeenChanges& seen, const MessageId& id) {
+    const auto it = seen.find(id.first);
+    return it != seen.end() && it->second >= id.second;
+}
+
+// What the take-backs of the set cancel: the lines they name, and every other check-in of the
+// same call that the taking position had seen (a duplicate hidden behind the named line would
+// otherwise take its place). A take-back whose line has not arrived waits for it, since it may
+// come first.
 struct TakeBacks {
     QSet<MessageId> named;
-    std::map<QString, OrderKey> until;
+    std::map<QString, std::vector<const SeenChanges*>> seenPerCall;
 
     explicit TakeBacks(const ShareMessages& messages) {
         for (const auto& [id, m] : messages) {
@@ -32,37 +36,46 @@ struct TakeBacks {
             if (target == messages.end() || target->second.change.kind != ShareChange::Kind::CheckIn)
                 continue;
             named.insert(target->first);
-            const auto [at, fresh] = until.try_emplace(target->second.change.line.call, orderOf(m));
-            if (!fresh)
-                at->second = std::max(at->second, orderOf(m));
+            seenPerCall[target->second.change.line.call].push_back(&m.change.seen);
         }
     }
 
     bool cancel(const MessageId& id, const ShareMessage& checkIn) const {
         if (named.contains(id))
             return true;
-        const auto last = until.find(checkIn.change.line.call);
-        return last != until.end() && orderOf(checkIn) < last->second;
+        const auto takers = seenPerCall.find(checkIn.change.line.call);
+        return takers != seenPerCall.end() &&
+               std::any_of(takers->second.begin(), takers->second.end(),
+                           [&](const SeenChanges* seen) { return covers(*seen, id); });
     }
 };
 
 } // namespace
 
-MergedNet mergeAll(const ShareMessages& messages) {
-    const TakeBacks takeBacks(messages);
-    std::optional<OrderKey> restart; // the latest restart of the list
-    int traffic = 0;
+SeenChanges seenIn(const ShareMessages& messages) {
+    SeenChanges seen;
     for (const auto& [id, m] : messages) {
-        if (m.change.kind == ShareChange::Kind::Restart)
-            restart = std::max(restart.value_or(orderOf(m)), orderOf(m));
-        else if (m.change.kind == ShareChange::Kind::Traffic)
-            traffic += m.change.delta;
+        qint64& upTo = seen[id.first];
+        if (id.second == upTo + 1)
+            upTo = id.second;
+    }
+    std::erase_if(seen, [](const auto& entry) { return entry.second == 0; });
+    return seen;
+}
+
+MergedNet mergeAll(const ShareMessages& messages, const ShareSummaries& summaries) {
+    const TakeBacks takeBacks(messages);
+    SeenChanges restartCover; // what the restarts ended: the changes their positions had seen
+    for (const auto& [id, m] : messages) {
+        if (m.change.kind != ShareChange::Kind::Restart)
+            continue;
+        for (const auto& [position, seq] : m.change.seen)
+            restartCover[position] = std::max(restartCover[position], seq);
     }
     std::vector<const ShareMessage*> checkIns;
     for (const auto& [id, m] : messages) {
-        if (m.change.kind != ShareChange::Kind::CheckIn || takeBacks.cancel(id, m))
-            continue;
-        if (restart && orderOf(m) < *restart)
+        if (m.change.kind != ShareChange::Kind::CheckIn || takeBacks.cancel(id, m) ||
+            covers(restartCover, id))
             continue;
         checkIns.push_back(&m);
     }
@@ -79,6 +92,9 @@ MergedNet mergeAll(const ShareMessages& messages) {
         line.loggedAt = QDateTime::fromMSecsSinceEpoch(m->timeMs, Qt::UTC);
         net.lines.push_back({std::move(line), m->position, m->seq});
     }
+    int traffic = 0;
+    for (const auto& [position, summary] : summaries)
+        traffic += summary.traffic;
     net.traffic = std::max(0, traffic);
     return net;
 }

@@ -30,30 +30,43 @@ struct MergedNet {
 
 using MessageId = std::pair<QString, qint64>; // position, sequence number
 using ShareMessages = std::map<MessageId, ShareMessage>;
+using ShareSummaries = std::map<QString, ShareSummary>; // by position
 // Per call logged today, whether a check-in of it stands: one that no take-back cancelled (a
 // restart of the list does not cancel: the station did check in).
 using StandingCalls = std::map<QString, bool>;
 
-// The merge rule (docs/sharing.md), worked out from the whole set of changes.
-MergedNet mergeAll(const ShareMessages& messages);
+// The merge rule (docs/sharing.md), worked out from the whole set of changes and the positions'
+// summaries (whose traffic counts add up to the net's).
+MergedNet mergeAll(const ShareMessages& messages, const ShareSummaries& summaries = {});
 StandingCalls standingAll(const ShareMessages& messages);
+// What `messages` hold of each position: the last n with every change 1..n there.
+SeenChanges seenIn(const ShareMessages& messages);
 
 // Every change of the net received so far, from every position (this one's own included), kept
 // as a set: the order they came in makes no difference, and one received twice counts once.
 //
-// The merged list and the standing calls are kept up to date change by change: a change ordered
-// after every other one (a check-in, take-back, traffic count or restart made just now, the usual
-// case) is applied to them in a few steps; any other is worked out again from the whole set.
+// The merged list and the standing calls are kept up to date change by change: a check-in
+// ordered after every other one that no restart or take-back touches (the usual case) is applied
+// in a few steps; any other change is worked out again from the whole set.
 class ShareLog {
 public:
     enum class Added { New, Duplicate, Conflict };
     // A second, different message under a position's sequence number is a conflict; of the two,
     // the one whose bytes sort first is kept, so every position keeps the same one.
     Added add(const ShareMessage& message);
+    // A position's summary; false when it is not later than the one held.
+    bool addSummary(const ShareSummary& summary);
 
     const ShareMessages& messages() const { return m_messages; }
+    const ShareSummaries& summaries() const { return m_summaries; }
     bool contains(const QString& position, qint64 seq) const { return m_messages.contains({position, seq}); }
     qint64 lastSeqOf(const QString& position) const;
+    SeenChanges seen() const { return seenIn(m_messages); }
+    // The latest order of any change held (0 when none): a change made now is ordered after it.
+    qint64 latestOrder() const { return m_latest ? std::get<0>(*m_latest) : 0; }
+    // The changes the positions' summaries name that are not here, at most `limit` of them.
+    std::vector<MessageId> missing(std::size_t limit) const;
+    int missingCount() const;
 
     // The list as the merge rule makes it from the set.
     const MergedNet& merged() const { return m_merged; }
@@ -63,18 +76,23 @@ public:
 
 private:
     using OrderKey = std::tuple<qint64, QString, qint64>;
-    static OrderKey orderOf(const ShareMessage& m) { return {m.timeMs, m.position, m.seq}; }
+    static OrderKey orderOf(const ShareMessage& m) { return {m.orderMs, m.position, m.seq}; }
     bool applyLatest(const ShareMessage& m);
     void mergeAgain();
     void setStanding(const QString& call, bool stands);
+    int trafficSum() const;
 
     ShareMessages m_messages;
+    ShareSummaries m_summaries;
     MergedNet m_merged;
     StandingCalls m_standing;
     std::set<QString> m_changedCalls;
+    std::optional<OrderKey> m_latest; // the last change in the merge's order
+    // Every restart's and take-back's reach: a check-in at or under these is worked out by the
+    // whole rule.
     std::set<MessageId> m_namedByTakeBack; // lines some take-back names, arrived or not
-    std::optional<OrderKey> m_latest;      // the last change in the merge's order
-    int m_trafficSum = 0;
+    std::set<QString> m_callsTakenBack;
+    SeenChanges m_restartCover; // per position, the most any restart has seen
 };
 
 } // namespace corvalen::share

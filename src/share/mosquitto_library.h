@@ -17,7 +17,11 @@ namespace corvalen::share {
     X(mosquitto_connect_callback_set)                                                                        \
     X(mosquitto_disconnect_callback_set)                                                                     \
     X(mosquitto_log_callback_set)                                                                            \
-    X(mosquitto_publish_callback_set)                                                                        \
+    X(mosquitto_publish_v5_callback_set)                                                                     \
+    X(mosquitto_int_option)                                                                                  \
+    X(mosquitto_reason_string)                                                                               \
+    X(mosquitto_subscribe_v5)                                                                                \
+    X(mosquitto_unsubscribe)                                                                                 \
     X(mosquitto_message_callback_set)                                                                        \
     X(mosquitto_reconnect_delay_set)                                                                         \
     X(mosquitto_will_set)                                                                                    \

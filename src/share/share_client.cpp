@@ -5,8 +5,7 @@
 #include "share_problem.h"
 
 #include <cstring>
-#include <mutex>
-#include <QFile>
+#include <mqtt_protocol.h>
 #include <QFileInfo>
 
 namespace corvalen::share {
@@ -34,7 +33,27 @@ void ShareClient::Deleter::operator()(mosquitto* handle) const {
 }
 
 ShareClient::ShareClient(BrokerAccount account, ShareSeat seat, QObject* parent)
-    : QObject(parent), m_account(std::move(account)), m_seat(std::move(seat)) {}
+    : QObject(parent), m_account(std::move(account)), m_seat(std::move(seat)),
+      m_maker(m_seat.net, m_seat.date, m_seat.position) {
+    for (QTimer* timer : {&m_refusedRetry, &m_fetchRound, &m_settle, &m_giveUp})
+        timer->setSingleShot(true);
+    connect(&m_refusedRetry, &QTimer::timeout, this, &ShareClient::resendRefused);
+    connect(&m_fetchRound, &QTimer::timeout, this, &ShareClient::endFetchRound);
+    connect(&m_settle, &QTimer::timeout, this, [this] {
+        m_indexSeen = true;
+        checkCaughtUp();
+    });
+    connect(&m_giveUp, &QTimer::timeout, this, [this] {
+        // What the summaries name has not come, and asking again brought nothing: the broker
+        // lost it (its position sends it again when it is back). The list goes on without it,
+        // and the indicator still counts it missing.
+        qCWarning(lcShare).noquote() << QStringLiteral(
+                                            "%1 changes of the net have not arrived; going on without them")
+                                            .arg(m_log.missingCount());
+        m_caughtUp = true;
+        emit mergedChanged();
+    });
+}
 
 ShareClient::~ShareClient() {
     // A goodbye as stop() says it, told to no one: the library's thread ends of itself (cancelled,
@@ -63,6 +82,7 @@ platform::Result ShareClient::start() {
     if (!m_handle)
         return platform::Result::failure(QStringLiteral("cannot make an MQTT client"));
     mosquitto* h = m_handle.get();
+    mosquittoApi().mosquitto_int_option(h, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V5);
 
     mosquittoApi().mosquitto_connect_callback_set(h, [](mosquitto*, void* data, int code) {
         ShareClient* c = clientOf(data);
@@ -82,12 +102,15 @@ platform::Result ShareClient::start() {
         QMetaObject::invokeMethod(
             c, [c, line = QString::fromUtf8(text)] { c->onLibraryError(line); }, Qt::QueuedConnection);
     });
-    mosquittoApi().mosquitto_publish_callback_set(h, [](mosquitto*, void* data, int mid) {
-        ShareClient* c = clientOf(data);
-        if (const std::optional<qint64> seq = c->m_outbox->acknowledged(mid))
-            QMetaObject::invokeMethod(
-                c, [c, seq = *seq] { c->onAcknowledged(seq); }, Qt::QueuedConnection);
-    });
+    // MQTT 5 says when the broker refuses a publish (its access list); 3.1.1 acknowledges it as
+    // if taken, and the reason code is then always 0.
+    mosquittoApi().mosquitto_publish_v5_callback_set(
+        h, [](mosquitto*, void* data, int mid, int reason, const mosquitto_property*) {
+            ShareClient* c = clientOf(data);
+            if (const std::optional<qint64> seq = c->m_outbox->acknowledged(mid))
+                QMetaObject::invokeMethod(
+                    c, [c, seq = *seq, reason] { c->onAcknowledged(seq, reason); }, Qt::QueuedConnection);
+        });
     mosquittoApi().mosquitto_message_callback_set(h, [](mosquitto*, void* data, const mosquitto_message* m) {
         ShareClient* c = clientOf(data);
         const QString topic = QString::fromUtf8(m->topic);
@@ -124,7 +147,7 @@ platform::Result ShareClient::start() {
     readKept();
     m_outbox = std::make_unique<ShareOutbox>(h, m_seat.keptIn);
     m_started = true;
-    startConnecting();
+    startConnecting(false);
     updateStatus();
     return platform::Result::success();
 }
@@ -134,20 +157,21 @@ platform::Result ShareClient::start() {
 // on its network thread reconnects by itself.
 //
 // After a refusal (a wrong password, an untrusted certificate) the same thread ends the library's
-// network thread (which gives up after a TLS failure anyway) and starts again after the longest
-// delay: the operator is told at once, and a broker or CA file mended meanwhile is taken up by
-// itself, without a wrong password knocking on the broker every second.
-void ShareClient::startConnecting(bool afterRefusal) {
+// network thread (which gives up after a TLS failure anyway) and starts again after a delay: the
+// operator is told at once, and a broker or CA file mended meanwhile is taken up by itself,
+// without a wrong password knocking on the broker every second.
+void ShareClient::startConnecting(bool again, int afterSeconds) {
     m_stopConnecting = false;
-    m_connector = std::thread([this, afterRefusal, host = m_account.host.toUtf8(), port = m_account.port] {
+    m_connector = std::thread([this, again, afterSeconds, host = m_account.host.toUtf8(),
+                               port = m_account.port] {
         std::chrono::seconds delay(kFirstRetrySeconds);
-        if (afterRefusal) {
+        if (again) {
             mosquittoApi().mosquitto_disconnect(m_handle.get());
             mosquittoApi().mosquitto_loop_stop(m_handle.get(), false);
         }
         std::unique_lock lock(m_connectorMutex);
-        if (afterRefusal && m_connectorWake.wait_for(lock, std::chrono::seconds(kLongestRetrySeconds),
-                                                     [this] { return m_stopConnecting; }))
+        if (afterSeconds > 0 && m_connectorWake.wait_for(lock, std::chrono::seconds(afterSeconds),
+                                                         [this] { return m_stopConnecting; }))
             return;
         while (!m_stopConnecting) {
             const int rc = mosquittoApi().mosquitto_connect_async(m_handle.get(), host.constData(), port,
@@ -175,10 +199,10 @@ void ShareClient::startConnecting(bool afterRefusal) {
     });
 }
 
-// On this object's thread, after the broker refused this position.
-void ShareClient::retryLater() {
+// On this object's thread: the connection ends and is made again after `seconds`.
+void ShareClient::reconnectAfter(int seconds) {
     stopConnecting(); // the thread that connected is done, or waits for an earlier retry
-    startConnecting(true);
+    startConnecting(true, seconds);
 }
 
 void ShareClient::stopConnecting() {
@@ -196,10 +220,9 @@ void ShareClient::reportProblem(const QString& problem) {
     QMetaObject::invokeMethod(
         this,
         [this, problem] {
-            if (m_status.problem != problem)
-                qCWarning(lcShare).noquote() << problem;
             if (m_status.problem == problem)
                 return;
+            qCWarning(lcShare).noquote() << problem;
             m_status.problem = problem;
             emit statusChanged(m_status);
         },
@@ -210,111 +233,91 @@ void ShareClient::stop() {
     if (!m_started)
         return;
     m_outbox->stop(); // what was made here is kept, and sent while there is a connection
-    if (m_connected) {
-        const QByteArray topic = onlineTopic(m_seat.position).toUtf8();
-        mosquittoApi().mosquitto_publish(m_handle.get(), nullptr, topic.constData(), 1, "0", 1, true);
-    }
+    if (m_connected)
+        publishRetained(onlineTopic(m_seat.position), "0");
     stopConnecting();
     mosquittoApi().mosquitto_disconnect(m_handle.get());
     mosquittoApi().mosquitto_loop_stop(m_handle.get(), false);
+    for (const QString& line : m_logLimit.pending())
+        qCWarning(lcShare).noquote() << line;
+    for (QTimer* timer : {&m_refusedRetry, &m_fetchRound, &m_settle, &m_giveUp})
+        timer->stop();
     m_started = false;
     m_connected = false;
     m_online.clear();
     updateStatus();
 }
 
-ShareMessage ShareClient::publish(const ShareChange& change, qint64 timeMs) {
-    // Rising within a run, and past a crash without a file: the next run's clock is later.
-    m_lastSeq = std::max(m_lastSeq + 1, timeMs);
-    ShareMessage m{m_seat.net, m_seat.date, m_seat.position, m_lastSeq, timeMs, change};
-    if (m.change.kind == ShareChange::Kind::CheckIn)
-        m.change.line.loggedAt = QDateTime::fromMSecsSinceEpoch(timeMs, Qt::UTC);
-    m.change.line.slot = 0;
-    m.change.line.writtenAfterCall.reset();
-    const OwnChange& own =
-        m_own.insert_or_assign(m.seq, OwnChange{m, topicOf(m).toUtf8(), encodeMessage(m)}).first->second;
-    // Kept and sent off this thread: the operator does not wait for the file or the library.
-    if (m_outbox) // null before start(): the change is merged here and sent on the first connect
-        m_outbox->post(own.topic, own.bytes, own.message.seq, true, m_connected);
-    m_log.add(m);
-    emit mergedChanged();
-    updateStatus();
-    return m;
+void ShareClient::subscribe(const QString& filter, bool retained) {
+    const QByteArray f = filter.toUtf8();
+    if (m_protocol == 5 && !retained)
+        mosquittoApi().mosquitto_subscribe_v5(m_handle.get(), nullptr, f.constData(), 1,
+                                              MQTT_SUB_OPT_SEND_RETAIN_NEVER, nullptr);
+    else
+        mosquittoApi().mosquitto_subscribe(m_handle.get(), nullptr, f.constData(), 1);
 }
 
-// One line per change: its topic, a space, the message as sent. Lines of another net or position,
-// or damaged by the crash that ended the last run, are passed over; a file of another day is
-// removed, so it holds one day at most.
-void ShareClient::readKept() {
-    QFile file(m_seat.keptIn);
-    if (m_seat.keptIn.isEmpty() || !file.open(QIODevice::ReadOnly))
-        return;
-    bool otherDay = false;
-    while (!file.atEnd()) {
-        const QByteArray line = file.readLine().trimmed();
-        const qsizetype space = line.indexOf(' ');
-        const Parsed parsed =
-            parseMessage(QString::fromUtf8(line.left(space)), line.mid(space + 1), {m_seat.net, m_seat.date});
-        otherDay = otherDay || (!parsed.message && parsed.reason == DropReason::OtherDay);
-        if (space < 0 || !parsed.message || parsed.message->position != m_seat.position)
-            continue;
-        const QByteArray bytes = line.mid(space + 1);
-        m_own.try_emplace(parsed.message->seq, OwnChange{*parsed.message, line.left(space), bytes});
-        m_log.add(*parsed.message);
-        m_lastSeq = std::max(m_lastSeq, parsed.message->seq);
-    }
-    file.close();
-    if (otherDay && m_own.empty())
-        file.remove();
+void ShareClient::unsubscribe(const QString& filter) {
+    const QByteArray f = filter.toUtf8();
+    mosquittoApi().mosquitto_unsubscribe(m_handle.get(), nullptr, f.constData());
 }
 
-// Our own change coming back from the broker as we sent it: the broker has it, and there is
-// nothing in it to read.
-std::optional<qint64> ShareClient::ownEchoOf(const QString& topic, const QByteArray& payload) const {
-    bool isNumber = false;
-    const qint64 seq = QStringView(topic).mid(topic.lastIndexOf(u'/') + 1).toLongLong(&isNumber);
-    const auto own = isNumber ? m_own.find(seq) : m_own.end();
-    if (own == m_own.end() || own->second.bytes != payload || own->second.topic != topic.toUtf8())
-        return std::nullopt;
-    return seq;
+void ShareClient::publishRetained(const QString& topic, const QByteArray& bytes) {
+    const QByteArray t = topic.toUtf8();
+    mosquittoApi().mosquitto_publish(m_handle.get(), nullptr, t.constData(), int(bytes.size()),
+                                     bytes.isEmpty() ? nullptr : bytes.constData(), 1, true);
 }
 
 void ShareClient::onConnected(int code) {
     if (!m_started)
         return;
+    if (code == MQTT_RC_UNSUPPORTED_PROTOCOL_VERSION && m_protocol == 5 && !m_protocolKnown) {
+        // A broker that speaks MQTT 3.1.1 only: spoken from now on. It cannot say when it
+        // refuses a publish.
+        qCInfo(lcShare) << "the broker speaks MQTT 3.1.1 only: a publish it refuses cannot be told";
+        m_protocol = 4;
+        mosquittoApi().mosquitto_int_option(m_handle.get(), MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311);
+        reconnectAfter(0);
+        return;
+    }
     if (code != 0) {
         // The broker answered and refused: a wrong password or no right to this client.
         m_status.problem = refusalProblem(code, !m_account.user.isEmpty());
         qCWarning(lcShare).noquote() << m_status.problem;
         updateStatus();
-        retryLater();
+        reconnectAfter(int(kLongestRetrySeconds));
         return;
     }
     m_connected = true;
+    m_protocolKnown = true;
     m_status.problem.clear();
-    mosquitto* h = m_handle.get();
-    const QByteArray changes =
-        QStringLiteral("corvalen/%1/+/%2/+").arg(m_seat.net, dayText(m_seat.date)).toUtf8();
-    const QByteArray online = onlineTopic(QStringLiteral("+")).toUtf8();
-    // This position's changes of every day: those of earlier days are cleared from the broker
-    // as they arrive (clearOldDay), so a net's retained changes do not pile up there.
-    const QByteArray ownDays = QStringLiteral("corvalen/%1/%2/+/+").arg(m_seat.net, m_seat.position).toUtf8();
-    mosquittoApi().mosquitto_subscribe(h, nullptr, changes.constData(), 1);
-    mosquittoApi().mosquitto_subscribe(h, nullptr, online.constData(), 1);
-    mosquittoApi().mosquitto_subscribe(h, nullptr, ownDays.constData(), 1);
-    const QByteArray mine = onlineTopic(m_seat.position).toUtf8();
-    mosquittoApi().mosquitto_publish(h, nullptr, mine.constData(), 1, "1", 1, true);
+    beginCatchUp();
+    publishRetained(onlineTopic(m_seat.position), "1");
     m_outbox->forgetInFlight();
-    for (const auto& [seq, own] : m_own)
-        m_outbox->post(own.topic, own.bytes, seq, false, true);
+    m_refused.clear();
+    sendAllOwn();
     updateStatus();
 }
 
 void ShareClient::onDisconnected(int code, const QString& errnoText) {
     if (!m_started)
         return;
+    if (!m_connected && !m_protocolKnown && code != 0) {
+        // Lost before the broker answered the connect: a broker that speaks only MQTT 3.1.1 may
+        // close the connection on an MQTT 5 connect rather than say so (RabbitMQ does). The other
+        // version is tried at once, and so on, until one is answered.
+        m_protocol = m_protocol == 5 ? 4 : 5;
+        qCInfo(lcShare) << "the broker closed the connection before answering: trying MQTT"
+                        << (m_protocol == 5 ? "5" : "3.1.1");
+        mosquittoApi().mosquitto_int_option(m_handle.get(), MOSQ_OPT_PROTOCOL_VERSION,
+                                            m_protocol == 5 ? MQTT_PROTOCOL_V5 : MQTT_PROTOCOL_V311);
+        reconnectAfter(m_protocol == 4 ? 0 : int(kLongestRetrySeconds));
+        return;
+    }
     m_connected = false;
     m_online.clear();
+    m_fetching.clear();
+    m_fetchRound.stop();
     if (code != 0 && m_status.problem.isEmpty())
         m_status.problem = connectionProblem(code, {}, errnoText);
     updateStatus();
@@ -333,92 +336,34 @@ void ShareClient::onLibraryError(const QString& line) {
         qCWarning(lcShare).noquote() << problem;
     m_status.problem = problem;
     updateStatus();
-    retryLater();
-}
-
-void ShareClient::onAcknowledged(qint64 seq) {
-    m_confirmed.insert(seq);
-    updateStatus();
-}
-
-void ShareClient::onMessage(const QString& topic, const QByteArray& payload, bool oversize) {
-    if (topic.endsWith(QStringLiteral("/online"))) {
-        const QString position = topic.section(u'/', 2, 2);
-        if (payload == "1" && isValidName(position))
-            m_online.insert(position);
-        else
-            m_online.erase(position);
-        updateStatus();
-        return;
-    }
-    if (clearOldDay(topic, payload))
-        return;
-    if (oversize) {
-        drop(DropReason::Oversize,
-             topic + QStringLiteral(": ") + QString::fromLatin1(payload) + QStringLiteral(" bytes"));
-        return;
-    }
-    if (const std::optional<qint64> seq = ownEchoOf(topic, payload)) {
-        m_heardFromNet = true;
-        m_confirmed.insert(*seq);
-        updateStatus();
-        return;
-    }
-    const Parsed parsed = parseMessage(topic, payload, {m_seat.net, m_seat.date});
-    if (!parsed.message) {
-        drop(parsed.reason, topic + QStringLiteral(": ") + parsed.detail);
-        return;
-    }
-    const ShareMessage& m = *parsed.message;
-    m_heardFromNet = true;
-    if (m.position == m_seat.position) {
-        // Our own change, from the broker: it has it. After a restart it is ours to send again.
-        m_confirmed.insert(m.seq);
-        m_own.try_emplace(m.seq, OwnChange{m, topic.toUtf8(), payload});
-        m_lastSeq = std::max(m_lastSeq, m.seq);
-    }
-    switch (m_log.add(m)) {
-    case ShareLog::Added::New:
-        emit mergedChanged();
-        break;
-    case ShareLog::Added::Duplicate:
-        break;
-    case ShareLog::Added::Conflict:
-        drop(DropReason::Conflict, topic);
-        emit mergedChanged();
-        break;
-    }
-    updateStatus();
-}
-
-// A change this position made on an earlier day, still retained by the broker: cleared (an empty
-// retained message removes it; that one comes back here empty and is counted). Only this
-// position's own topics: it may publish under no other.
-bool ShareClient::clearOldDay(const QString& topic, const QByteArray& payload) {
-    const QList<QStringView> levels = QStringView(topic).split(u'/');
-    if (levels.size() != 5 || levels[2] != m_seat.position || levels[3] == dayText(m_seat.date))
-        return false;
-    if (payload.isEmpty()) {
-        ++m_oldChangesCleared; // the broker has let it go
-    } else if (m_connected) {
-        const QByteArray old = topic.toUtf8();
-        mosquittoApi().mosquitto_publish(m_handle.get(), nullptr, old.constData(), 0, nullptr, 1, true);
-    }
-    return true;
+    reconnectAfter(int(kLongestRetrySeconds));
 }
 
 void ShareClient::drop(DropReason reason, const QString& detail) {
     m_drops.count(reason);
-    qCWarning(lcShare).noquote()
-        << QStringLiteral("dropped a message (%1): %2").arg(dropReasonText(reason), detail);
+    const QString line =
+        m_logLimit.line(dropReasonText(reason) + QStringLiteral(" messages dropped"),
+                        QStringLiteral("dropped a message (%1): %2 (%3 of this kind, %4 in all)")
+                            .arg(dropReasonText(reason), detail)
+                            .arg(m_drops.of(reason))
+                            .arg(m_drops.total()));
+    if (!line.isEmpty())
+        qCWarning(lcShare).noquote() << line;
     emit dropped(reason, detail);
 }
 
 void ShareClient::updateStatus() {
     ShareStatus now = m_status;
     now.connected = m_connected;
-    now.positions = m_connected ? int(m_online.size()) : 0;
+    // Positions online that share today's net: an online flag alone (of a made-up name) is not one.
+    int positions = 0;
+    for (const QString& p : m_online)
+        if (p == m_seat.position || m_positions.contains(p))
+            ++positions;
+    now.positions = m_connected ? positions : 0;
     now.waiting = int(m_own.size() - m_confirmed.size()); // every confirmed change is one of ours
+    now.refused = int(m_refused.size());
+    now.missing = m_connected ? m_log.missingCount() : 0;
     if (now == m_status)
         return;
     m_status = now;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "change_maker.h"
+#include "log_limiter.h"
 #include "merged_net.h"
 #include "platform/result.h"
 #include "share_address.h"
@@ -10,8 +12,8 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <QFile>
 #include <QObject>
+#include <QTimer>
 #include <set>
 #include <thread>
 
@@ -25,15 +27,18 @@ struct ShareSeat {
     QDate date;
     QString position;
     // Where this position keeps its own changes of the day, so that after a crash it sends again
-    // what the broker may never have had (or lost since) and numbers on above them. "": nowhere.
+    // what the broker may never have had (or lost since) and numbers on above them. "": nowhere
+    // (then the broker's word on this position's numbers is taken).
     QString keptIn;
 };
 
 // What the indicator shows.
 struct ShareStatus {
     bool connected = false;
-    int positions = 0; // positions online, this one included (while connected)
+    int positions = 0; // positions online that share today's net, this one included (while connected)
     int waiting = 0;   // this position's changes the broker has not yet confirmed
+    int refused = 0;   // ... of them, the broker refused (its access list): tried again now and then
+    int missing = 0;   // changes other positions have made that have not arrived here yet
     QString problem;   // why the broker refused or cannot be reached; "" when none is known
     bool operator==(const ShareStatus&) const = default;
 };
@@ -43,10 +48,13 @@ struct ShareStatus {
 // network thread connects, reconnects with back-off and speaks TLS; what it hears comes back to
 // this object's thread as queued calls, and everything here runs on that thread.
 //
-// Each change is a retained QoS 1 message of its own topic, so a position that starts late (or
-// again after a crash) receives the whole net so far from the broker on subscribing; on every
+// Each change is a retained QoS 1 message of its own topic, and each position keeps a retained
+// summary (how many changes it made, its traffic count) and its name in the day's retained index.
+// A position that starts late, or again after a crash, reads the index and the summaries and
+// fetches every change it lacks by its exact topic, a few at a time: it knows when it holds the
+// whole day, whatever the broker's queue per client or its way with retained messages. On every
 // connect a position publishes all its own changes of the day again, so a broker that lost them
-// (restarted without persistence) has them back. The set-based merge makes the repeats harmless.
+// has them back. The set-based merge makes the repeats harmless.
 class ShareClient : public QObject {
     Q_OBJECT
 public:
@@ -59,13 +67,20 @@ public:
     // Says goodbye to the broker and stops the network thread.
     void stop();
 
-    // A change made at this position at `timeMs`: numbered, merged, and sent (or queued).
-    ShareMessage publish(const ShareChange& change, qint64 timeMs);
+    // A change made at this position at `timeMs` by its clock: numbered, ordered after everything
+    // merged here, merged, and sent (or queued).
+    ShareMessage publish(ShareChange change, qint64 timeMs);
+    // This position's traffic count went up or down by `delta`: its summary says so.
+    void addTraffic(int delta);
 
     const ShareLog& log() const { return m_log; }
-    // Whether the broker has delivered anything of the net's day (our own changes included): until
-    // then the merged list holds only what this position made since it started.
-    bool heardFromNet() const { return m_heardFromNet; }
+    // Whether this position holds the whole net of the day, as far as the broker's summaries
+    // tell (or has waited long enough for what cannot come), and the net has a change at all (or
+    // another position's count):
+    // until then the merged list holds only part of it, and a list restored here stands.
+    bool holdsWholeDay() const {
+        return m_caughtUp && (!m_log.messages().empty() || m_log.summaries().size() > 1);
+    }
     const MergedNet& merged() const { return m_log.merged(); }
     // The calls whose standing in the net changed since the last call (see ShareLog).
     std::set<QString> takeChangedCalls() { return m_log.takeChangedCalls(); }
@@ -74,6 +89,9 @@ public:
     int oldChangesCleared() const { return m_oldChangesCleared; }
     const ShareStatus& status() const { return m_status; }
     const ShareSeat& seat() const { return m_seat; }
+    // The MQTT version spoken on the last connection: 5, or 4 (3.1.1) with a broker that speaks
+    // only that.
+    int protocolVersion() const { return m_protocol; }
 
 signals:
     void mergedChanged();
@@ -91,16 +109,37 @@ private:
     void onConnected(int code);
     void onDisconnected(int code, const QString& errnoText);
     void onMessage(const QString& topic, const QByteArray& payload, bool oversize);
-    void onAcknowledged(qint64 seq);
+    void onAcknowledged(qint64 seq, int reasonCode);
     void onLibraryError(const QString& line);
 
-    void startConnecting(bool afterRefusal = false);
+    void startConnecting(bool again, int afterSeconds = 0);
     void stopConnecting();
-    void retryLater();
+    void reconnectAfter(int seconds);
     void reportProblem(const QString& problem);
+    void subscribe(const QString& filter, bool retained = true);
+    void unsubscribe(const QString& filter);
+    void publishRetained(const QString& topic, const QByteArray& bytes);
+
+    // This position's own changes and summary (share_own.cpp).
+    void readKept();
+    void keepOwn(const ShareMessage& m, const QByteArray& topic, const QByteArray& bytes);
+    void sendSummary(bool keep);
+    void sendAllOwn();
+    void resendRefused();
+    bool takeOwn(const QString& topic, const QByteArray& payload, const ShareMessage& m);
     std::optional<qint64> ownEchoOf(const QString& topic, const QByteArray& payload) const;
     bool clearOldDay(const QString& topic, const QByteArray& payload);
-    void readKept();
+
+    // Catching up with the net of the day (share_catch_up.cpp).
+    void beginCatchUp();
+    void onIndex(const QByteArray& payload);
+    void publishIndex();
+    void onSummary(const QString& topic, const QByteArray& payload);
+    void learnPosition(const QString& position);
+    void fetchMissing();
+    void endFetchRound();
+    void checkCaughtUp();
+
     void drop(DropReason reason, const QString& detail);
     void updateStatus();
     QString onlineTopic(const QString& position) const;
@@ -113,16 +152,39 @@ private:
     std::unique_ptr<mosquitto, Deleter> m_handle;
     bool m_started = false;
     bool m_connected = false;
-    bool m_heardFromNet = false;
+    int m_protocol = 5;
+    bool m_protocolKnown = false; // the broker has accepted a connection in m_protocol
     int m_oldChangesCleared = 0;
     ShareLog m_log;
     DropCounts m_drops;
+    LogLimiter m_logLimit;
     ShareStatus m_status;
-    qint64 m_lastSeq = 0;
+
+    // Own changes.
+    ChangeMaker m_maker;
+    bool m_numberedByFile = false; // a kept file of today was there: it alone says what was made here
+    int m_ownTraffic = 0;
+    qint64 m_presses = 0;                  // traffic presses made here today
     std::map<qint64, OwnChange> m_own;     // this position's changes, by number
     std::set<qint64> m_confirmed;          // ... of them the broker has
+    std::set<qint64> m_refused;            // ... of them the broker refused, not yet confirmed
     std::unique_ptr<ShareOutbox> m_outbox; // made by start()
-    std::set<QString> m_online;            // positions whose online flag is set
+    QTimer m_refusedRetry;
+
+    // Catching up.
+    std::set<QString> m_positions;       // of today's net, from the index and the summaries
+    std::set<QString> m_exactlyFollowed; // positions whose summary and online flag are subscribed to by name
+    std::optional<QStringList> m_index;  // as last received
+    QStringList m_indexSent;             // as last published from here
+    bool m_indexSeen = false;            // this connection has had the index, or waited for it
+    bool m_caughtUp = false;
+    std::set<MessageId> m_fetching; // changes asked for by exact topic in this round
+    std::vector<QString> m_asked;   // ... their topics
+    QTimer m_fetchRound;
+    QTimer m_settle;            // gives the broker a moment to deliver what it retains
+    QTimer m_giveUp;            // ends a wait for changes the broker does not have
+    std::set<QString> m_online; // positions whose online flag is set
+
     std::thread m_connector;
     std::mutex m_connectorMutex;
     std::condition_variable m_connectorWake;

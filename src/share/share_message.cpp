@@ -1,8 +1,7 @@
 #include "share_message.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QRegularExpression>
+#include <QStringList>
 
 namespace corvalen::share {
 
@@ -14,12 +13,114 @@ QString kindName(ShareChange::Kind kind) {
         return QStringLiteral("checkin");
     case ShareChange::Kind::TakeBack:
         return QStringLiteral("takeback");
-    case ShareChange::Kind::Traffic:
-        return QStringLiteral("traffic");
     case ShareChange::Kind::Restart:
         return QStringLiteral("restart");
     }
     return {};
+}
+
+// A JSON object written key by key in the order given (the callers give them sorted), compact,
+// texts in UTF-8 with JSON's escapes and whole numbers as integers: every position writes the same
+// bytes for the same message, and compares them (a conflict keeps the message whose bytes sort
+// first).
+class JsonWriter {
+public:
+    JsonWriter() { m_out.reserve(256); }
+    JsonWriter& open(const char* key = nullptr) {
+        this->key(key);
+        m_out += '{';
+        m_first = true;
+        return *this;
+    }
+    JsonWriter& close() {
+        m_out += '}';
+        m_first = false;
+        return *this;
+    }
+    JsonWriter& text(const char* key, const QString& value) {
+        this->key(key);
+        quoted(value);
+        return *this;
+    }
+    JsonWriter& number(const char* key, qint64 value) {
+        this->key(key);
+        m_out += QByteArray::number(value);
+        return *this;
+    }
+    JsonWriter& number(const QString& key, qint64 value) {
+        comma();
+        quoted(key);
+        m_out += ':';
+        m_out += QByteArray::number(value);
+        return *this;
+    }
+    JsonWriter& texts(const char* key, const QStringList& values) {
+        this->key(key);
+        m_out += '[';
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            if (i > 0)
+                m_out += ',';
+            quoted(values[i]);
+        }
+        m_out += ']';
+        return *this;
+    }
+    QByteArray take() { return std::move(m_out); }
+
+private:
+    void comma() {
+        if (!m_first)
+            m_out += ',';
+        m_first = false;
+    }
+    void key(const char* key) {
+        if (!key)
+            return;
+        comma();
+        m_out += '"';
+        m_out += key;
+        m_out += "\":";
+    }
+    void quoted(const QString& s) {
+        m_out += '"';
+        for (const QChar ch : s) {
+            const char16_t u = ch.unicode();
+            if (u >= 0x20 && u < 0x7f && u != u'"' && u != u'\\') {
+                m_out += char(u);
+                continue;
+            }
+            switch (u) {
+            case u'"':
+                m_out += "\\\"";
+                break;
+            case u'\\':
+                m_out += "\\\\";
+                break;
+            case u'\t':
+                m_out += "\\t";
+                break;
+            case u'\n':
+                m_out += "\\n";
+                break;
+            case u'\r':
+                m_out += "\\r";
+                break;
+            default:
+                if (u < 0x20)
+                    m_out += "\\u00" + QByteArray::number(u, 16).rightJustified(2, '0');
+                else
+                    m_out += QString(ch).toUtf8();
+            }
+        }
+        m_out += '"';
+    }
+
+    QByteArray m_out;
+    bool m_first = true;
+};
+
+QString topicLevels(const QString& net, const QString& position, QDate day) {
+    return QStringLiteral("corvalen/") + net + u'/' + position + u'/' + dayText(day) + u'/';
 }
 
 } // namespace
@@ -42,6 +143,8 @@ QString dropReasonText(DropReason reason) {
         return QStringLiteral("self-contradictory");
     case DropReason::Conflict:
         return QStringLiteral("conflicting sequence number");
+    case DropReason::NotMadeHere:
+        return QStringLiteral("not made by this position");
     }
     return {};
 }
@@ -77,120 +180,65 @@ QString dayText(QDate day) {
 }
 
 QString topicOf(const ShareMessage& m) {
-    return QStringLiteral("corvalen/") + m.net + u'/' + m.position + u'/' + dayText(m.date) + u'/' +
-           QString::number(m.seq);
+    return topicLevels(m.net, m.position, m.date) + QString::number(m.seq);
 }
 
-namespace {
-
-constexpr qint64 kLargestPlainNumber = qint64(1) << 53; // a JSON number's exact integers
-
-// The bytes every position writes for a message: JSON with the keys sorted, as Qt's JSON writer
-// makes them, so equal messages give equal bytes.
-QByteArray encodeWithQtJson(const ShareMessage& m) {
-    QJsonObject o{
-        {QStringLiteral("v"), kMessageVersion},
-        {QStringLiteral("net"), m.net},
-        {QStringLiteral("date"), m.date.toString(Qt::ISODate)},
-        {QStringLiteral("position"), m.position},
-        {QStringLiteral("seq"), double(m.seq)},
-        {QStringLiteral("time"), double(m.timeMs)},
-        {QStringLiteral("change"), kindName(m.change.kind)},
-    };
-    const ShareChange& c = m.change;
-    switch (c.kind) {
-    case ShareChange::Kind::CheckIn:
-        o.insert(QStringLiteral("line"), QJsonObject{{QStringLiteral("call"), c.line.call},
-                                                     {QStringLiteral("name"), c.line.name},
-                                                     {QStringLiteral("birthday"), c.line.birthday},
-                                                     {QStringLiteral("status"), c.line.status},
-                                                     {QStringLiteral("city"), c.line.city}});
-        break;
-    case ShareChange::Kind::TakeBack:
-        o.insert(QStringLiteral("of"), QJsonObject{{QStringLiteral("position"), c.ofPosition},
-                                                   {QStringLiteral("seq"), double(c.ofSeq)}});
-        break;
-    case ShareChange::Kind::Traffic:
-        o.insert(QStringLiteral("delta"), c.delta);
-        break;
-    case ShareChange::Kind::Restart:
-        break;
-    }
-    // QJsonObject keeps its keys sorted.
-    return QJsonDocument(o).toJson(QJsonDocument::Compact);
+QString summaryTopicOf(const QString& net, const QString& position, QDate day) {
+    return topicLevels(net, position, day) + QStringLiteral("summary");
 }
 
-// Printable ASCII with nothing to escape: written as it stands.
-bool isPlain(const QString& s) {
-    for (const QChar ch : s) {
-        const char16_t u = ch.unicode();
-        if (u < 0x20 || u > 0x7e || u == u'"' || u == u'\\')
-            return false;
-    }
-    return true;
+QString indexTopicOf(const QString& net, QDate day) {
+    return QStringLiteral("corvalen/") + net + QStringLiteral("/@positions/") + dayText(day);
 }
 
-bool isPlainNumber(qint64 n) {
-    return n >= -kLargestPlainNumber && n <= kLargestPlainNumber;
-}
-
-void appendText(QByteArray& out, const char* key, const QString& value) {
-    out += key;
-    out += value.toLatin1();
-    out += '"';
-}
-
-void appendNumber(QByteArray& out, const char* key, qint64 value) {
-    out += key;
-    out += QByteArray::number(value);
-}
-
-} // namespace
-
-// The same bytes as Qt's JSON writer gives, written directly for the usual message (plain ASCII
-// texts, numbers JSON holds exactly): a check-in is sent while the operator waits for it.
 QByteArray encodeMessage(const ShareMessage& m) {
     const ShareChange& c = m.change;
-    bool plain = isPlain(m.net) && isPlain(m.position) && isPlainNumber(m.seq) && isPlainNumber(m.timeMs);
-    if (c.kind == ShareChange::Kind::CheckIn)
-        plain = plain && isPlain(c.line.call) && isPlain(c.line.name) && isPlain(c.line.birthday) &&
-                isPlain(c.line.status) && isPlain(c.line.city);
-    else if (c.kind == ShareChange::Kind::TakeBack)
-        plain = plain && isPlain(c.ofPosition) && isPlainNumber(c.ofSeq);
-    if (!plain || !m.date.isValid())
-        return encodeWithQtJson(m);
-    QByteArray out;
-    out.reserve(256);
-    appendText(out, "{\"change\":\"", kindName(c.kind));
-    appendText(out, ",\"date\":\"", dayText(m.date));
-    switch (c.kind) {
-    case ShareChange::Kind::CheckIn:
-        appendText(out, ",\"line\":{\"birthday\":\"", c.line.birthday);
-        appendText(out, ",\"call\":\"", c.line.call);
-        appendText(out, ",\"city\":\"", c.line.city);
-        appendText(out, ",\"name\":\"", c.line.name);
-        appendText(out, ",\"status\":\"", c.line.status);
-        out += '}';
-        break;
-    case ShareChange::Kind::Traffic:
-        appendNumber(out, ",\"delta\":", c.delta);
-        break;
-    case ShareChange::Kind::TakeBack:
-    case ShareChange::Kind::Restart:
-        break;
+    JsonWriter json;
+    json.open().text("change", kindName(c.kind)).text("date", dayText(m.date));
+    if (c.kind == ShareChange::Kind::CheckIn) {
+        json.open("line")
+            .text("birthday", c.line.birthday)
+            .text("call", c.line.call)
+            .text("city", c.line.city)
+            .text("name", c.line.name)
+            .text("status", c.line.status)
+            .close();
     }
-    appendText(out, ",\"net\":\"", m.net);
-    if (c.kind == ShareChange::Kind::TakeBack) {
-        appendText(out, ",\"of\":{\"position\":\"", c.ofPosition);
-        appendNumber(out, ",\"seq\":", c.ofSeq);
-        out += '}';
+    json.text("net", m.net);
+    if (c.kind == ShareChange::Kind::TakeBack)
+        json.open("of").text("position", c.ofPosition).number("seq", c.ofSeq).close();
+    json.number("order", m.orderMs).text("position", m.position);
+    if (c.kind != ShareChange::Kind::CheckIn) {
+        json.open("seen"); // a std::map: sorted by name
+        for (const auto& [position, seq] : c.seen)
+            json.number(position, seq);
+        json.close();
     }
-    appendText(out, ",\"position\":\"", m.position);
-    appendNumber(out, ",\"seq\":", m.seq);
-    appendNumber(out, ",\"time\":", m.timeMs);
-    appendNumber(out, ",\"v\":", kMessageVersion);
-    out += '}';
-    return out;
+    json.number("seq", m.seq).number("time", m.timeMs).number("v", kMessageVersion).close();
+    return json.take();
+}
+
+QByteArray encodeSummary(const ShareSummary& s) {
+    JsonWriter json;
+    json.open()
+        .text("date", dayText(s.date))
+        .number("last", s.last)
+        .text("net", s.net)
+        .text("position", s.position)
+        .number("rev", s.rev)
+        .number("traffic", s.traffic)
+        .number("v", kMessageVersion)
+        .close();
+    return json.take();
+}
+
+QByteArray encodeIndex(const QStringList& positions) {
+    QStringList sorted = positions;
+    sorted.sort();
+    sorted.removeDuplicates();
+    JsonWriter json;
+    json.open().texts("positions", sorted).number("v", kMessageVersion).close();
+    return json.take();
 }
 
 } // namespace corvalen::share

@@ -99,7 +99,7 @@ void ShareOutbox::send(const Item& item) {
     int mid = 0;
     const int rc = mosquittoApi().mosquitto_publish(m_handle, &mid, item.topic.constData(),
                                                     int(item.bytes.size()), item.bytes.constData(), 1, true);
-    if (rc == MOSQ_ERR_SUCCESS)
+    if (rc == MOSQ_ERR_SUCCESS && item.seq > 0) // a summary (0) is sent again with every change
         m_inFlight[mid] = item.seq;
     // Otherwise the connection just went: the change stays waiting and goes on the next connect.
 }

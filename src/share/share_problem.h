@@ -7,7 +7,8 @@ namespace corvalen::share {
 // What the indicator's tooltip says when the broker cannot be used, in an operator's words. All the
 // client library's codes are turned into words here and nowhere else.
 
-// The broker answered the connect and refused it (an MQTT 3.1.1 connect return code, 1 to 5).
+// The broker answered the connect and refused it (an MQTT 3.1.1 connect return code, 1 to 5, or an
+// MQTT 5 reason code, 0x80 and up).
 // `withUser`: this position gave a user name.
 QString refusalProblem(int returnCode, bool withUser);
 

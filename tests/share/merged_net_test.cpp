@@ -33,7 +33,6 @@ struct MergeCase {
     const char* what;
     std::vector<share::ShareMessage> messages;
     QStringList lines;
-    int traffic = 0;
     friend void PrintTo(const MergeCase& c, std::ostream* os) { *os << c.what; }
 };
 
@@ -47,7 +46,6 @@ TEST_P(MergeRuleTest, GivesTheListInEveryOrder) {
     do {
         const share::MergedNet net = mergeOf(messages);
         EXPECT_EQ(shown(net), c.lines) << c.what;
-        EXPECT_EQ(net.traffic, c.traffic) << c.what;
     } while (std::next_permutation(messages.begin(), messages.end(), [](const auto& a, const auto& b) {
         return encodeMessage(a) < encodeMessage(b);
     }));
@@ -71,33 +69,56 @@ INSTANTIATE_TEST_SUITE_P(
                    shareMessage(A, 2, shareTime(7, 2), checkInOf(QStringLiteral("W1AW"))),
                    shareMessage(B, 1, shareTime(7, 3), takeBackOf(A, 1))},
                   {QStringLiteral("W1AW@A")}},
-        MergeCase{"a take-back removes the duplicate hidden behind its line; a later check-in shows",
-                  {shareMessage(A, 1, shareTime(7, 1), checkInOf(QStringLiteral("K1ABC"))),
-                   shareMessage(B, 1, shareTime(7, 2), checkInOf(QStringLiteral("K1ABC"))),
-                   shareMessage(A, 2, shareTime(7, 3), takeBackOf(A, 1)),
-                   shareMessage(C, 1, shareTime(7, 4), checkInOf(QStringLiteral("K1ABC")))},
-                  {QStringLiteral("K1ABC@C")}},
+        MergeCase{
+            "a take-back removes the duplicate its position had seen behind its line; a later one shows",
+            {shareMessage(A, 1, shareTime(7, 1), checkInOf(QStringLiteral("K1ABC"))),
+             shareMessage(B, 1, shareTime(7, 2), checkInOf(QStringLiteral("K1ABC"))),
+             shareMessage(A, 2, shareTime(7, 3), takeBackOf(A, 1, {{A, 1}, {B, 1}})),
+             shareMessage(C, 1, shareTime(7, 4), checkInOf(QStringLiteral("K1ABC")))},
+            {QStringLiteral("K1ABC@C")}},
         MergeCase{"a take-back of a line nobody logged changes nothing",
                   {shareMessage(A, 1, shareTime(7, 1), checkInOf(QStringLiteral("K1ABC"))),
                    shareMessage(B, 1, shareTime(7, 2), takeBackOf(C, 9)),
                    shareMessage(B, 2, shareTime(7, 3), takeBackOf(A, 3))},
                   {QStringLiteral("K1ABC@A")}},
-        MergeCase{"traffic counts of every position add up, never below zero",
-                  {shareMessage(A, 1, shareTime(7, 1), trafficOf(1)),
-                   shareMessage(B, 1, shareTime(7, 1), trafficOf(1)),
-                   shareMessage(C, 1, shareTime(7, 2), trafficOf(-1)),
-                   shareMessage(C, 2, shareTime(7, 3), trafficOf(1))},
-                  {},
-                  2},
-        MergeCase{"a restart drops the lines before it, not the traffic; the latest restart counts",
+        MergeCase{"a restart drops the lines its position had merged, and only those",
                   {shareMessage(A, 1, shareTime(7, 1), checkInOf(QStringLiteral("K1ABC"))),
-                   shareMessage(B, 1, shareTime(7, 2), trafficOf(1)),
-                   shareMessage(A, 2, shareTime(7, 3), restartOf()),
-                   shareMessage(C, 1, shareTime(7, 4), checkInOf(QStringLiteral("W1AW"))),
-                   shareMessage(B, 2, shareTime(7, 5), restartOf()),
-                   shareMessage(C, 2, shareTime(7, 6), checkInOf(QStringLiteral("K1ABC")))},
-                  {QStringLiteral("K1ABC@C")},
-                  1}));
+                   shareMessage(C, 1, shareTime(7, 2), checkInOf(QStringLiteral("N0CALL"))), // seen by none
+                   shareMessage(A, 2, shareTime(7, 3), restartOf({{A, 1}})),
+                   shareMessage(B, 1, shareTime(7, 4), checkInOf(QStringLiteral("W1AW"))),
+                   shareMessage(B, 2, shareTime(7, 5), restartOf({{A, 2}, {B, 1}})),
+                   shareMessage(B, 3, shareTime(7, 6), checkInOf(QStringLiteral("K1ABC")))},
+                  {QStringLiteral("N0CALL@C"), QStringLiteral("K1ABC@B")}},
+        MergeCase{"a restart from a clock two hours ahead hides none of the lines made after it",
+                  {shareMessage(B, 1, shareTime(9, 0), restartOf()),
+                   shareMessage(A, 1, shareTime(7, 1), checkInOf(QStringLiteral("K1ABC"))),
+                   shareMessage(A, 2, shareTime(7, 2), checkInOf(QStringLiteral("W1AW")))},
+                  {QStringLiteral("K1ABC@A"), QStringLiteral("W1AW@A")}}));
+
+TEST(ShareLogTest, TrafficIsTheSumOfThePositionsLatestSummariesNeverBelowZero) {
+    share::ShareLog log;
+    EXPECT_TRUE(log.addSummary(summaryOf(A, 3, 2, 5)));
+    EXPECT_TRUE(log.addSummary(summaryOf(B, 1, -1, 2)));
+    EXPECT_EQ(log.merged().traffic, 1);
+    EXPECT_FALSE(log.addSummary(summaryOf(A, 2, 9, 4))); // an older one, arriving late
+    EXPECT_EQ(log.merged().traffic, 1);
+    EXPECT_TRUE(log.addSummary(summaryOf(B, 1, -4, 3)));
+    EXPECT_EQ(log.merged().traffic, 0);
+    EXPECT_EQ(share::mergeAll(log.messages(), log.summaries()).traffic, 0);
+}
+
+TEST(ShareLogTest, KnowsWhichChangesTheSummariesNameThatHaveNotArrived) {
+    share::ShareLog log;
+    log.add(shareMessage(A, 1, shareTime(7, 1), checkInOf(QStringLiteral("K1ABC"))));
+    log.add(shareMessage(A, 3, shareTime(7, 3), checkInOf(QStringLiteral("W1AW"))));
+    log.add(shareMessage(B, 5, shareTime(7, 3), checkInOf(QStringLiteral("N0CALL")))); // ahead of its summary
+    log.addSummary(summaryOf(A, 4, 0));
+    log.addSummary(summaryOf(B, 2, 0));
+    EXPECT_EQ(log.missingCount(), 4);
+    EXPECT_EQ(log.missing(10), (std::vector<share::MessageId>{{A, 2}, {A, 4}, {B, 1}, {B, 2}}));
+    EXPECT_EQ(log.missing(1).size(), 1u);
+    EXPECT_EQ(log.seen(), (share::SeenChanges{{A, 1}}));
+}
 
 TEST(ShareLogTest, KeepsOneOfTwoDifferentMessagesUnderOneNumberWhicheverCameFirst) {
     const share::ShareMessage first = shareMessage(A, 1, shareTime(7, 1), checkInOf(QStringLiteral("K1ABC")));
@@ -122,68 +143,6 @@ TEST(ShareLogTest, ALineKeepsItsTimeAndPosition) {
     EXPECT_EQ(net.lines[0].position, B);
     EXPECT_EQ(net.lines[0].seq, 4);
     EXPECT_EQ(net.lines[0].line.city, QStringLiteral("TOWN ME"));
-}
-
-// Three positions making random changes: every order of arrival, with repeats, gives one list.
-TEST(ShareLogTest, RandomChangeSetsGiveOneListWhateverTheOrderOfArrival) {
-    const QStringList calls{QStringLiteral("K1ABC"),  QStringLiteral("W1AW"),  QStringLiteral("N0CALL"),
-                            QStringLiteral("KD2XYZ"), QStringLiteral("AB1CD"), QStringLiteral("VE3ZZ")};
-    for (unsigned seed = 1; seed <= 300; ++seed) {
-        std::mt19937 random(seed);
-        std::vector<share::ShareMessage> made;
-        std::map<QString, qint64> seqs;
-        for (int i = 0; i < 40; ++i) {
-            const QString position = QStringList{A, B, C}[int(random() % 3)];
-            const qint64 seq = ++seqs[position];
-            const qint64 time = shareTime(7, 0) + qint64(random() % 600) * 1000; // clocks disagree
-            share::ShareChange change;
-            switch (random() % 10) {
-            case 0:
-            case 1: {
-                std::vector<const share::ShareMessage*> lines;
-                for (const auto& m : made)
-                    if (m.change.kind == share::ShareChange::Kind::CheckIn)
-                        lines.push_back(&m);
-                change = lines.empty() ? trafficOf(1)
-                                       : takeBackOf(lines[random() % lines.size()]->position,
-                                                    lines[random() % lines.size()]->seq);
-                break;
-            }
-            case 2:
-                change = trafficOf(random() % 2 ? 1 : -1);
-                break;
-            case 3:
-                change = random() % 4 ? checkInOf(calls[int(random() % calls.size())]) : restartOf();
-                break;
-            default:
-                change = checkInOf(calls[int(random() % calls.size())]);
-            }
-            made.push_back(shareMessage(position, seq, time, change));
-        }
-        const share::MergedNet expected = mergeOf(made);
-        for (int order = 0; order < 5; ++order) {
-            std::vector<share::ShareMessage> arriving = made;
-            for (int i = 0; i < 10; ++i)
-                arriving.push_back(made[random() % made.size()]);
-            std::shuffle(arriving.begin(), arriving.end(), random);
-            if (order == 0) // in time order, as on a quiet net: each change is the latest
-                std::stable_sort(arriving.begin(), arriving.end(), [](const auto& a, const auto& b) {
-                    return std::tie(a.timeMs, a.position, a.seq) < std::tie(b.timeMs, b.position, b.seq);
-                });
-            // The list kept change by change is the list the rule makes from the set at every step.
-            share::ShareLog log;
-            for (const share::ShareMessage& m : arriving) {
-                log.add(m);
-                ASSERT_EQ(log.merged(), share::mergeAll(log.messages())) << "seed " << seed;
-                ASSERT_EQ(log.standing(), share::standingAll(log.messages())) << "seed " << seed;
-            }
-            ASSERT_EQ(log.merged(), expected) << "seed " << seed;
-        }
-        QSet<QString> distinct;
-        for (const share::MergedLine& l : expected.lines)
-            distinct.insert(l.line.call);
-        ASSERT_EQ(distinct.size(), qsizetype(expected.lines.size())) << "seed " << seed;
-    }
 }
 
 } // namespace

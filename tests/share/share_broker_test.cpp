@@ -76,7 +76,8 @@ TEST_F(ShareBrokerTest, ThreePositionsMakingRandomChangesEndWithOneList) {
             const share::MergedLine& l = lines[random() % lines.size()];
             at.publish(takeBackOf(l.position, l.seq), time);
         } else if (roll == 2) {
-            at.publish(trafficOf(1), time);
+            at.addTraffic(1);
+            continue; // a count, not a change
         } else if (i == 30) {
             at.publish(restartOf(), time);
         } else {
@@ -139,14 +140,14 @@ TEST_F(ShareBrokerTest, ChangesMadeWhileTheBrokerIsAwayAreSentWhenItIsBack) {
     broker.stop();
     ASSERT_TRUE(waitUntil([&] { return !a.status().connected && !b.status().connected; }));
     a.publish(checkInOf(QStringLiteral("W1AW")), shareTime(7, 2));
-    a.publish(trafficOf(1), shareTime(7, 3));
+    a.addTraffic(1);
     b.publish(checkInOf(QStringLiteral("N0CALL")), shareTime(7, 4));
-    EXPECT_EQ(a.status().waiting, 2);
+    EXPECT_EQ(a.status().waiting, 1);
     EXPECT_EQ(b.status().waiting, 1);
     EXPECT_EQ(callsOf(b.merged()), (QStringList{QStringLiteral("K1ABC"), QStringLiteral("N0CALL")}));
 
     ASSERT_EQ(broker.start(), QString());
-    ASSERT_TRUE(waitUntil([&] { return converged(4); }));
+    ASSERT_TRUE(waitUntil([&] { return converged(3) && b.merged().traffic == 1; }));
     EXPECT_EQ(callsOf(b.merged()),
               (QStringList{QStringLiteral("K1ABC"), QStringLiteral("W1AW"), QStringLiteral("N0CALL")}));
     EXPECT_EQ(b.merged().traffic, 1);
@@ -157,7 +158,7 @@ TEST_F(ShareBrokerTest, APositionThatStartsLateOrAgainReceivesTheNetSoFar) {
         share::ShareClient& a = position(QStringLiteral("A"));
         a.publish(checkInOf(QStringLiteral("K1ABC")), shareTime(7, 1));
         a.publish(checkInOf(QStringLiteral("W1AW")), shareTime(7, 2));
-        a.publish(takeBackOf(QStringLiteral("A"), shareTime(7, 1)), shareTime(7, 3));
+        a.publish(takeBackOf(QStringLiteral("A"), 1), shareTime(7, 3));
         ASSERT_TRUE(waitUntil([&] { return a.status().waiting == 0; }));
         a.stop();
         clients.clear(); // A's program ends
@@ -170,7 +171,8 @@ TEST_F(ShareBrokerTest, APositionThatStartsLateOrAgainReceivesTheNetSoFar) {
     share::ShareClient& again = position(QStringLiteral("A"));
     ASSERT_TRUE(waitUntil([&] { return again.log().messages().size() == 3; }));
     const share::ShareMessage next = again.publish(checkInOf(QStringLiteral("N0CALL")), shareTime(7, 2, 30));
-    EXPECT_GT(next.seq, shareTime(7, 3));
+    EXPECT_EQ(next.seq, 4);
+    EXPECT_GT(next.orderMs, shareTime(7, 3)); // after what it had seen, though its clock says earlier
     ASSERT_TRUE(waitUntil([&] { return converged(4); }));
     EXPECT_EQ(callsOf(late.merged()), (QStringList{QStringLiteral("W1AW"), QStringLiteral("N0CALL")}));
 }
@@ -221,7 +223,7 @@ TEST_F(ShareBrokerTest, HostileMessagesAreDroppedAndCountedAndChangeNothing) {
     otherNet.net = QStringLiteral("EVENING");
     const share::ShareMessage fromY =
         shareMessage(QStringLiteral("Y"), 5, shareTime(7, 2), checkInOf(QStringLiteral("W1AW")));
-    ASSERT_EQ(broker.publish(topicOfX, "\x00\xff{garbage"), QString());
+    ASSERT_EQ(broker.publish(topicOfX, QByteArray("\x00\xff{garbage", 10)), QString());
     ASSERT_EQ(broker.publish(topicOfX, QByteArray(10 * 1024 * 1024, '{')), QString());
     ASSERT_EQ(broker.publish(topicOfX, share::encodeMessage(otherNet)), QString());
     ASSERT_EQ(broker.publish(topicOfX, share::encodeMessage(fromY)), QString()); // X claiming to be Y
@@ -247,7 +249,8 @@ TEST_F(ShareBrokerTest, HostileMessagesAreDroppedAndCountedAndChangeNothing) {
 TEST_F(ShareBrokerTest, APositionClearsItsOwnChangesOfEarlierDaysFromTheBroker) {
     const QDate yesterday = kShareDay.addDays(-1);
     const auto yesterdays = [&](const QString& position, qint64 seq) {
-        share::ShareMessage m = shareMessage(position, seq, shareTime(7, 0) - 86'400'000, trafficOf(1));
+        share::ShareMessage m = shareMessage(position, seq, shareTime(7, 0) - 86'400'000,
+                                             checkInOf(QStringLiteral("K%1A").arg(seq)));
         m.date = yesterday;
         return m;
     };
@@ -255,16 +258,24 @@ TEST_F(ShareBrokerTest, APositionClearsItsOwnChangesOfEarlierDaysFromTheBroker) 
          {yesterdays(QStringLiteral("A"), 1), yesterdays(QStringLiteral("A"), 2),
           yesterdays(QStringLiteral("B"), 1)})
         ASSERT_EQ(broker.publish(share::topicOf(m), share::encodeMessage(m), true), QString());
+    for (const auto& [position, last] :
+         {std::pair{QStringLiteral("A"), 2}, std::pair{QStringLiteral("B"), 1}}) {
+        share::ShareSummary s = summaryOf(position, last, 0);
+        s.date = yesterday;
+        ASSERT_EQ(
+            broker.publish(share::summaryTopicOf(s.net, position, yesterday), share::encodeSummary(s), true),
+            QString());
+    }
 
     share::ShareClient& a = position(QStringLiteral("A"));
     ASSERT_TRUE(waitUntil([&] { return a.oldChangesCleared() == 2; }));
     EXPECT_TRUE(a.log().messages().empty()); // not today's: not in the net
     EXPECT_EQ(a.drops().total(), 0);
-    a.publish(trafficOf(1), shareTime(7, 1)); // the clearing went before this
 
     // A position still on yesterday's net finds only B's change there.
     share::ShareClient& late = position(QStringLiteral("C"), 0, yesterday);
-    ASSERT_TRUE(waitUntil([&] { return late.log().contains(QStringLiteral("B"), 1); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return late.log().contains(QStringLiteral("B"), 1) && late.holdsWholeDay(); }));
     EXPECT_EQ(late.log().messages().size(), 1u);
 }
 

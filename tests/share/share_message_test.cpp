@@ -16,9 +16,11 @@ share::Parsed parseAt(const share::ShareMessage& m) {
 
 TEST(ShareMessageTest, EveryKindOfChangeReadsBackAsWritten) {
     for (const share::ShareChange& change :
-         {checkInOf(QStringLiteral("K1ABC")), takeBackOf(QStringLiteral("W1AW"), 3), trafficOf(1),
-          trafficOf(-1), restartOf()}) {
-        const share::ShareMessage m = shareMessage(QStringLiteral("N0LOG"), 7, shareTime(7, 4), change);
+         {checkInOf(QStringLiteral("K1ABC")),
+          takeBackOf(QStringLiteral("W1AW"), 3, {{QStringLiteral("W1AW"), 3}}), restartOf(),
+          restartOf({{QStringLiteral("N0LOG"), 6}, {QStringLiteral("W1AW"), 12}})}) {
+        share::ShareMessage m = shareMessage(QStringLiteral("N0LOG"), 7, shareTime(7, 4), change);
+        m.orderMs = shareTime(9, 0); // ordered after a change from a clock ahead
         const share::Parsed parsed = parseAt(m);
         ASSERT_TRUE(parsed.message) << parsed.detail.toStdString();
         EXPECT_EQ(*parsed.message, m);
@@ -34,17 +36,15 @@ TEST(ShareMessageTest, EveryKindIsWrittenAsTheSameBytes) {
         const char* bytes;
     } cases[] = {
         {checkInOf(QStringLiteral("K1ABC")),
-         R"({"change":"checkin","date":"2026-03-05","line":{"birthday":"","call":"K1ABC","city":"TOWN ME","name":"ANN","status":""},"net":"MORNING","position":"N0LOG","seq":7,"time":TIME,"v":1})"},
+         R"({"change":"checkin","date":"2026-03-05","line":{"birthday":"","call":"K1ABC","city":"TOWN ME","name":"ANN","status":""},"net":"MORNING","order":TIME,"position":"N0LOG","seq":7,"time":TIME,"v":2})"},
         {odd,
          R"({"change":"checkin","date":"2026-03-05","line":{"birthday":"","call":"K1ABC","city":"TOWN ME","name":"O\"NE\\IL )"
          "\xc3\x85"
-         R"(SA\t","status":""},"net":"MORNING","position":"N0LOG","seq":7,"time":TIME,"v":1})"},
-        {takeBackOf(QStringLiteral("W1AW"), 3),
-         R"({"change":"takeback","date":"2026-03-05","net":"MORNING","of":{"position":"W1AW","seq":3},"position":"N0LOG","seq":7,"time":TIME,"v":1})"},
-        {trafficOf(-1),
-         R"({"change":"traffic","date":"2026-03-05","delta":-1,"net":"MORNING","position":"N0LOG","seq":7,"time":TIME,"v":1})"},
+         R"(SA\t","status":""},"net":"MORNING","order":TIME,"position":"N0LOG","seq":7,"time":TIME,"v":2})"},
+        {takeBackOf(QStringLiteral("W1AW"), 3, {{QStringLiteral("W1AW"), 3}, {QStringLiteral("N0LOG"), 6}}),
+         R"({"change":"takeback","date":"2026-03-05","net":"MORNING","of":{"position":"W1AW","seq":3},"order":TIME,"position":"N0LOG","seen":{"N0LOG":6,"W1AW":3},"seq":7,"time":TIME,"v":2})"},
         {restartOf(),
-         R"({"change":"restart","date":"2026-03-05","net":"MORNING","position":"N0LOG","seq":7,"time":TIME,"v":1})"},
+         R"({"change":"restart","date":"2026-03-05","net":"MORNING","order":TIME,"position":"N0LOG","seen":{},"seq":7,"time":TIME,"v":2})"},
     };
     const qint64 time = shareTime(7, 4);
     for (const auto& c : cases) {
@@ -58,6 +58,30 @@ TEST(ShareMessageTest, EveryKindIsWrittenAsTheSameBytes) {
 TEST(ShareMessageTest, TheTopicNamesNetPositionDayAndSequence) {
     EXPECT_EQ(share::topicOf(shareMessage(QStringLiteral("N0LOG"), 12, shareTime(7, 0), restartOf())),
               QStringLiteral("corvalen/MORNING/N0LOG/2026-03-05/12"));
+    EXPECT_EQ(share::summaryTopicOf(QStringLiteral("MORNING"), QStringLiteral("N0LOG"), kShareDay),
+              QStringLiteral("corvalen/MORNING/N0LOG/2026-03-05/summary"));
+}
+
+TEST(ShareMessageTest, ASummaryReadsBackAsWrittenAndIsCheckedLikeAChange) {
+    const share::ShareSummary s = summaryOf(QStringLiteral("N0LOG"), 20, -3, 1120);
+    const QString topic = share::summaryTopicOf(s.net, s.position, s.date);
+    EXPECT_EQ(
+        share::encodeSummary(s).toStdString(),
+        R"({"date":"2026-03-05","last":20,"net":"MORNING","position":"N0LOG","rev":1120,"traffic":-3,"v":2})");
+    const share::ParsedSummary parsed = share::parseSummary(topic, share::encodeSummary(s), kContext);
+    ASSERT_TRUE(parsed.summary) << parsed.detail.toStdString();
+    EXPECT_EQ(*parsed.summary, s);
+    share::ShareSummary beyond = s;
+    beyond.last = qint64(1) << 53;
+    EXPECT_EQ(share::parseSummary(topic, share::encodeSummary(beyond), kContext).reason,
+              DropReason::Malformed);
+    EXPECT_EQ(share::parseSummary(QStringLiteral("corvalen/MORNING/W1AW/2026-03-05/summary"),
+                                  share::encodeSummary(s), kContext)
+                  .reason,
+              DropReason::WrongPosition);
+    EXPECT_EQ(share::parseIndex(share::encodeIndex({QStringLiteral("W1AW"), QStringLiteral("N0LOG")})),
+              (QStringList{QStringLiteral("N0LOG"), QStringLiteral("W1AW")}));
+    EXPECT_FALSE(share::parseIndex(R"({"positions":["N0+"],"v":2})"));
 }
 
 // A well-formed check-in of N0LOG's, sequence 4, with one field replaced.
@@ -111,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
         Hostile{"garbage", kTopic, "\x01\xff not json", DropReason::Malformed},
         Hostile{"an array", kTopic, "[1,2]", DropReason::Malformed},
         Hostile{"over the cap", kTopic, QByteArray(share::kMaxMessageBytes + 1, ' '), DropReason::Oversize},
-        Hostile{"a later version", kTopic, checkInWith("v", "2"), DropReason::Version},
+        Hostile{"another version", kTopic, checkInWith("v", "1"), DropReason::Version},
         Hostile{"another net", kTopic, checkInWith("net", "\"EVENING\""), DropReason::OtherNet},
         Hostile{"another net's topic", QStringLiteral("corvalen/EVENING/N0LOG/2026-03-05/4"), validCheckIn(),
                 DropReason::OtherNet},
@@ -129,6 +153,11 @@ INSTANTIATE_TEST_SUITE_P(
         Hostile{"a sequence that is not whole", kTopic, checkInWith("seq", "4.5"), DropReason::Malformed},
         Hostile{"a sequence of zero", kTopic, checkInWith("seq", "0"), DropReason::Malformed},
         Hostile{"a sequence as text", kTopic, checkInWith("seq", "\"4\""), DropReason::Malformed},
+        Hostile{"a sequence no position reaches in a day",
+                QStringLiteral("corvalen/MORNING/N0LOG/2026-03-05/9007199254740992"),
+                checkInWith("seq", "9007199254740992"), DropReason::Malformed},
+        Hostile{"an order far ahead of the day", kTopic, checkInWith("order", "1772870400000"),
+                DropReason::Contradiction},
         Hostile{"a position with a wildcard", kTopic, checkInWith("position", "\"N0+\""),
                 DropReason::Malformed},
         Hostile{"an empty call", kTopic, checkInWith("call", "\"\""), DropReason::Malformed},
@@ -136,9 +165,14 @@ INSTANTIATE_TEST_SUITE_P(
         Hostile{"a control character", kTopic, checkInWith("name", "\"A\\u0007B\""), DropReason::Malformed},
         Hostile{"an over-long city", kTopic, checkInWith("city", '"' + QByteArray(41, 'X') + '"'),
                 DropReason::Malformed},
-        Hostile{"traffic of two", kTopic,
-                share::encodeMessage(shareMessage(QStringLiteral("N0LOG"), 4, shareTime(7, 4), trafficOf(2))),
+        Hostile{"a restart that has seen a wildcard", kTopic,
+                share::encodeMessage(shareMessage(QStringLiteral("N0LOG"), 4, shareTime(7, 4),
+                                                  restartOf({{QStringLiteral("N0+"), 1}}))),
                 DropReason::Malformed},
+        Hostile{"a restart that has seen its own later change", kTopic,
+                share::encodeMessage(shareMessage(QStringLiteral("N0LOG"), 4, shareTime(7, 4),
+                                                  restartOf({{QStringLiteral("N0LOG"), 4}}))),
+                DropReason::Contradiction},
         Hostile{"an unknown change", kTopic, checkInWith("change", "\"erase\""), DropReason::Malformed}));
 
 TEST(ShareMessageTest, ATakeBackOfItsOwnLaterLineContradictsItself) {

@@ -13,11 +13,17 @@ inline qint64 shareTime(int hour, int minute, int second = 0) {
     return QDateTime(kShareDay, QTime(hour, minute, second), Qt::UTC).toMSecsSinceEpoch();
 }
 
+// A change ordered by its time (as a position whose clock is right and that has seen nothing later
+// orders it).
 inline share::ShareMessage shareMessage(const QString& position, qint64 seq, qint64 timeMs,
                                         share::ShareChange change) {
     if (change.kind == share::ShareChange::Kind::CheckIn)
         change.line.loggedAt = QDateTime::fromMSecsSinceEpoch(timeMs, Qt::UTC);
-    return {QStringLiteral("MORNING"), kShareDay, position, seq, timeMs, std::move(change)};
+    return {QStringLiteral("MORNING"), kShareDay, position, seq, timeMs, timeMs, std::move(change)};
+}
+
+inline share::ShareSummary summaryOf(const QString& position, qint64 last, int traffic, qint64 rev = 0) {
+    return {QStringLiteral("MORNING"), kShareDay, position, last, traffic, rev != 0 ? rev : last + 1};
 }
 
 inline share::ShareChange checkInOf(const QString& call, const QString& name = QStringLiteral("ANN")) {
@@ -29,24 +35,20 @@ inline share::ShareChange checkInOf(const QString& call, const QString& name = Q
     return c;
 }
 
-inline share::ShareChange takeBackOf(const QString& position, qint64 seq) {
+// A take-back, and a restart, by a position that had merged `seen`.
+inline share::ShareChange takeBackOf(const QString& position, qint64 seq, share::SeenChanges seen = {}) {
     share::ShareChange c;
     c.kind = share::ShareChange::Kind::TakeBack;
     c.ofPosition = position;
     c.ofSeq = seq;
+    c.seen = std::move(seen);
     return c;
 }
 
-inline share::ShareChange trafficOf(int delta) {
-    share::ShareChange c;
-    c.kind = share::ShareChange::Kind::Traffic;
-    c.delta = delta;
-    return c;
-}
-
-inline share::ShareChange restartOf() {
+inline share::ShareChange restartOf(share::SeenChanges seen = {}) {
     share::ShareChange c;
     c.kind = share::ShareChange::Kind::Restart;
+    c.seen = std::move(seen);
     return c;
 }
 

@@ -2,6 +2,7 @@
 
 #include "support/wait.h"
 
+#include <csignal>
 #include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -120,6 +121,10 @@ QString MosquittoBroker::writeConfig(const QString& path) const {
     else
         text += QStringLiteral("allow_anonymous false\npassword_file %1\n")
                     .arg(m_dir.filePath(QStringLiteral("passwd")));
+    if (!m_security.acl.isEmpty())
+        text += QStringLiteral("acl_file %1\n").arg(m_dir.filePath(QStringLiteral("acl")));
+    if (m_security.maxQueuedMessages > 0)
+        text += QStringLiteral("max_queued_messages %1\n").arg(m_security.maxQueuedMessages);
     // Started by root (in a container), the broker would drop to its own user, who cannot read
     // the files in this private folder; for anyone else the line means nothing.
     text += QStringLiteral("user root\nlog_dest stderr\n");
@@ -135,6 +140,8 @@ QString MosquittoBroker::start() {
     QString error = m_security.tls ? makeCertificates() : QString();
     if (error.isEmpty() && !m_security.user.isEmpty())
         error = makePasswordFile();
+    if (error.isEmpty() && !m_security.acl.isEmpty())
+        error = writeFile(m_dir.filePath(QStringLiteral("acl")), m_security.acl.toUtf8());
     if (error.isEmpty())
         error = writeConfig(config);
     if (!error.isEmpty())
@@ -163,6 +170,23 @@ void MosquittoBroker::stop() {
     // Mosquitto may take up to half a minute to notice a SIGTERM.
     m_broker.kill();
     waitForExit(m_broker);
+}
+
+QString MosquittoBroker::changeAcl(const QString& acl) {
+    m_security.acl = acl;
+    if (const QString error = writeFile(m_dir.filePath(QStringLiteral("acl")), acl.toUtf8());
+        !error.isEmpty())
+        return error;
+    if (!running() || ::kill(pid_t(m_broker.processId()), SIGHUP) != 0)
+        return QStringLiteral("the broker is not running");
+    // It says so once it has read its configuration again.
+    QByteArray output;
+    if (!waitUntil([&] {
+            output += m_broker.readAll();
+            return output.contains("Reloading config");
+        }))
+        return QStringLiteral("the broker did not reload: ") + QString::fromUtf8(output);
+    return {};
 }
 
 QString MosquittoBroker::publish(const QString& topic, const QByteArray& payload, bool retain) const {

@@ -14,6 +14,10 @@ struct BrokerSecurity {
     bool tls = false;
     QString user;
     QString password;
+    // An access list as Mosquitto's acl_file reads it ("" for none).
+    QString acl;
+    // The broker's queue per client (Mosquitto's max_queued_messages; 0: its default, 1000).
+    int maxQueuedMessages = 0;
 };
 
 // A Mosquitto broker on a free loopback port, without persistence: stopped and started again (on
@@ -36,6 +40,9 @@ public:
     // it (made at the first start()).
     QString caFile() const { return m_dir.filePath(QStringLiteral("ca.crt")); }
     QString otherCaFile() const { return m_dir.filePath(QStringLiteral("other-ca.crt")); }
+
+    // Replaces the access list and has the running broker read it again (SIGHUP); "" when sent.
+    QString changeAcl(const QString& acl);
 
     // Publishes `payload` on `topic` with the command-line client, as anyone on the net could
     // (with the broker's user and CA); "" once the broker has it.

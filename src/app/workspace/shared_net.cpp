@@ -2,6 +2,8 @@
 
 #include "platform/event_log.h"
 #include "platform/short_date.h"
+#include "platform/text_codec.h"
+#include "session/session_file.h"
 
 namespace corvalen::app {
 
@@ -31,9 +33,13 @@ ShareChange changeOf(ShareChange::Kind kind) {
 } // namespace
 
 QString shareIndicatorText(const share::ShareStatus& status) {
-    if (status.connected)
-        return QStringLiteral("SHARED: %1 POSITIONS").arg(status.positions);
-    return QStringLiteral("SHARE OFFLINE - %1 WAITING").arg(status.waiting);
+    if (status.refused > 0)
+        return QStringLiteral("SHARE REFUSED - %1 WAITING").arg(status.waiting);
+    if (!status.connected)
+        return QStringLiteral("SHARE OFFLINE - %1 WAITING").arg(status.waiting);
+    if (status.missing > 0)
+        return QStringLiteral("SHARE INCOMPLETE - %1 MISSING").arg(status.missing);
+    return QStringLiteral("SHARED: %1 POSITIONS").arg(status.positions);
 }
 
 SharedNet::SharedNet(NetWorkspace& workspace, const platform::Clock& clock,
@@ -45,14 +51,6 @@ SharedNet::SharedNet(NetWorkspace& workspace, const platform::Clock& clock,
     connect(m_client.get(), &share::ShareClient::statusChanged, this,
             [this](const share::ShareStatus& status) {
                 emit indicatorChanged(shareIndicatorText(status), status.problem);
-            });
-    connect(m_client.get(), &share::ShareClient::dropped, this,
-            [this](share::DropReason reason, const QString& detail) {
-                qCWarning(lcShare).noquote()
-                    << "message dropped:" << share::dropReasonText(reason) << "-" << detail
-                    << QStringLiteral("(%1 of this kind, %2 in all)")
-                           .arg(m_client->drops().of(reason))
-                           .arg(m_client->drops().total());
             });
     scheduleApply();
 }
@@ -112,15 +110,10 @@ void SharedNet::onLocalChange(const SessionChange& change) {
         m_client->publish(c, now());
         break;
     }
-    case SessionChange::Kind::Traffic: {
-        ShareChange c = changeOf(ShareChange::Kind::Traffic);
-        c.delta = change.traffic > m_traffic ? 1 : -1;
-        const qint64 at = now();
-        for (int i = 0; i < std::abs(change.traffic - m_traffic); ++i)
-            m_client->publish(c, at);
+    case SessionChange::Kind::Traffic:
+        m_client->addTraffic(change.traffic - m_traffic);
         m_traffic = change.traffic;
         break;
-    }
     case SessionChange::Kind::Restarted:
         m_origins.clear();
         m_client->publish(changeOf(ShareChange::Kind::Restart), now());
@@ -149,8 +142,8 @@ void SharedNet::scheduleApply() {
 
 void SharedNet::applyMerged() {
     m_applyPending = false;
-    if (!m_client->heardFromNet())
-        return;      // nothing heard of the net yet: the list here (a restored journal) stands as it is
+    if (!m_client->holdsWholeDay())
+        return;      // part of the net at most: the list here (a restored journal) stands as it is
     m_inStep = true; // from here on the list is the merged one
     const share::MergedNet& merged = m_client->merged();
     session::SessionState next;
@@ -158,7 +151,17 @@ void SharedNet::applyMerged() {
     std::vector<LineOrigin> origins;
     QStringList unknown;
     const std::vector<session::CheckInLine>& shown = m_ws.net().lines();
-    for (const share::MergedLine& l : merged.lines) {
+    const std::size_t shownLines = std::min(merged.lines.size(), std::size_t(session::kMaxSessionFileLines));
+    if (shownLines < merged.lines.size() && !m_toldFull) {
+        // The positions logged more between them than a net holds: the first lines stand, as a
+        // session file can keep them, and the operator is told.
+        m_toldFull = true;
+        emit notice(platform::kCrLf + QStringLiteral("SHARED LIST FULL: %1 LINES, THE FIRST %2 SHOWN")
+                                          .arg(merged.lines.size())
+                                          .arg(session::kMaxSessionFileLines));
+    }
+    for (std::size_t i = 0; i < shownLines; ++i) {
+        const share::MergedLine& l = merged.lines[i];
         const std::size_t at = next.lines.size();
         // Most lines stand where they stood, as the same change: they are kept as shown, with no
         // search of the table (and their times compare without a time-zone conversion).

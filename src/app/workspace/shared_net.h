@@ -20,8 +20,10 @@ struct LineOrigin {
     bool operator==(const LineOrigin&) const = default;
 };
 
-// The indicator beside the counts: "SHARED: n POSITIONS" while the broker is there, "SHARE OFFLINE -
-// n WAITING" while it is away.
+// The indicator beside the counts: "SHARED: n POSITIONS" while the broker is there and the net of
+// the day is all here, "SHARE INCOMPLETE - n MISSING" while changes named by the other positions
+// have not arrived, "SHARE OFFLINE - n WAITING" while the broker is away, and "SHARE REFUSED - n
+// WAITING" while the broker refuses this position's changes.
 QString shareIndicatorText(const share::ShareStatus& status);
 
 // The workspace's running net shared with the other positions of the net. Every change made here
@@ -75,6 +77,7 @@ private:
     bool m_applying = false;
     bool m_applyPending = false;
     bool m_publishing = false; // handing a change made here to the client
+    bool m_toldFull = false;   // the merged list outgrew a net, and the operator was told
     // The list here is the merged list as last applied, and nothing has come in since.
     bool m_inStep = false;
 };
