@@ -113,6 +113,8 @@ int main(int argc, char** argv) {
     platform::X11KeyboardLocks keyboard;
     const QSize screen =
         QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size() : QSize(1280, 1024);
+    const QRect screenAvailable =
+        QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry() : QRect();
 
     platform::QtPrompts prompts(nullptr, &keyboard);
     appearance::QtAppearanceDialogs appearanceDialogs(nullptr);
@@ -200,6 +202,8 @@ int main(int argc, char** argv) {
             return;
         }
         warmer.finish();
+        // A window manager fits the window, frame and all, into the screen's available area.
+        window->setWindowState(window->windowState() | Qt::WindowMaximized);
         app::showInOnePaint(*window);
         // The operator types calls at once, also where no window manager hands the new window
         // the keyboard (a question during the load may have had it).
@@ -228,34 +232,36 @@ int main(int argc, char** argv) {
     };
     // The splash is presented once the start-up's steps and updates are done; the updates run
     // from the event loop, with their window painting and its SKIP answering meanwhile.
-    QObject::connect(
-        &startupRun->sequence(), &app::StartupSequence::finished, &app, [&](const app::StartupOutcome& done) {
-            outcome = done;
-            startupRun->updateWindow().setSkipAction({});
-            if (outcome.updates.installerStarted) {
-                QCoreApplication::exit(0); // the new build's installer replaces this program
-                return;
-            }
-            // No message box for a failed step: each only adds to the splash, and what matters
-            // to the net (the settings file, the roster) is reported again by the main window's
-            // own load.
-            for (const QString& failure : outcome.failures)
-                qCWarning(lcStartup).noquote() << "start-up step failed:" << failure;
-            prepared = std::make_unique<app::PreparedMainWindow>(
-                [&] {
-                    return std::make_unique<app::MainWindow>(app::MainWindowServices{
-                        folders, settings, clock, sound, prompts, keyboard, screen, outcome.updates.dbDate,
-                        transfers, serverBaseUrl, printers, shell, appearanceDialogs, printSetupDialogs});
-                },
-                [&splash] { return !splash || !splash->handOverAsked(); });
-            // Where the update window was the first window the operator saw, the main window is
-            // made ready before the splash, which a key may then end at once; otherwise the splash
-            // is the first window and comes first, the main window made ready while it waits.
-            if (startupRun->updateWindow().wasDrawn())
-                prepared->start(presentSplash);
-            else
-                presentSplash();
-        });
+    QObject::connect(&startupRun->sequence(), &app::StartupSequence::finished, &app,
+                     [&](const app::StartupOutcome& done) {
+                         outcome = done;
+                         startupRun->updateWindow().setSkipAction({});
+                         if (outcome.updates.installerStarted) {
+                             QCoreApplication::exit(0); // the new build's installer replaces this program
+                             return;
+                         }
+                         // No message box for a failed step: each only adds to the splash, and what matters
+                         // to the net (the settings file, the roster) is reported again by the main window's
+                         // own load.
+                         for (const QString& failure : outcome.failures)
+                             qCWarning(lcStartup).noquote() << "start-up step failed:" << failure;
+                         prepared = std::make_unique<app::PreparedMainWindow>(
+                             [&] {
+                                 return std::make_unique<app::MainWindow>(app::MainWindowServices{
+                                     folders, settings, clock, sound, prompts, keyboard, screen,
+                                     outcome.updates.dbDate, transfers, serverBaseUrl, printers, shell,
+                                     appearanceDialogs, printSetupDialogs, screenAvailable});
+                             },
+                             [&splash] { return !splash || !splash->handOverAsked(); });
+                         // Where the update window was the first window the operator saw, the main window is
+                         // made ready before the splash, which a key may then end at once; otherwise the
+                         // splash is the first window and comes first, the main window made ready while it
+                         // waits.
+                         if (startupRun->updateWindow().wasDrawn())
+                             prepared->start(presentSplash);
+                         else
+                             presentSplash();
+                     });
     // Only the updates' window shows until the start-up is done; it must not end the program.
     QApplication::setQuitOnLastWindowClosed(false);
     startupRun->sequence().start();

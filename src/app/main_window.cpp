@@ -50,11 +50,9 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
     buildLookup();
     wireWorkspace();
     skipAlikeActivationRepaints(*this);
-    resize(std::min(1200, std::max(900, m_s.screenPx.width() - 40)),
-           std::min(760, std::max(600, m_s.screenPx.height() - 80)));
-    // No saved position: the window is centred on every start.
-    move(std::max(0, (m_s.screenPx.width() - width()) / 2),
-         std::max(0, (m_s.screenPx.height() - height()) / 2));
+    // The window takes the screen's available area (no saved position or size): the panels and
+    // their fonts are laid out for it when it is first shown.
+    setGeometry(m_s.screenAvailablePx.isEmpty() ? QRect(QPoint(0, 0), m_s.screenPx) : m_s.screenAvailablePx);
 }
 
 MainWindow::~MainWindow() {
@@ -84,6 +82,8 @@ void MainWindow::buildControllers() {
          [&options] { return options.isOn(Option::DisableWindowFlash); }, m_s.screenPx.width()},
         this);
     m_checkIn->sendTypingToCallBox(m_members->purged);
+    for (QWidget* control : m_info->keyboardControls())
+        m_checkIn->sendTypingToCallBox(control, [info = m_info] { return !info->editing(); });
     buildTypingAids();
     m_entry = new stations::StationEntryController(
         [this] { return makeMemberPanel(); }, m_entryMenus, w,

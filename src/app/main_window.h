@@ -88,6 +88,9 @@ struct MainWindowServices {
     platform::Shell& shell;                           // opens the callsign service's web pages
     appearance::AppearanceDialogs& appearanceDialogs; // the Format menu's font and colour dialogs
     platform::PrintSetupDialogs& printSetupDialogs;   // File > Print > Font and Page Setup
+    // The part of the screen windows may take (the screen less the desktop's panels), read once
+    // at start-up; empty: all of `screenPx`.
+    QRect screenAvailablePx;
 };
 
 // The menus of the main window, made in their order on the menu bar in one place; each part of

@@ -68,9 +68,9 @@ void MainWindow::buildPanels() {
     m_surface->placeAs("FraBday", m_members->birthdayFrame);
     m_surface->placeAs("fraDeletedStations", m_members->deletedFrame);
 
-    m_info = new preamble::InfoPanel(
-        {m_s.folders.dataFolder, m_s.appearanceDialogs, m_s.settings, m_s.screenPx == QSize(1024, 768)},
-        m_checkInPanel->callBox, central);
+    m_info = new preamble::InfoPanel({m_s.folders.dataFolder, m_s.appearanceDialogs, m_s.settings,
+                                      m_s.prompts, m_s.screenPx == QSize(1024, 768)},
+                                     m_checkInPanel->callBox, central);
     m_surface->placeAs("fraInfo", m_info);
 }
 

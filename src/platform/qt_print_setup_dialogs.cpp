@@ -1,5 +1,8 @@
 #include "platform/qt_print_setup_dialogs.h"
 
+#include "platform/common_dialog_names.h"
+#include "platform/font_dialog_start.h"
+
 #include <QFontDialog>
 #include <QPageSetupDialog>
 #include <QPrinter>
@@ -7,11 +10,12 @@
 namespace corvalen::platform {
 
 Expected<std::optional<QFont>> QtPrintSetupDialogs::choosePrintFont(const QFont& current) {
-    bool chosen = false;
-    const QFont font = QFontDialog::getFont(&chosen, current, m_parent, QStringLiteral("Print Font"));
-    if (!chosen)
+    QFontDialog dialog(fontDialogStart(current), m_parent);
+    dialog.setWindowTitle(QStringLiteral("Print Font"));
+    nameFontDialogParts(dialog);
+    if (dialog.exec() != QDialog::Accepted)
         return std::optional<QFont>();
-    return std::optional<QFont>(font);
+    return std::optional<QFont>(dialog.selectedFont());
 }
 
 Expected<std::optional<QPageLayout>> QtPrintSetupDialogs::choosePageLayout(const QPageLayout& current) {

@@ -2,7 +2,9 @@
 // (what it is for is its description), a button by its caption, a box, a list or a picture by
 // what it is.
 #include "app/startup/ui/splash_window.h"
+#include "app/startup/ui/update_window.h"
 #include "main_window_fixture.h"
+#include "platform/common_dialog_names.h"
 #include "reminders/ui/holiday_notice.h"
 #include "report/ui/report_window.h"
 #include "roster/ui/roster_window.h"
@@ -12,8 +14,12 @@
 #include <functional>
 #include <gmock/gmock.h>
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QAction>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QFontDialog>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -38,6 +44,8 @@ QString shownText(const QLabel& label) {
         text = document.toPlainText();
     }
     text.remove(QLatin1Char('\r'));
+    if (label.buddy()) // the access key's mark is not said
+        text.remove(QLatin1Char('&'));
     while (text.startsWith(QLatin1Char('\n')))
         text.remove(0, 1);
     while (text.endsWith(QLatin1Char('\n')))
@@ -49,20 +57,32 @@ bool isPicture(const QLabel& label) {
     return label.text().isEmpty() && !label.pixmap().isNull();
 }
 
-// Controls that show no text of their own that could name them.
+// Controls that show no text of their own that could name them: boxes, lists, tables, charts,
+// pictures, and whatever else takes the keyboard without being a button.
 bool needsAName(QWidget* w) {
+    if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QLabel*>(w))
+        return false;
     return qobject_cast<QAbstractItemView*>(w) || qobject_cast<QLineEdit*>(w) ||
-           qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QProgressBar*>(w) ||
-           qobject_cast<session::PictureBox*>(w);
+           qobject_cast<QAbstractScrollArea*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
+           qobject_cast<QComboBox*>(w) || qobject_cast<QProgressBar*>(w) ||
+           qobject_cast<session::PictureBox*>(w) || (w->focusPolicy() & Qt::TabFocus);
+}
+
+// Whether Qt's own parts of a control (a list's viewport, a box's line edit inside a spin box)
+// rather than a control of the window.
+bool isPartOfAControl(const QWidget* w) {
+    return w->objectName().startsWith(QLatin1String("qt_")) ||
+           qobject_cast<QAbstractScrollArea*>(w->parentWidget()) ||
+           qobject_cast<QAbstractSpinBox*>(w->parentWidget()) || qobject_cast<QComboBox*>(w->parentWidget());
 }
 
 void expectReadAsShown(QWidget& window) {
     for (QLabel* label : window.findChildren<QLabel*>()) {
-        // A label with nothing to show (lblMode while no station is edited) has no name of its
+        // A label with nothing to show (lblMode while no station is edited, a blank line) has no name of its
         // own to give: Qt reads the title of its frame in its place.
         if (isPicture(*label)) {
             EXPECT_FALSE(heard(label).isEmpty()) << "picture " << label->objectName().toStdString();
-        } else if (!label->text().isEmpty()) {
+        } else if (!label->text().trimmed().isEmpty()) {
             EXPECT_EQ(heard(label), shownText(*label)) << "label " << label->objectName().toStdString();
         }
     }
@@ -71,10 +91,15 @@ void expectReadAsShown(QWidget& window) {
                     ::testing::HasSubstr(button->text().remove(QLatin1Char('&')).toStdString()))
             << "button " << button->objectName().toStdString();
     for (QWidget* control : window.findChildren<QWidget*>()) {
-        if (needsAName(control)) {
-            EXPECT_FALSE(heard(control).isEmpty()) << control->objectName().toStdString();
+        if (!isPartOfAControl(control) && needsAName(control)) {
+            EXPECT_FALSE(heard(control).isEmpty())
+                << control->metaObject()->className() << " " << control->objectName().toStdString();
         }
     }
+    // The window is announced as a window or a dialog, never as "filler".
+    QAccessibleInterface* announced = QAccessible::queryAccessibleInterface(&window);
+    ASSERT_NE(announced, nullptr);
+    EXPECT_THAT(announced->role(), ::testing::AnyOf(QAccessible::Window, QAccessible::Dialog));
 }
 
 using Said = std::vector<std::pair<const char*, const char*>>; // object name, text
@@ -150,6 +175,33 @@ QWidget* holidayNotice(Windows& w) {
     return w.other.get();
 }
 
+QWidget* history(Windows& w) {
+    w.open();
+    w.child<QAction>("mnuReportsHistory")->trigger();
+    return w.window->findChild<QWidget*>(QStringLiteral("frmHistory"));
+}
+
+QWidget* fontDialog(Windows& w) {
+    auto* dialog = new QFontDialog(QFont(QStringLiteral("DejaVu Sans"), 12));
+    w.other.reset(dialog);
+    platform::nameFontDialogParts(*dialog);
+    return dialog;
+}
+
+QWidget* colourDialog(Windows& w) {
+    auto* dialog = new QColorDialog(QColor(Qt::red));
+    w.other.reset(dialog);
+    platform::nameColourDialogParts(*dialog);
+    return dialog;
+}
+
+QWidget* updateWindow(Windows& w) {
+    auto* updates = new app::UpdateWindow(QSize(1280, 1024));
+    w.other.reset(updates);
+    updates->showTransfer(1000, 4000);
+    return updates;
+}
+
 class ScreenReader : public ::testing::TestWithParam<WindowCase> {};
 
 TEST_P(ScreenReader, HearsEveryLabelAsShownEveryButtonByItsCaptionAndNamesTheRest) {
@@ -194,7 +246,14 @@ INSTANTIATE_TEST_SUITE_P(
                       WindowCase{"holiday notice",
                                  holidayNotice,
                                  {{"Label1", "GOOD MORNING ANN\nTOMORROW IS MEMORIAL DAY!!!"}},
-                                 {{"Label1", "Notice"}}}),
+                                 {{"Label1", "Notice"}}},
+                      WindowCase{"history",
+                                 history,
+                                 {{"grdStations", "Stations of the period"}, {"dtpFrom", "From date"}},
+                                 {{"chtHistory", "Check-ins per net"}}},
+                      WindowCase{"font dialog", fontDialog, {}, {}},
+                      WindowCase{"colour dialog", colourDialog, {}, {}},
+                      WindowCase{"update window", updateWindow, {{"prgTransfer", "Transfer progress"}}, {}}),
     [](const ::testing::TestParamInfo<WindowCase>& info) {
         QString name = QLatin1String(info.param.what);
         return name.remove(QLatin1Char(' ')).toStdString();

@@ -34,7 +34,7 @@ public:
     std::unique_ptr<app::MainWindow> makeWindow(QSize screen = QSize(1280, 1024)) {
         return std::make_unique<app::MainWindow>(app::MainWindowServices{
             home.folders, *settings, clock, sound, prompts, keyboard, screen, QString(), transfers,
-            serverBaseUrl, printers, shell, appearanceDialogs, printSetupDialogs});
+            serverBaseUrl, printers, shell, appearanceDialogs, printSetupDialogs, QRect()});
     }
 
     app::MainWindow& open(QSize screen = QSize(1280, 1024)) {

@@ -210,7 +210,8 @@ TEST_F(MainWindowLayoutTest, FontsFollowTheHeightOnlyAndNeverGoUnderSeven) {
     resizeTo(QSize(1920, 1000));
     const std::map<QString, double> tall = fonts();
     const int tallInside = surface().height();
-    ASSERT_GT(tall.at(QStringLiteral("TxtChkin")), 28); // taller than it was opened: larger type
+    // Lower than the screen it opened on: smaller type.
+    ASSERT_LT(tall.at(QStringLiteral("TxtChkin")), 28);
 
     resizeTo(QSize(1500, 1000));
     EXPECT_EQ(fonts(), tall); // the width alone changes no font (while every text fits)
@@ -221,7 +222,7 @@ TEST_F(MainWindowLayoutTest, FontsFollowTheHeightOnlyAndNeverGoUnderSeven) {
     // too low for its type at a size takes smaller type still.)
     for (const char* name : {"lst1", "FraStations"}) {
         const QString key = QLatin1String(name);
-        EXPECT_NEAR(fonts().at(key), tall.at(key) * factor, 0.25) << name;
+        EXPECT_NEAR(fonts().at(key), std::max(7.0, tall.at(key) * factor), 0.25) << name;
     }
 
     resizeTo(window->minimumSize()); // as small as the window goes

@@ -12,6 +12,7 @@
 #include <QMap>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTextEdit>
 #include <QTimer>
 
 using ::testing::ElementsAre;
@@ -114,6 +115,32 @@ TEST_F(WindowInputTest, KeysTypedWhileAListHasTheFocusGoToTheCallBox) {
     QTest::keyClicks(child<QListWidget>("lstSG"), QStringLiteral("w6cab"));
     QTest::keyClick(child<QListWidget>("lstSG"), Qt::Key_Return);
     EXPECT_EQ(lines("lst1").size(), 1);
+}
+
+// The preamble panel is read, not typed into: calls typed while its options or its text have the
+// focus are logged, until the operator clicks into the text to edit it.
+TEST_F(WindowInputTest, CallsTypedInThePreamblePanelAreLoggedUntilTheOperatorEditsTheText) {
+    auto* text = child<QTextEdit>("rtfInfo");
+    const QString shown = text->toPlainText();
+    child<QWidget>("optPreamble")->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("w1aw"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    text->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(text, QStringLiteral("k1abc"));
+    QTest::keyClick(text, Qt::Key_Enter, Qt::KeypadModifier);
+    text->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(text, Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_THAT(lines("lst1"), ElementsAre(QStringLiteral(" W1AW HIRAM   NEWINGTON CT"),
+                                           QStringLiteral(" K1ABC BOB   ROCKPORT ME")));
+    EXPECT_EQ(window->net().traffic(), 1);
+    EXPECT_EQ(text->toPlainText(), shown);
+
+    QTest::mouseClick(text->viewport(), Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::keyClicks(text, QStringLiteral("w6cab"));
+    QTest::keyClick(text, Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("w6cab+") + shown);
+    EXPECT_EQ(window->net().traffic(), 1);
+    EXPECT_EQ(lines("lst1").size(), 2);
 }
 
 TEST_F(WindowInputTest, ALongStatusTextNeitherWidensTheWindowNorMovesAControl) {

@@ -31,8 +31,8 @@ protected:
         auto* column = new QVBoxLayout(&window);
         callBox = new QLineEdit(&window);
         column->addWidget(callBox);
-        panel =
-            new preamble::InfoPanel({home.folders.dataFolder, dialogs, settings, false}, callBox, &window);
+        panel = new preamble::InfoPanel({home.folders.dataFolder, dialogs, settings, prompts, false}, callBox,
+                                        &window);
         column->addWidget(panel);
         preamble::addPreambleMenu(&format, panel);
         window.resize(500, 400);
@@ -71,6 +71,7 @@ protected:
     corvalen::testing::TempHome home;
     appearance::ScriptedAppearanceDialogs dialogs;
     platform::MemorySettingsStore settings;
+    platform::ScriptedPrompts prompts;
     QWidget window;
     QLineEdit* callBox = nullptr;
     preamble::InfoPanel* panel = nullptr;
@@ -98,12 +99,106 @@ TEST_F(InfoPanelTest, EachOptionShowsItsTextFromTheStartAndOnlyThePreambleMovesT
     EXPECT_EQ(text()->toPlainText(), QStringLiteral("Log each station.\nThen the next.\n"));
     EXPECT_EQ(text()->textCursor().position(), 0);
     EXPECT_FALSE(callBox->hasFocus());
+}
 
-    // A text that has gone leaves the panel as it was.
-    ASSERT_TRUE(QFile::remove(home.folders.dataFolder + QStringLiteral("Preamble.rtf")));
+TEST_F(InfoPanelTest, AMissingTextLeavesThePanelUnderItsOwnOptionAndSaveNeverFilesItUnderTheOther) {
+    QSignalSpy said(panel, &preamble::InfoPanel::notice);
+    show();
+    (void)panel->select(InfoText::Instructions);
     ASSERT_TRUE(QFile::remove(home.folders.dataFolder + QStringLiteral("Preamble.txt")));
     QTest::mouseClick(option("optPreamble"), Qt::LeftButton);
     EXPECT_EQ(text()->toPlainText(), QStringLiteral("Log each station.\nThen the next.\n"));
+    EXPECT_TRUE(option("optInstructions")->isChecked());
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_THAT(said[0][0].toString().toStdString(), ::testing::HasSubstr("PREAMBLE NOT FOUND"));
+
+    trigger("mnuFormatPreambleSaveChanges");
+    EXPECT_FALSE(QFile::exists(home.folders.dataFolder + QStringLiteral("Preamble.rtf")));
+    EXPECT_TRUE(preamble::readRtf(bytesOf("QtxInst.rtf")));
+}
+
+TEST_F(InfoPanelTest, SwitchingTextsWithUnsavedChangesAsksFirst) {
+    show();
+    (void)panel->select(InfoText::Instructions);
+    const auto edit = [&] {
+        selectText(0, 3);
+        dialogs.colours.push_back(QColor(Qt::blue));
+        trigger("mnuFormatPreambleFontColor");
+    };
+    const QString instructions = QStringLiteral("Log each station.\nThen the next.\n");
+    QTest::mouseClick(option("optPreamble"), Qt::LeftButton); // nothing changed: nothing asked
+    EXPECT_TRUE(prompts.asked.empty());
+
+    QTest::mouseClick(option("optInstructions"), Qt::LeftButton);
+    edit();
+    const QStringList edited = corvalen::testing::shownRuns(*text()->document());
+    prompts.answers = {platform::Answer::Cancel};
+    QTest::mouseClick(option("optPreamble"), Qt::LeftButton);
+    ASSERT_EQ(prompts.asked.size(), 1U);
+    EXPECT_EQ(prompts.asked[0].text, QStringLiteral("SAVE THE CHANGES TO THE INSTRUCTIONS?"));
+    EXPECT_EQ(corvalen::testing::shownRuns(*text()->document()), edited);
+    EXPECT_TRUE(option("optInstructions")->isChecked());
+
+    prompts.answers = {platform::Answer::No};
+    QTest::mouseClick(option("optPreamble"), Qt::LeftButton);
+    EXPECT_TRUE(option("optPreamble")->isChecked());
+    EXPECT_FALSE(QFile::exists(home.folders.dataFolder + QStringLiteral("QtxInst.rtf")));
+
+    QTest::mouseClick(option("optInstructions"), Qt::LeftButton);
+    edit();
+    prompts.answers = {platform::Answer::Yes};
+    QTest::mouseClick(option("optPreamble"), Qt::LeftButton);
+    EXPECT_EQ(prompts.asked.size(), 3U);
+    EXPECT_FALSE(QFile::exists(home.folders.dataFolder + QStringLiteral("Preamble.rtf")));
+    const auto saved = preamble::readRtf(bytesOf("QtxInst.rtf"));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ((*saved)->toPlainText().trimmed(), instructions.trimmed());
+    EXPECT_EQ(text()->toPlainText(), QStringLiteral("Good evening, this is the Corvalen Net.\n"));
+}
+
+TEST_F(InfoPanelTest, APlainTextShowsAndIsSavedInThePanelsOwnFontWhateverWasShownBefore) {
+    put("Preamble.rtf", "{\\rtf1\\ansi{\\colortbl;\\red255\\green0\\blue0;}"
+                        "\\b\\i\\fs40\\cf1 BIG RED preamble\\par}");
+    show();
+    (void)panel->select(InfoText::Instructions);
+    const QStringList own = corvalen::testing::shownRuns(*text()->document());
+    QTest::mouseClick(option("optPreamble"), Qt::LeftButton);
+    ASSERT_TRUE(text()->currentCharFormat().font().bold());
+    QTest::mouseClick(option("optInstructions"), Qt::LeftButton);
+    EXPECT_EQ(corvalen::testing::shownRuns(*text()->document()), own);
+    EXPECT_FALSE(text()->currentCharFormat().font().bold()); // what is typed there is plain too
+
+    trigger("mnuFormatPreambleSaveChanges");
+    const QByteArray saved = bytesOf("QtxInst.rtf");
+    for (const char* word : {"\\b", "\\i", "\\fs40", "\\cf1"})
+        EXPECT_THAT(saved.toStdString(), ::testing::Not(::testing::HasSubstr(word)));
+}
+
+TEST_F(InfoPanelTest, TheTextTakesTypingOnlyOnceTheOperatorChoosesToEditItAndTabAlwaysMovesOn) {
+    auto* after = new QLineEdit(&window);
+    window.layout()->addWidget(after);
+    show();
+    (void)panel->select(InfoText::Instructions);
+    const QString shown = text()->toPlainText();
+    EXPECT_FALSE(panel->editing());
+    text()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(text(), Qt::Key_Tab);
+    EXPECT_TRUE(after->hasFocus());
+
+    QTest::mouseClick(text()->viewport(), Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_TRUE(panel->editing());
+    QTest::keyClicks(text(), QStringLiteral("K7"));
+    QTest::keyClick(text(), Qt::Key_Tab);
+    EXPECT_EQ(text()->toPlainText(), QStringLiteral("K7") + shown);
+    EXPECT_TRUE(after->hasFocus());
+    EXPECT_FALSE(panel->editing()); // leaving the text ends the editing
+
+    trigger("mnuFormatPreambleEdit");
+    EXPECT_TRUE(panel->editing());
+    EXPECT_TRUE(text()->hasFocus());
+    QTest::keyClick(text(), Qt::Key_Escape);
+    EXPECT_FALSE(panel->editing());
+    EXPECT_TRUE(callBox->hasFocus());
 }
 
 TEST_F(InfoPanelTest, FontAndColourGoOnTheSelectionAndCancelChangesNothing) {

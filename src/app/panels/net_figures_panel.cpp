@@ -43,7 +43,7 @@ NetFiguresPanel::NetFiguresPanel(QWidget* parent) : QGroupBox(QStringLiteral("NE
         "Left click, Keypad + or F8: one more message.\nRight click, Keypad - or F7: one less."));
     trafficCount->setCursor(Qt::PointingHandCursor);
     share = named(new QLabel(this), "lblShare", "Shared net");
-    share->hide();
+    showShare(QString(), QString());
     arrange(false);
 }
 
@@ -124,6 +124,9 @@ void NetFiguresPanel::showLineCount(int lines) {
 
 void NetFiguresPanel::showShare(const QString& text, const QString& problem) {
     share->setText(text);
+    // Read by what it shows; with nothing to show, not by its frame's title ("NET INFO"), which a
+    // reader takes for an empty label's name.
+    share->setAccessibleName(text.isEmpty() ? QStringLiteral("Net not shared") : QString());
     share->setToolTip(problem);
     share->setVisible(!text.isEmpty());
 }

@@ -1,8 +1,10 @@
 #include "qt_appearance_dialogs.h"
 
+#include "platform/common_dialog_names.h"
+#include "platform/font_dialog_start.h"
+
 #include <QColorDialog>
 #include <QFontDialog>
-#include <QFontInfo>
 
 namespace corvalen::appearance {
 
@@ -13,24 +15,23 @@ void QtAppearanceDialogs::giveTheKeyboardBack() {
 }
 
 std::optional<QFont> QtAppearanceDialogs::chooseFont(const QFont& preset) {
-    bool ok = false;
-    // The dialog lists real families: a generic one ("Sans Serif") would show with none of its
-    // styles selected, and the first family picked after it takes an arbitrary style.
-    QFont shown = preset;
-    shown.setFamily(QFontInfo(preset).family());
-    const QFont chosen = QFontDialog::getFont(&ok, shown, m_owner);
+    QFontDialog dialog(platform::fontDialogStart(preset), m_owner);
+    platform::nameFontDialogParts(dialog);
+    const bool ok = dialog.exec() == QDialog::Accepted;
     giveTheKeyboardBack();
     if (!ok)
         return std::nullopt;
-    return chosen;
+    return dialog.selectedFont();
 }
 
 std::optional<QColor> QtAppearanceDialogs::chooseColour(const QColor& preset) {
-    const QColor chosen = QColorDialog::getColor(preset.isValid() ? preset : QColor(Qt::black), m_owner);
+    QColorDialog dialog(preset.isValid() ? preset : QColor(Qt::black), m_owner);
+    platform::nameColourDialogParts(dialog);
+    const bool ok = dialog.exec() == QDialog::Accepted;
     giveTheKeyboardBack();
-    if (!chosen.isValid())
+    if (!ok || !dialog.selectedColor().isValid())
         return std::nullopt;
-    return chosen;
+    return dialog.selectedColor();
 }
 
 } // namespace corvalen::appearance

@@ -1,10 +1,12 @@
 #include "history_window.h"
 
 #include "caption.h"
+#include "common/window_role.h"
 #include "history/history_report_task.h"
 #include "platform/durable_file.h"
 #include "platform/prompts.h"
 
+#include <QAccessibleWidget>
 #include <QBuffer>
 #include <QChartView>
 #include <QComboBox>
@@ -39,6 +41,24 @@ QString shortDate(const QDate& d) {
     return d.toString(QStringLiteral("M/d/yyyy"));
 }
 
+// A date box read by the date it shows, without the number Qt's spin box interface would report.
+class DateBoxInterface final : public QAccessibleWidget {
+public:
+    explicit DateBoxInterface(QDateEdit* box) : QAccessibleWidget(box, QAccessible::EditableText) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value)
+            return static_cast<QDateEdit*>(widget())->text();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface* dateBoxInterface(const QString& className, QObject* object) {
+    auto* box = qobject_cast<QDateEdit*>(object);
+    if (!box || className != QLatin1String("QDateEdit"))
+        return nullptr;
+    return new DateBoxInterface(box);
+}
+
 QPushButton* button(const char* text, const char* name, QWidget* parent) {
     auto* b = new QPushButton(QString::fromUtf8(text), parent);
     b->setObjectName(QLatin1String(name));
@@ -52,6 +72,7 @@ HistoryWindow::HistoryWindow(const HistoryDatabase& history, QString databasePat
     : QWidget(parent, Qt::Window), m_history(history), m_path(std::move(databasePath)), m_prompts(prompts),
       m_adif(std::move(adif)) {
     setObjectName(QStringLiteral("frmHistory"));
+    common::announceAsWindow();
     setWindowTitle(QStringLiteral("History"));
     build();
     // Opened at a size that shows the chart and every column of the table beside it (a window
@@ -81,6 +102,11 @@ void HistoryWindow::build() {
     connect(m_chartKind, &QComboBox::activated, this,
             [this](int index) { showChart(static_cast<ChartKind>(index)); });
 
+    // A date is read as the text it shows: Qt's own interface for a date box reports a number (0).
+    QAccessible::installFactory(&dateBoxInterface);
+    m_from->setAccessibleName(QStringLiteral("From date"));
+    m_to->setAccessibleName(QStringLiteral("To date"));
+    m_chartKind->setAccessibleName(QStringLiteral("Chart shown"));
     auto* fromLabel = new Caption(QStringLiteral("&From"), m_from, this);
     auto* toLabel = new Caption(QStringLiteral("&To"), m_to, this);
     auto* chartLabel = new Caption(QStringLiteral("C&hart"), m_chartKind, this);
@@ -114,6 +140,8 @@ void HistoryWindow::build() {
     // to "..."; below them go the title, the axis with its title and the margins.
     const int line = m_chart->fontMetrics().height();
     m_chart->setMinimumSize(520, std::max(360, (kTopStations + 1) * (line + 10) + 6 * line + 40));
+    m_chart->setAccessibleName(QStringLiteral("History chart"));
+    m_chart->setAccessibleDescription(m_chartKind->currentText());
 
     m_stations = new QStandardItemModel(0, Columns, this);
     m_stations->setHorizontalHeaderLabels({QStringLiteral("Call"), QStringLiteral("Name"),
@@ -124,6 +152,7 @@ void HistoryWindow::build() {
     m_sorted->setSortRole(kSortRole);
     m_table = new QTableView(this);
     m_table->setObjectName(QStringLiteral("grdStations"));
+    m_table->setAccessibleName(QStringLiteral("Stations of the period"));
     m_table->setModel(m_sorted);
     m_table->setSortingEnabled(true);
     m_table->sortByColumn(Nets, Qt::DescendingOrder);
@@ -196,6 +225,7 @@ void HistoryWindow::fillTable() {
 void HistoryWindow::showChart(ChartKind kind) {
     m_kind = kind;
     m_chartKind->setCurrentIndex(static_cast<int>(kind));
+    m_chart->setAccessibleDescription(m_chartKind->currentText());
     redrawChart();
 }
 

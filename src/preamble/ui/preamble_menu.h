@@ -6,7 +6,7 @@ namespace corvalen::preamble {
 
 class InfoPanel;
 
-// Format > Preamble: "Font", "Font Color" and "Save Changes" for the panel's text.
+// Format > Preamble: "Font", "Font Color", "Save Changes" and "Edit Text" for the panel's text.
 QMenu* addPreambleMenu(QMenu* format, InfoPanel* panel);
 
 } // namespace corvalen::preamble

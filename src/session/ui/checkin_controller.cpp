@@ -6,6 +6,7 @@
 #include "status_presenter.h"
 #include "top_anchored_list.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -80,14 +81,22 @@ bool CheckInController::actOnEnterInSearchList(QObject* watched, const QKeyEvent
     return false;
 }
 
-void CheckInController::sendTypingToCallBox(QWidget* list) {
-    list->installEventFilter(this);
-    if (auto* view = qobject_cast<QAbstractItemView*>(list))
+void CheckInController::sendTypingToCallBox(QWidget* control, std::function<bool()> whileTrue) {
+    m_sendsTyping.insert(control, std::move(whileTrue));
+    control->installEventFilter(this);
+    if (auto* view = qobject_cast<QAbstractItemView*>(control))
         view->viewport()->installEventFilter(this);
+}
+
+bool CheckInController::sendsTypingNow(QObject* watched) const {
+    const auto it = m_sendsTyping.constFind(watched);
+    return it != m_sendsTyping.cend() && (!*it || (*it)());
 }
 
 bool CheckInController::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress && m_sendsTyping.contains(watched) && !sendsTypingNow(watched))
+        return QObject::eventFilter(watched, event); // the operator is editing it: its keys are its own
     if (type == QEvent::KeyPress && countTrafficKey(static_cast<QKeyEvent*>(event)))
         return true;
     if (type == QEvent::KeyPress && actOnEnterInSearchList(watched, static_cast<QKeyEvent*>(event)))
@@ -103,8 +112,8 @@ bool CheckInController::eventFilter(QObject* watched, QEvent* event) {
         // A quick second click arrives as a double click; it is a click all the same.
         countTrafficClick(static_cast<QMouseEvent*>(event)->button());
         return true;
-    } else if (type == QEvent::KeyPress && qobject_cast<QAbstractItemView*>(watched)) {
-        return redirectKeyToCallBox(event);
+    } else if (type == QEvent::KeyPress && m_sendsTyping.contains(watched)) {
+        return redirectKeyToCallBox(watched, event);
     } else if (type == QEvent::MouseButtonDblClick && qobject_cast<QAbstractItemView*>(watched->parent())) {
         // The second click of a double click gives a list the focus but is no click on its
         // item; the operator's next keys still belong to the call box.
@@ -113,10 +122,12 @@ bool CheckInController::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-bool CheckInController::redirectKeyToCallBox(QEvent* event) {
+bool CheckInController::redirectKeyToCallBox(QObject* watched, QEvent* event) {
     const auto* key = static_cast<QKeyEvent*>(event);
     if (key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier))
         return false; // a menu's access key or a shortcut, not a letter of a call
+    if (key->key() == Qt::Key_Space && qobject_cast<QAbstractButton*>(watched))
+        return false; // the key that presses a button
     const bool typing = !key->text().isEmpty() && key->text().at(0).isPrint();
     const bool editing =
         key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Backspace;

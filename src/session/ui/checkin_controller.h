@@ -7,6 +7,7 @@
 #include "stations/station_table.h"
 
 #include <functional>
+#include <QHash>
 #include <QKeyEvent>
 #include <QObject>
 #include <QPalette>
@@ -72,9 +73,12 @@ public:
     // one (the operator did not type it).
     void listUnknownCall(const QString& call, const QStringList& suggestions);
 
-    // Lists whose keys belong to the call box: typing while one of them has the focus goes on in
-    // the call box, so a typed call is never lost.
-    void sendTypingToCallBox(QWidget* list);
+    // Controls whose keys belong to the call box (the lists, the preamble panel's options and
+    // text): letters, digits, Enter, Backspace and the traffic keys typed while one of them has the
+    // focus go on in the call box, so a typed call is never lost; arrows, page keys and Tab still
+    // move as they do. `whileTrue`, when given, says whether that holds now (the panel's text keeps
+    // its keys while the operator edits it).
+    void sendTypingToCallBox(QWidget* control, std::function<bool()> whileTrue = {});
 
     // One step of the search-results flash; ten steps of 125 ms, every other one highlighted.
     void flashStep();
@@ -93,7 +97,10 @@ private:
     // Enter in the SUGGEST or UNKNOWN list acts as a click on its current line.
     bool actOnEnterInSearchList(QObject* watched, const QKeyEvent* key);
     void startSearchFlash();
-    bool redirectKeyToCallBox(QEvent* event);
+    bool redirectKeyToCallBox(QObject* watched, QEvent* event);
+    // Whether the keys of `watched`, one of the controls handed to sendTypingToCallBox, go to the
+    // call box now.
+    bool sendsTypingNow(QObject* watched) const;
     void showPicture(const QString& call);
 
     void onLogged(const CheckInOutcome& out, bool statusKept);
@@ -102,6 +109,7 @@ private:
     CheckInWidgets m_w;
     CheckInServices m_s;
 
+    QHash<const QObject*, std::function<bool()>> m_sendsTyping;
     QTimer m_flashTimer;
     QPalette m_searchFramePalette;    // the frame's own colours, between flashes
     bool m_searchFrameFilled = false; // whether it paints its own background between flashes

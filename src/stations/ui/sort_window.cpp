@@ -1,5 +1,7 @@
 #include "stations/ui/sort_window.h"
 
+#include "common/window_role.h"
+
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QListWidget>
@@ -16,6 +18,7 @@ constexpr int kRows = 30;
 SortWindow::SortWindow(QWidget* parent)
     : QWidget(parent, Qt::Window), m_list1(new QListWidget(this)), m_list2(new QListWidget(this)) {
     setObjectName(QStringLiteral("frmSort"));
+    common::announceAsWindow();
     setWindowTitle(QStringLiteral("Display Database"));
     m_list1->setObjectName(QStringLiteral("List1"));
     m_list1->setAccessibleName(QStringLiteral("Sorted stations"));

@@ -2,6 +2,7 @@
 
 #include "app/program_values.h"
 #include "app/startup/splash_texts.h"
+#include "common/window_role.h"
 #include "splash_artwork.h"
 
 #include <algorithm>
@@ -77,6 +78,7 @@ QRect twips(int left, int top, int width, int height) {
 
 SplashWindow::SplashWindow(QSize screenPx, QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("frmsplash"));
+    common::announceAsWindow();
     setWindowTitle(QStringLiteral("CORVALEN SECTION NET"));
     setFixedSize(kWindowPx);
     QPalette p = palette();

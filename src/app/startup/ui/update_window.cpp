@@ -1,5 +1,7 @@
 #include "update_window.h"
 
+#include "common/window_role.h"
+
 #include <algorithm>
 #include <limits>
 #include <QCloseEvent>
@@ -41,6 +43,7 @@ QString receivedText(qint64 bytes, qint64 elapsedMs) {
 
 UpdateWindow::UpdateWindow(QSize screenPx, QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("frmUpdate"));
+    common::announceAsWindow();
     setWindowTitle(QStringLiteral("CORVALEN SECTION NET - UPDATES"));
     m_caption = centredLabel(this, "lblUpdate", online::kCheckingCaption.toString(), 16);
     m_detail = centredLabel(this, "lblUpdate1", online::kCheckingDetail.toString(), 10);
