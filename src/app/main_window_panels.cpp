@@ -16,6 +16,12 @@
 
 namespace corvalen::app {
 
+namespace {
+
+constexpr double kReadableCountPointSize = 9.0;
+
+} // namespace
+
 void MainWindow::buildPanels() {
     // The surface places every panel by the window's layout, on each resize.
     m_surface = new PanelSurface({m_s.screenPx == QSize(1024, 768),
@@ -40,6 +46,9 @@ void MainWindow::buildPanels() {
 
     m_figures = new NetFiguresPanel(central);
     m_surface->placeAs("fraFormData", m_figures);
+    // The counts are read across the desk while the net runs, also in a small window.
+    for (const QWidget* count : {m_figures->checkInCount, m_figures->trafficCount})
+        m_surface->keepAtLeast(count, kReadableCountPointSize);
     // The end of the net. It turns green while pressed, so the operator sees the press register.
     m_endOfNet = named(new QPushButton(QStringLiteral("73"), central), "cmdExit", "end of net");
     QFont endFont = m_endOfNet->font();

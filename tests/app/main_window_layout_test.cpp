@@ -4,6 +4,7 @@
 #include "app/panels/panel_surface.h"
 #include "main_window_fixture.h"
 #include "session/ui/tall_caret.h"
+#include "session/ui/top_anchored_list.h"
 #include "support/wait.h"
 
 #include <gmock/gmock.h>
@@ -14,6 +15,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTextEdit>
 
 namespace corvalen {
@@ -275,6 +277,49 @@ TEST_F(MainWindowLayoutTest, TheMemberPanelMadeWhenFirstOpenedIsAsIfMadeWithTheW
                            QStringLiteral("txtBDay"), QStringLiteral("txtStatus"), QStringLiteral("txtCS"),
                            QStringLiteral("cmdSave"), QStringLiteral("cmdCancel")}));
     EXPECT_EQ(tabOrder.value(first + 8), QStringLiteral("lst1"));
+}
+
+// The window takes the screen's available area; every station line shows whole from 1280 by 1024
+// up, a long one included; in a small window the counts stay readable.
+TEST_F(MainWindowLayoutTest, TheWindowFillsTheScreenShowsEveryStationLineWholeAndKeepsTheCountsReadable) {
+    testing::writeStationFile(
+        home.folders.stationFile(),
+        {testing::member("KF7NDN", "NADINE", "OES", "JEFFERSON CITY MO"),
+         testing::member("WB7QXZ", "CHRISTOPHERSON", "NET MANAGER", "SOUTH SAN FRANCISCO CA")});
+    afterFirstRun(false);
+    window = std::make_unique<app::MainWindow>(app::MainWindowServices{
+        home.folders, *settings, clock, sound, prompts, keyboard, QSize(1920, 1080), QString(), transfers,
+        serverBaseUrl, printers, shell, appearanceDialogs, printSetupDialogs, QRect(0, 32, 1920, 1048)});
+    window->load();
+    EXPECT_EQ(window->geometry(), QRect(0, 32, 1920, 1048));
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    enter(QStringLiteral("KF7NDN"));
+    enter(QStringLiteral("WB7QXZ"));
+
+    auto* list = child<session::TopAnchoredList>("lst1");
+    for (const QSize size : {QSize(1920, 1048), QSize(1280, 1024)}) {
+        SCOPED_TRACE(std::to_string(size.width()));
+        resizeTo(size);
+        QFont drawn = list->font();
+        drawn.setPointSizeF(list->linePointSize());
+        EXPECT_GE(drawn.pointSizeF(), 7.0);
+        for (const QString& line : lines("lst1"))
+            EXPECT_LE(QFontMetrics(drawn).horizontalAdvance(line), list->viewport()->width() - 6)
+                << line.toStdString();
+        EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+    }
+    // The short line alone would have fitted in the list's own size.
+    EXPECT_LT(list->linePointSize(), list->font().pointSizeF());
+
+    resizeTo(QSize(700, 500));
+    for (const char* count : {"lblChkins", "lblTraffic"}) {
+        auto* label = child<QLabel>(count);
+        EXPECT_GE(label->font().pointSizeF(), 9.0) << count;
+        EXPECT_LE(label->minimumSizeHint().height(), label->height()) << count; // and not cut
+    }
+    ASSERT_TRUE(
+        window->grab().save(testing::testOutputFolder() + QStringLiteral("/main_window_700x500.png")));
 }
 
 TEST_F(MainWindowLayoutTest, AMaximisedWindowKeepsItsFontsAndTakesTheStoredEntryFontAgain) {

@@ -39,8 +39,8 @@ void FontFollower::follow(QWidget& root, double verticalFactor) {
         if (current <= 0)
             continue; // sized in pixels
         FontRecord& record = recordOf(w, current);
-        const double wanted =
-            std::max(kSmallestPointSize, std::round(record.designed * verticalFactor * 4) / 4);
+        const double wanted = std::max(std::min(smallestOf(w), record.designed),
+                                       std::round(record.designed * verticalFactor * 4) / 4);
         record.lastSet = wanted;
         if (!qFuzzyCompare(current, wanted)) {
             font.setPointSizeF(wanted);
@@ -67,7 +67,7 @@ bool FontFollower::shrink(QWidget& widget, double factor) {
     // stand beside, which keep their size until everything in the panel is as small.
     double largest = 0;
     for (const QWidget* w : all)
-        if (!isQtPart(w))
+        if (!isQtPart(w) && w->font().pointSizeF() > smallestOf(w)) // what can still give way
             largest = std::max(largest, w->font().pointSizeF());
     const double cap = std::max(kSmallestPointSize, std::floor(largest * factor * 4) / 4);
     bool changed = false;
@@ -76,11 +76,12 @@ bool FontFollower::shrink(QWidget& widget, double factor) {
             continue;
         QFont font = w->font();
         const double current = font.pointSizeF();
-        if (current <= cap)
+        const double size = std::max(cap, std::min(smallestOf(w), current));
+        if (current <= size)
             continue;
         FontRecord& record = recordOf(w, current);
-        record.lastSet = cap;
-        font.setPointSizeF(cap);
+        record.lastSet = size;
+        font.setPointSizeF(size);
         w->setFont(font);
         changed = true;
     }

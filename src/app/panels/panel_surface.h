@@ -36,9 +36,15 @@ public:
     // the height the window was recorded at.
     void adopt(QWidget& root);
 
+    // `w` is made no smaller than `pointSize` by a low window or a narrow panel (the smallest size
+    // for every other control), unless its own size is smaller still.
+    void keepAtLeast(const QWidget* w, double pointSize) { m_smallest.insert(w, pointSize); }
+
 private:
     FontRecord& recordOf(const QWidget* w, double current);
+    double smallestOf(const QWidget* w) const { return m_smallest.value(w, appearance::kSmallestPointSize); }
 
+    QHash<const QWidget*, double> m_smallest;
     QHash<const QWidget*, FontRecord> m_records;
     double m_lastFactor = 1.0;
 };
@@ -72,6 +78,10 @@ public:
     // Places the panels for the surface's present size and repaints the lines: on resize, and
     // when the preamble option or the line colour changed.
     void placePanels();
+
+    // The figures the net is run by (the counts) stay readable in a small window: see
+    // FontFollower::keepAtLeast.
+    void keepAtLeast(const QWidget* w, double pointSize) { m_fonts.keepAtLeast(w, pointSize); }
 
     appearance::LayoutInput layoutInput() const;
     // The layout the panels were last placed by.
