@@ -13,7 +13,7 @@ RUN_PACKAGES=(
     cmake ninja-build g++ lld pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-multimedia-dev libgl-dev libx11-dev
     zlib1g-dev libisal-dev libcurl4-openssl-dev libmosquitto-dev
-    libqt6sql6-sqlite qt6-charts-dev
+    libqt6sql6-sqlite libsqlite3-dev qt6-charts-dev
     fonts-dejavu-core fonts-liberation
 )
 # Only the tests and benchmarks: the test libraries, the loopback servers (web, FTP, and the MQTT
@@ -22,7 +22,8 @@ RUN_PACKAGES=(
 # foreign archives; poppler-utils reads back the printouts written as PDF; unrtf reads back the rich text), a virtual X display, xdotool to
 # drive the real program, ImageMagick's import to take screenshots of it, a D-Bus session bus and the accessibility bus
 # (AT-SPI) to read it as a screen reader does; the format check; the cross compiler and zlib that
-# build Snapcrate.exe, and Wine that runs it.
+# build Snapcrate.exe, and Wine that runs it; the sqlite3 program the history's export is measured
+# against.
 TEST_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     python3 python3-pyftpdlib
@@ -33,6 +34,7 @@ TEST_PACKAGES=(
     dbus-daemon at-spi2-core
     g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64
     clang-format
+    sqlite3
 )
 
 wanted=("${RUN_PACKAGES[@]}")

@@ -1,8 +1,5 @@
 #include "history_database.h"
 
-#include "history_schema.h"
-
-#include <atomic>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -34,48 +31,7 @@ QDateTime utcOf(const QVariant& text) {
     return at.isValid() ? at.toUTC() : QDateTime();
 }
 
-// Qt keeps connections by name for the whole process, and a process may hold two copies of this
-// code (the program's history module and a test's own), each with its own serial: the address of
-// the object that owns the connection keeps names apart between the copies.
-QString connectionNameFor(const void* owner) {
-    static std::atomic<int> serial{0};
-    return QStringLiteral("qtx-history-%1-%2").arg(reinterpret_cast<quintptr>(owner), 0, 16).arg(++serial);
-}
-
 } // namespace
-
-platform::Expected<std::unique_ptr<HistoryDatabase>> HistoryDatabase::open(const QString& path) {
-    using Opened = platform::Expected<std::unique_ptr<HistoryDatabase>>;
-    std::unique_ptr<HistoryDatabase> history(new HistoryDatabase(QString()));
-    history->m_connection = connectionNameFor(history.get());
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), history->m_connection);
-    db.setDatabaseName(path);
-    // Another process (a second Qtx, an import from the command line) may hold the write lock for
-    // one net's transaction: wait for it rather than fail.
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
-    if (!db.open())
-        return Opened::failure(sqlFailure(QStringLiteral("cannot open ") + path, db.lastError()));
-    QSqlQuery q(db);
-    // WAL: a kill mid-write leaves the last committed state; NORMAL sync is durable against a
-    // killed process (only a power cut may lose the last nets, never the file's soundness).
-    for (const QString& pragma :
-         {QStringLiteral("PRAGMA journal_mode = WAL"), QStringLiteral("PRAGMA synchronous = NORMAL")})
-        if (!q.exec(pragma))
-            return Opened::failure(sqlFailure(pragma, q.lastError()));
-    const int version = schemaVersionOf(db);
-    if (version > kSchemaVersion)
-        return Opened::failure(
-            QStringLiteral("HISTORY DATABASE: %1 WAS WRITTEN BY A LATER QTX (LAYOUT %2, THIS ONE KNOWS %3)")
-                .arg(path)
-                .arg(version)
-                .arg(kSchemaVersion));
-    if (version == 0)
-        if (platform::Result made = createFirstLayout(db); !made)
-            return Opened::failure(made);
-    if (platform::Result migrated = migrate(db); !migrated)
-        return Opened::failure(migrated);
-    return Opened(std::move(history));
-}
 
 HistoryDatabase::~HistoryDatabase() {
     {
@@ -221,6 +177,9 @@ platform::Result HistoryDatabase::read(const QString& sql, const QVariantList& v
             fields.append(q.value(c));
         row(fields);
     }
+    // The rows end where the file is damaged as well as at their end.
+    if (q.lastError().isValid())
+        return platform::Result::failure(sqlFailure(QStringLiteral("cannot read"), q.lastError()));
     return platform::Result::success();
 }
 

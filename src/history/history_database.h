@@ -28,8 +28,13 @@ class HistoryDatabase {
 public:
     enum class WhenThere { Replace, KeepExisting };
 
-    // Opens the database (made when missing, brought up to this build's layout when older).
+    // Opens the database (made when missing, brought up to this build's layout when older). A
+    // damaged one is set aside under a name of its own ("history.sqlite.damaged") and the failure
+    // says where; the next open starts a new history in its place.
     static platform::Expected<std::unique_ptr<HistoryDatabase>> open(const QString& path);
+    // Opens an existing database to read it and nothing else: nothing is made, migrated, set aside
+    // or written, so a history the user may only read (its file or its folder) is read all the same.
+    static platform::Expected<std::unique_ptr<HistoryDatabase>> openForReading(const QString& path);
     ~HistoryDatabase();
     HistoryDatabase(const HistoryDatabase&) = delete;
     HistoryDatabase& operator=(const HistoryDatabase&) = delete;
@@ -49,16 +54,25 @@ public:
     platform::Result read(const QString& sql, const QVariantList& values,
                           const std::function<void(const QVariantList& row)>& row) const;
 
+    // The database's file.
+    const QString& path() const { return m_path; }
+
     platform::Expected<int> netCount() const;
     platform::Expected<int> checkInCount() const;
     // "ok" when SQLite finds the file sound, otherwise what it found.
     platform::Expected<QString> integrityCheck() const;
 
 private:
-    explicit HistoryDatabase(QString connection) : m_connection(std::move(connection)) {}
+    enum class Access { ReadWrite, ReadOnly };
+    HistoryDatabase(QString path, Access access);
     platform::Expected<int> count(const QString& sql) const;
 
+    QString m_path;
     QString m_connection;
 };
+
+// The URI that opens the database at `path` for reading only, as SQLite takes it (for a
+// connection of SQLite's own interface as well as Qt's).
+QString readOnlyUri(const QString& path);
 
 } // namespace corvalen::history

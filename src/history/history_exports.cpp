@@ -1,105 +1,71 @@
 #include "history_exports.h"
 
-#include "platform/durable_file.h"
+#include "export_file.h"
+#include "export_rows.h"
 
-#include <QStringList>
+#include <QDir>
+#include <QFileInfo>
 
 namespace corvalen::history {
 
 namespace {
 
-QString csvField(const QString& value) {
-    static const QString special = QStringLiteral(",\"\r\n");
-    if (std::none_of(value.begin(), value.end(), [](QChar c) { return special.contains(c); }))
-        return value;
-    QString quoted = value;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
-QString csvRow(const QStringList& fields) {
-    QStringList out;
-    for (const QString& f : fields)
-        out.append(csvField(f));
-    return out.join(QLatin1Char(',')) + QStringLiteral("\r\n");
-}
-
-QString asAscii(const QString& text) {
-    QString out;
-    for (const QChar c : text.normalized(QString::NormalizationForm_D)) {
-        if (c.unicode() < 0x80) {
-            if (c.unicode() >= 0x20 || c == QLatin1Char('\t'))
-                out.append(c);
-            else
-                out.append(QLatin1Char(' ')); // a line end would break nothing, but no reader expects one
-        } else if (c.category() != QChar::Mark_NonSpacing) {
-            out.append(QLatin1Char('?'));
-        }
-    }
-    return out;
-}
-
-void adifField(QString& out, const char* name, const QString& value) {
-    const QString ascii = asAscii(value);
-    if (ascii.isEmpty())
-        return;
-    out += QStringLiteral("<%1:%2>%3 ").arg(QLatin1String(name)).arg(ascii.size()).arg(ascii);
-}
+// Rows gather in memory up to this much, then go to the file.
+constexpr qsizetype kChunk = 64 * 1024;
 
 } // namespace
 
-QByteArray encodeCsv(const std::vector<NetRecord>& nets) {
-    QString text = csvRow({QStringLiteral("Net date"), QStringLiteral("Net control"), QStringLiteral("Call"),
-                           QStringLiteral("Name"), QStringLiteral("City"), QStringLiteral("Time UTC")});
-    for (const NetRecord& net : nets)
-        for (const CheckInRecord& c : net.checkIns)
-            text += csvRow({net.date.toString(Qt::ISODate), net.netControl, c.call, c.name, c.city,
-                            c.loggedAt.isValid() ? c.loggedAt.toUTC().toString(Qt::ISODate) : QString()});
-    return text.toUtf8();
-}
-
-QByteArray encodeAdif(const std::vector<NetRecord>& nets, const AdifNet& about) {
-    QString out = QStringLiteral("Check-ins of the net's history, written by Qtx\r\n");
-    adifField(out, "ADIF_VER", QStringLiteral("3.1.0"));
-    adifField(out, "PROGRAMID", QStringLiteral("Qtx"));
-    adifField(out, "PROGRAMVERSION", about.programVersion);
-    adifField(out, "CREATED_TIMESTAMP", about.created.toUTC().toString(QStringLiteral("yyyyMMdd HHmmss")));
-    out += QStringLiteral("<EOH>\r\n");
-    for (const NetRecord& net : nets) {
-        for (const CheckInRecord& c : net.checkIns) {
-            const Place place = placeOf(c.city);
-            const bool timed = c.loggedAt.isValid();
-            const QDate day = timed ? c.loggedAt.toUTC().date() : net.date;
-            adifField(out, "CALL", c.call);
-            adifField(out, "QSO_DATE", day.toString(QStringLiteral("yyyyMMdd")));
-            if (timed)
-                adifField(out, "TIME_ON", c.loggedAt.toUTC().toString(QStringLiteral("HHmmss")));
-            adifField(out, "NAME", c.name);
-            adifField(out, "QTH", place.town);
-            adifField(out, "STATE", place.state);
-            adifField(out, "STATION_CALLSIGN", net.netControl);
-            adifField(out, "COMMENT", about.netName);
-            adifField(out, "FREQ", about.frequency);
-            adifField(out, "BAND", about.band);
-            adifField(out, "MODE", about.mode);
-            out += QStringLiteral("<EOR>\r\n");
-        }
-    }
-    return out.toLatin1(); // ASCII by now
+platform::Result checkExportTarget(const QString& path, const QString& historyPath) {
+    const QFileInfo target(path);
+    const QString shown = QDir::toNativeSeparators(path);
+    if (target.exists() && !target.isFile())
+        return platform::Result::failure(
+            QStringLiteral("%1 IS NOT A FILE: AN EXPORT GOES TO A FILE OR A NEW NAME").arg(shown));
+    if (!target.exists() && target.isSymLink())
+        return platform::Result::failure(
+            QStringLiteral("%1 IS A LINK TO NOTHING: AN EXPORT GOES TO A FILE OR A "
+                           "NEW NAME")
+                .arg(shown));
+    const QString written = target.canonicalFilePath();
+    const QString history = QFileInfo(historyPath).canonicalFilePath();
+    for (const QLatin1String journal : {QLatin1String(""), QLatin1String("-wal"), QLatin1String("-shm")})
+        if (!written.isEmpty() && !history.isEmpty() && written == history + journal)
+            return platform::Result::failure(QStringLiteral("%1 IS THE HISTORY ITSELF").arg(shown));
+    return platform::Result::success();
 }
 
 platform::Expected<int> exportHistory(const HistoryDatabase& history, ExportFormat format, const QDate& from,
                                       const QDate& to, const QString& path, const AdifNet& about) {
-    const platform::Expected<std::vector<NetRecord>> nets = history.nets(from, to);
-    if (!nets)
-        return platform::Expected<int>::failure(nets.error());
-    const QByteArray bytes = format == ExportFormat::Csv ? encodeCsv(*nets) : encodeAdif(*nets, about);
-    if (const platform::Result saved = platform::saveWholeFile(path, bytes); !saved)
-        return platform::Expected<int>::failure(saved);
-    int checkIns = 0;
-    for (const NetRecord& net : *nets)
-        checkIns += static_cast<int>(net.checkIns.size());
-    return checkIns;
+    using Written = platform::Expected<int>;
+    if (platform::Result target = checkExportTarget(path, history.path()); !target)
+        return Written::failure(target);
+    ExportFile file(path);
+    if (platform::Result opened = file.open(); !opened)
+        return Written::failure(opened);
+    const bool csv = format == ExportFormat::Csv;
+    const AdifRecords adif(about);
+    QByteArray chunk;
+    chunk.reserve(kChunk + 4 * 1024);
+    csv ? appendCsvHeader(chunk) : adif.appendHeader(chunk);
+    int rows = 0;
+    platform::Result written = platform::Result::success();
+    const platform::Result read = readExportRows(history.path(), from, to, [&](const ExportRow& row) {
+        csv ? appendCsvRow(chunk, row) : adif.appendRecord(chunk, row);
+        ++rows;
+        if (chunk.size() >= kChunk) {
+            written = file.write(chunk);
+            chunk.resize(0);
+        }
+        return written.ok();
+    });
+    if (!read)
+        return Written::failure(read); // the new file is dropped, the old one left as it was
+    written.keepFirstFailure(file.write(chunk));
+    if (!written)
+        return Written::failure(written);
+    if (platform::Result committed = file.commit(); !committed)
+        return Written::failure(committed);
+    return rows;
 }
 
 } // namespace corvalen::history

@@ -12,7 +12,7 @@ void HistoryReportTask::start() {
     using Report = platform::Expected<HistoryReport>;
     auto result = std::make_shared<Report>(Report::failure(QStringLiteral("HISTORY NOT READ")));
     QThread* reader = QThread::create([path = m_path, from = m_from, to = m_to, result] {
-        auto opened = HistoryDatabase::open(path);
+        auto opened = HistoryDatabase::openForReading(path);
         *result = opened ? readHistoryReport(**opened, from, to) : Report::failure(opened.error());
     });
     // Delivered on this object's thread when the reader is done; dropped when this object is gone.

@@ -77,6 +77,46 @@ int schemaVersionOf(QSqlDatabase& db) {
     return q.value(0).toInt();
 }
 
+platform::Expected<Layout> layoutOf(QSqlDatabase& db) {
+    using Read = platform::Expected<Layout>;
+    // SQLite's primary result codes: the file is not a database, or its pages are damaged.
+    const auto damaged = [](const QSqlError& error) {
+        return error.nativeErrorCode() == QLatin1String("26") ||
+               error.nativeErrorCode() == QLatin1String("11");
+    };
+    const auto damage = [](const QString& how) { return Layout{Layout::State::Damaged, 0, how}; };
+    QSqlQuery q(db);
+    QStringList tables;
+    if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
+        return damaged(q.lastError())
+                   ? Read(damage(q.lastError().databaseText()))
+                   : Read::failure(QStringLiteral("HISTORY DATABASE: ") + q.lastError().text());
+    while (q.next())
+        tables.append(q.value(0).toString());
+    if (q.lastError().isValid())
+        return damaged(q.lastError())
+                   ? Read(damage(q.lastError().databaseText()))
+                   : Read::failure(QStringLiteral("HISTORY DATABASE: ") + q.lastError().text());
+    if (tables.isEmpty())
+        return Layout{};
+    if (!tables.contains(QStringLiteral("schema_version")))
+        return damage(QStringLiteral("tables without a layout version"));
+    if (!q.exec(QStringLiteral("SELECT MAX(version) FROM schema_version")) || !q.next())
+        return damaged(q.lastError()) || q.lastError().type() == QSqlError::NoError
+                   ? Read(damage(QStringLiteral("its layout version cannot be read")))
+                   : Read::failure(QStringLiteral("HISTORY DATABASE: ") + q.lastError().text());
+    bool number = false;
+    const int version = q.value(0).toInt(&number);
+    if (!number || version < 1)
+        return damage(QStringLiteral("no layout version"));
+    if (version > kSchemaVersion)
+        return Layout{Layout::State::Later, version, {}};
+    for (const QString& table : {QStringLiteral("net"), QStringLiteral("checkin")})
+        if (!tables.contains(table))
+            return damage(QStringLiteral("no table %1").arg(table));
+    return Layout{Layout::State::Known, version, {}};
+}
+
 platform::Result migrate(QSqlDatabase& db) {
     const QStringList* steps[] = {nullptr, &kToVersion2}; // steps[v]: from version v to v + 1
     // The rebuild drops the old net table; with foreign keys on, that would take the check-ins with

@@ -4,6 +4,7 @@
 #include "history/history_schema.h"
 
 #include <gtest/gtest.h>
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -153,6 +154,74 @@ TEST(HistoryDatabase, ALaterLayoutIsRefusedAndLeftAlone) {
     const auto refused = HistoryDatabase::open(path);
     ASSERT_FALSE(refused.ok());
     EXPECT_TRUE(refused.error().contains(QStringLiteral("LATER QTX"))) << refused.error().toStdString();
+}
+
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Runs `sql` on the database through a connection of its own, as another program would.
+void runOn(const QString& path, const QStringList& sql) {
+    {
+        QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
+        raw.setDatabaseName(path);
+        ASSERT_TRUE(raw.open());
+        for (const QString& statement : sql)
+            ASSERT_TRUE(QSqlQuery(raw).exec(statement)) << statement.toStdString();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+}
+
+// A history whose tables do not hold the layout they claim (it used to answer "table net already
+// exists"), or a file that is not a database at all: reading it says it is damaged and leaves it
+// where it is; opening it to keep nets sets it aside whole, says where, and the next open starts
+// a new history.
+TEST(HistoryDatabase, ADamagedHistoryIsSaidToBeDamagedAndKeptAside) {
+    struct Case {
+        const char* what;
+        QStringList sql;       // run on a history of one net
+        QByteArray replacedBy; // or the file's bytes instead
+    };
+    const Case cases[] = {
+        {"no layout version", {QStringLiteral("DROP TABLE schema_version")}, {}},
+        {"an empty layout version", {QStringLiteral("DELETE FROM schema_version")}, {}},
+        {"no net table", {QStringLiteral("DROP TABLE net")}, {}},
+        {"not a database", {}, QByteArray(4096, 'x')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("history.sqlite"));
+        {
+            auto db = openAt(path);
+            ASSERT_TRUE(db && db->record(netWith(2)).ok());
+        }
+        if (!c.sql.isEmpty())
+            runOn(path, c.sql);
+        if (!c.replacedBy.isEmpty()) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(c.replacedBy) == c.replacedBy.size());
+        }
+        const QByteArray damaged = bytesOf(path);
+
+        const auto read = HistoryDatabase::openForReading(path);
+        ASSERT_FALSE(read.ok());
+        EXPECT_TRUE(read.error().contains(QStringLiteral("IS DAMAGED"))) << read.error().toStdString();
+        EXPECT_EQ(bytesOf(path), damaged);
+
+        const auto opened = HistoryDatabase::open(path);
+        ASSERT_FALSE(opened.ok());
+        const QString aside = path + QStringLiteral(".damaged");
+        EXPECT_TRUE(opened.error().contains(QStringLiteral("IS DAMAGED"))) << opened.error().toStdString();
+        EXPECT_TRUE(opened.error().contains(aside)) << opened.error().toStdString();
+        EXPECT_EQ(bytesOf(aside), damaged);
+
+        auto fresh = openAt(path);
+        ASSERT_TRUE(fresh);
+        EXPECT_EQ(fresh->netCount().value_or(-1), 0);
+        EXPECT_TRUE(fresh->record(netWith(1)).ok());
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
-// The history's import from the command line, run as the real program: a damaged file is named on
-// stderr with status 2 after the rest is imported, and a SIGKILL mid-import leaves a sound database
-// that a second import completes.
+// The history's import and export from the command line, run as the real program: a damaged file
+// is named on stderr with status 2 after the rest is imported, a SIGKILL mid-import leaves a sound
+// database that a second import completes, an export goes only to a file, and a history the user
+// may only read exports.
 #include "history/history_database.h"
 #include "session_folders.h"
 #include "support/temp_home.h"
@@ -12,6 +13,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QSet>
+#include <QStandardPaths>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace corvalen::history {
 namespace {
@@ -152,6 +157,86 @@ TEST(QtxHistoryCommand, AnImportKilledMidWayLeavesASoundDatabaseThatASecondImpor
     const QtxRun second = runQtx(home, {QStringLiteral("--import-sessions"), folder});
     EXPECT_EQ(second.status, 0) << second.err.toStdString();
     EXPECT_EQ(netsIn(home), kNets);
+}
+
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+const QStringList kExportMay = {QStringLiteral("--export"), QStringLiteral("csv"),
+                                QStringLiteral("--from"),   QStringLiteral("2024-05-01"),
+                                QStringLiteral("--to"),     QStringLiteral("2024-05-31")};
+
+// A history of three nets of four check-ins in May 2024.
+void importMay(const testing::TempHome& home) {
+    const QString folder = home.dir.filePath(QStringLiteral("old sessions"));
+    testing::writeSessionFolder(folder, QDate(2024, 5, 1), 3, 4);
+    ASSERT_EQ(runQtx(home, {QStringLiteral("--import-sessions"), folder}).status, 0);
+}
+
+// Only a file or a new name takes an export. A device (as root one like /dev/full, the same
+// numbers made in the test's folder; otherwise a pipe) and a folder are refused with status 2 and
+// left as they are, with nothing beside them.
+TEST(QtxHistoryCommand, AnExportToADeviceOrAFolderIsRefusedWithStatus2) {
+    testing::TempHome home;
+    importMay(home);
+    const QString targets = home.dir.filePath(QStringLiteral("targets"));
+    ASSERT_TRUE(QDir().mkpath(targets));
+    const QString device = targets + QStringLiteral("/full");
+    const QByteArray name = QFile::encodeName(device);
+    if (::mknod(name.constData(), S_IFCHR | 0666, makedev(1, 7)) != 0) {
+        ASSERT_EQ(::mkfifo(name.constData(), 0600), 0);
+    }
+    for (const QString& target : {device, targets}) {
+        struct stat before {};
+        ASSERT_EQ(::lstat(QFile::encodeName(target).constData(), &before), 0);
+        const QtxRun run = runQtx(home, kExportMay + QStringList{target});
+        EXPECT_EQ(run.status, 2) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(target)) << run.err.toStdString();
+        struct stat after {};
+        ASSERT_EQ(::lstat(QFile::encodeName(target).constData(), &after), 0);
+        EXPECT_EQ(std::pair(after.st_mode, after.st_rdev), std::pair(before.st_mode, before.st_rdev));
+    }
+    EXPECT_EQ(QDir(targets).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("full")});
+}
+
+// A history the user may only read, its file and its folder, exports: it is opened for reading and
+// nothing is written to it. Root may write any file, so as root the export runs as "nobody".
+TEST(QtxHistoryCommand, AReadOnlyHistoryExports) {
+    testing::TempHome home;
+    importMay(home);
+    const QString history = historyDatabasePath(home.folders.dataFolder);
+    const QByteArray bytes = bytesOf(history);
+    const QString out = home.dir.filePath(QStringLiteral("out"));
+    ASSERT_TRUE(QDir().mkpath(out));
+    QString program = QStringLiteral(QTX_PROGRAM);
+    QStringList arguments = kExportMay + QStringList{out + QStringLiteral("/may.csv")};
+    const QFile::Permissions readable = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    const QFile::Permissions enterable = readable | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+    if (::geteuid() == 0) {
+        const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+        if (setpriv.isEmpty())
+            GTEST_SKIP() << "root writes any file: setpriv (util-linux) runs the export as nobody";
+        // Nobody reaches the history and writes the export.
+        for (QString d = home.folders.dataFolder; d.startsWith(home.dir.path()); d = QFileInfo(d).path())
+            ASSERT_TRUE(QFile::setPermissions(d, enterable | QFile::WriteOwner));
+        ASSERT_TRUE(QFile::setPermissions(out, enterable | QFile::WriteOwner | QFile::WriteGroup |
+                                                   QFile::WriteOther));
+        arguments = QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                QStringLiteral("--clear-groups"), program} +
+                    arguments;
+        program = setpriv;
+    }
+    ASSERT_TRUE(QFile::setPermissions(history, readable));
+    ASSERT_TRUE(QFile::setPermissions(home.folders.dataFolder, enterable));
+
+    const QtxRun run = runQtx(home, arguments, program);
+    QFile::setPermissions(home.folders.dataFolder, enterable | QFile::WriteOwner); // for the clean-up
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(bytesOf(out + QStringLiteral("/may.csv")).count("\r\n"), 1 + 3 * 4) << "a header and 12 rows";
+    EXPECT_EQ(bytesOf(history), bytes);
 }
 
 } // namespace

@@ -45,9 +45,21 @@ int importSessions(HistoryDatabase& db, const QString& folder, std::FILE* out, s
     return status;
 }
 
-int exportHistory(const HistoryDatabase& db, const HistoryCommand& command, std::FILE* out, std::FILE* err) {
+// The export reads the history and writes nothing to it: a history the user may only read exports
+// too. A target that is not a file is refused, like a wrong line (status 2), and left as it is.
+int exportHistory(const QString& databasePath, const HistoryCommand& command, std::FILE* out,
+                  std::FILE* err) {
+    if (const platform::Result target = checkExportTarget(command.exportFile, databasePath); !target) {
+        say(err, target.error());
+        return 2;
+    }
+    const auto opened = HistoryDatabase::openForReading(databasePath);
+    if (!opened) {
+        say(err, opened.error());
+        return 1;
+    }
     const platform::Expected<int> written = history::exportHistory(
-        db, command.format, command.from, command.to, command.exportFile, command.about);
+        **opened, command.format, command.from, command.to, command.exportFile, command.about);
     if (!written) {
         say(err, written.error());
         return 1;
@@ -60,14 +72,14 @@ int exportHistory(const HistoryDatabase& db, const HistoryCommand& command, std:
 
 int runHistoryCommand(const QString& databasePath, const HistoryCommand& command, std::FILE* out,
                       std::FILE* err) {
+    if (command.action == HistoryCommand::Action::Export)
+        return exportHistory(databasePath, command, out, err);
     auto opened = HistoryDatabase::open(databasePath);
     if (!opened) {
         say(err, opened.error());
         return 1;
     }
-    if (command.action == HistoryCommand::Action::ImportSessions)
-        return importSessions(**opened, command.importFolder, out, err);
-    return exportHistory(**opened, command, out, err);
+    return importSessions(**opened, command.importFolder, out, err);
 }
 
 } // namespace corvalen::history
