@@ -3,6 +3,7 @@
 #include "appearance/appearance_settings.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
+#include "report/reported_sessions.h"
 #include "session_commands.h"
 
 #include <functional>
@@ -16,8 +17,7 @@ namespace corvalen::app {
 struct ErrorRoutineServices {
     platform::Prompts& prompts;
     platform::SettingsStore& settings;
-    int checkIns = 0; // the running session's
-    int traffic = 0;
+    report::SessionForReport session;    // the running session, as the month's report knows it
     bool birthdaySoundDisabled = false;  // the option's check mark
     std::optional<QFont> printerFont;    // kept when a printer is installed
     std::function<SaveOutcome()> saveAs; // the session's Save As
@@ -32,9 +32,10 @@ enum class AfterFailure {
 };
 
 // The last line of failure handling: shows what failed, offers to add the running session to the
-// monthly report (totals as stored now, so a reset during the run is kept), keeps the options, the
-// appearance and the printer's font, offers the session's Save As, and tells the caller to end the program —
-// or, on Cancel, to go on with nothing changed.
+// monthly report (totals as stored now, so a reset during the run is kept; added and recorded as
+// "73" adds it, so the session is not counted again later), keeps the options, the appearance and
+// the printer's font, offers the session's Save As, and tells the caller to end the program — or,
+// on Cancel, to go on with nothing changed.
 AfterFailure runErrorRoutine(const ErrorRoutineServices& services, const QString& failure);
 
 } // namespace corvalen::app

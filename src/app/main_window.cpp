@@ -116,6 +116,7 @@ void MainWindow::wireWorkspace() {
     });
     connect(m_ws, &NetWorkspace::membersChanged, m_members, &MembersPanel::showMembers);
     connect(m_ws, &NetWorkspace::notice, m_status, &session::StatusPresenter::say);
+    connect(m_ws, &NetWorkspace::lastingNotice, m_status, &session::StatusPresenter::sayAndKeep);
 }
 
 void MainWindow::showNotices(const QStringList& notices) {
@@ -232,8 +233,7 @@ bool MainWindow::orderlyEndRunning() const {
 bool MainWindow::runErrorRoutine(const QString& failure) {
     ErrorRoutineServices services{m_s.prompts,
                                   m_s.settings,
-                                  m_ws->net().lineCount(),
-                                  m_ws->net().traffic(),
+                                  m_ws->sessionCommands().sessionForReport(),
                                   m_ws->options().isOn(Option::DisableBirthdaySound),
                                   m_s.printers.count() > 0 ? std::optional<QFont>(printFont()) : std::nullopt,
                                   [this] { return m_ws->sessionCommands().saveAs(); },

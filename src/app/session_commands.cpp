@@ -1,6 +1,5 @@
 #include "session_commands.h"
 
-#include "report/report_totals.h"
 #include "report/reported_sessions.h"
 #include "session/session_file.h"
 
@@ -55,6 +54,15 @@ QString numberedCopyOf(const QString& path) {
         if (!QFile::exists(candidate))
             return candidate;
     }
+}
+
+platform::Expected<QString> saveNumberedSessionFile(const QString& sessionsFolder, const QDate& day,
+                                                    const session::SessionState& session) {
+    QDir().mkpath(sessionsFolder); // a failure shows as the write's own
+    const QString path = numberedCopyOf(sessionsFolder + session::sessionFileNameOf(day));
+    if (const platform::Result saved = session::saveSessionFile(path, session, day); !saved)
+        return platform::Expected<QString>::failure(saved);
+    return QFileInfo(path).fileName();
 }
 
 SessionCommands::KeepEarlier SessionCommands::askToKeepEarlierFile(const QString& path) {
@@ -149,34 +157,14 @@ OpenOutcome SessionCommands::open() {
     return {OpenOutcome::Kind::Opened, {}};
 }
 
-report::ReportedSession SessionCommands::reportedSession() const {
+report::SessionForReport SessionCommands::sessionForReport() const {
     const QString name = m_fileName.isEmpty() ? session::sessionDateOf(m_s.clock.today())
                                               : QFileInfo(m_fileName).completeBaseName();
     // The lines and the traffic count, not the save date: the same net saved on another day is
     // still the same net.
     const QByteArray content = session::encodeSessionFile(m_s.net.session(), QDate(2000, 1, 1));
     const QByteArray hash = QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex().left(24);
-    return {name, QString::fromLatin1(hash)};
-}
-
-platform::Message SessionCommands::reportQuestion(report::EarlierReport earlier) const {
-    const QString title = QStringLiteral("SAVE TO REPORT");
-    switch (earlier) {
-    case report::EarlierReport::None:
-        break;
-    case report::EarlierReport::SameContent:
-        return {title,
-                QStringLiteral("THIS SESSION WAS ADDED TO THE MONTHLY REPORT ALREADY.\r\n"
-                               "Do you want to add it to the monthly report again?"),
-                Buttons::YesNoCancel, Answer::No, Icon::Exclamation};
-    case report::EarlierReport::SameName:
-        return {title,
-                QStringLiteral("A SESSION NAMED %1 WAS ADDED TO THE MONTHLY REPORT ALREADY, WITH OTHER "
-                               "CHECK-INS.\r\nDo you want to add this one as another net?")
-                    .arg(reportedSession().name),
-                Buttons::YesNoCancel, Answer::No, Icon::Exclamation};
-    }
-    return question(title, QStringLiteral("Do you want to save this Session's data to the monthly report?"));
+    return {{name, QString::fromLatin1(hash)}, m_s.net.lineCount(), m_s.net.traffic()};
 }
 
 bool SessionCommands::endOfNet() {
@@ -191,20 +179,14 @@ bool SessionCommands::endOfNet() {
         if (a == Answer::Yes && saveAs() != SaveOutcome::Saved)
             return false; // a cancelled or failed save: the net goes on
     }
-    const report::ReportedSession thisSession = reportedSession();
-    const Answer a = m_s.prompts.ask(reportQuestion(report::earlierReportOf(m_s.settings, thisSession)));
-    if (a == Answer::Cancel)
+    const report::ReportAnswer reported = report::offerToReport(
+        m_s.prompts, m_s.settings, QStringLiteral("SAVE TO REPORT"), sessionForReport());
+    if (reported.answer == Answer::Cancel)
         return false;
-    if (a == Answer::Yes) {
-        platform::Result added =
-            report::addSessionToTotals(m_s.settings, m_s.net.lineCount(), m_s.net.traffic());
-        if (added)
-            added = report::rememberReported(m_s.settings, thisSession);
-        if (!added) {
-            m_s.prompts.ask(
-                {QStringLiteral("REPORT NOT SAVED"), added.error(), Buttons::Ok, Answer::Ok, Icon::Critical});
-            return false;
-        }
+    if (!reported.added) {
+        // Nothing was added: the net goes on, and the next "73" offers it again.
+        m_s.prompts.ask(report::reportNotSaved(reported.added.error()));
+        return false;
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/clock.h"
+#include "platform/expected.h"
 #include "platform/folders.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
@@ -57,6 +58,10 @@ public:
     // A new list (a new net control): it has no file yet, so the next Save asks for one.
     void forgetFile() { m_fileName.clear(); }
 
+    // The running session as the month's report knows it: its name (the file's, else today's
+    // date), a fingerprint of its lines and traffic, and what it adds.
+    report::SessionForReport sessionForReport() const;
+
     const QString& sessionFileName() const { return m_fileName; }
     // The opened file's date line, or the six-digit name Save As offered; "" until then.
     const QString& sessionDate() const { return m_sessionDate; }
@@ -67,8 +72,6 @@ private:
     // A file at `path` holding check-ins this list lacks is kept as a numbered copy or replaced,
     // as the operator answers.
     KeepEarlier askToKeepEarlierFile(const QString& path);
-    report::ReportedSession reportedSession() const;
-    platform::Message reportQuestion(report::EarlierReport earlier) const;
 
     SessionCommandServices m_s;
     QString m_fileName;
@@ -77,5 +80,10 @@ private:
 
 // "<folder>/<name>-<n>.<ext>" with the first n from 1 that names no file yet.
 QString numberedCopyOf(const QString& path);
+
+// Writes `session` to the first numbered session file of `day` ("<yymmdd>-<n>.txt") free in
+// `sessionsFolder` (made when missing); the file's name, or why it could not be written.
+platform::Expected<QString> saveNumberedSessionFile(const QString& sessionsFolder, const QDate& day,
+                                                    const session::SessionState& session);
 
 } // namespace corvalen::app

@@ -100,6 +100,23 @@ Result IniSettingsStore::save(const QString& section, const QString& key, const 
     });
 }
 
+Result IniSettingsStore::saveAll(const std::vector<SettingsValue>& values) {
+    for (const SettingsValue& v : values)
+        if (const QString reason = unstorableReason(v.section, v.key, v.value); !reason.isEmpty())
+            return Result::failure(reason);
+    // One document, one whole-file replace: the file holds all of them or none.
+    return change([&](IniDocument& d) {
+        bool changed = false;
+        for (const SettingsValue& v : values) {
+            if (d.value(v.section, v.key) == v.value.trimmed())
+                continue;
+            d.setValue(v.section, v.key, v.value);
+            changed = true;
+        }
+        return changed;
+    });
+}
+
 Result IniSettingsStore::removeKey(const QString& section, const QString& key) {
     if (const QString reason = unstorableReason(section, key); !reason.isEmpty())
         return Result::failure(reason);
@@ -124,6 +141,15 @@ Result MemorySettingsStore::save(const QString& section, const QString& key, con
     if (const QString reason = unstorableReason(section, key, value); !reason.isEmpty())
         return Result::failure(reason);
     m_sections[folded(section)][folded(key)] = value.trimmed();
+    return Result::success();
+}
+
+Result MemorySettingsStore::saveAll(const std::vector<SettingsValue>& values) {
+    for (const SettingsValue& v : values)
+        if (const QString reason = unstorableReason(v.section, v.key, v.value); !reason.isEmpty())
+            return Result::failure(reason);
+    for (const SettingsValue& v : values)
+        m_sections[folded(v.section)][folded(v.key)] = v.value.trimmed();
     return Result::success();
 }
 

@@ -5,8 +5,16 @@
 
 #include <map>
 #include <QString>
+#include <vector>
 
 namespace corvalen::platform {
+
+// One value of a change that is kept whole (saveAll).
+struct SettingsValue {
+    QString section;
+    QString key;
+    QString value;
+};
 
 // The per-user settings store: section -> key -> text. Section and key names compare without
 // regard to letter case; a missing entry reads as ""; values are kept with surrounding blanks
@@ -17,6 +25,9 @@ public:
     virtual ~SettingsStore() = default;
     virtual QString read(const QString& section, const QString& key) const = 0;
     virtual Result save(const QString& section, const QString& key, const QString& value) = 0;
+    // Keeps every value or none: one the store cannot keep, or a store that cannot be written,
+    // leaves all of them as they were (totals and the record of what they count go together).
+    virtual Result saveAll(const std::vector<SettingsValue>& values) = 0;
     virtual Result removeKey(const QString& section, const QString& key) = 0;
     virtual Result removeSection(const QString& section) = 0;
 };
@@ -41,6 +52,7 @@ public:
 
     QString read(const QString& section, const QString& key) const override;
     Result save(const QString& section, const QString& key, const QString& value) override;
+    Result saveAll(const std::vector<SettingsValue>& values) override;
     Result removeKey(const QString& section, const QString& key) override;
     Result removeSection(const QString& section) override;
 
@@ -58,6 +70,7 @@ class MemorySettingsStore final : public SettingsStore {
 public:
     QString read(const QString& section, const QString& key) const override;
     Result save(const QString& section, const QString& key, const QString& value) override;
+    Result saveAll(const std::vector<SettingsValue>& values) override;
     Result removeKey(const QString& section, const QString& key) override;
     Result removeSection(const QString& section) override;
 

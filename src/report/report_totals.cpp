@@ -24,10 +24,9 @@ ReportTotals storedTotals(const platform::SettingsStore& store) {
             settings::read(store, settings::kReportTraffic)};
 }
 
-platform::Result addSessionToTotals(platform::SettingsStore& store, int checkIns, int traffic) {
-    const ReportTotals now = storedTotals(store);
-    return storeTotals(store, {saturatingSum(now.sessions, 1), saturatingSum(now.checkIns, checkIns),
-                               saturatingSum(now.traffic, traffic)});
+ReportTotals withSession(const ReportTotals& totals, int checkIns, int traffic) {
+    return {saturatingSum(totals.sessions, 1), saturatingSum(totals.checkIns, checkIns),
+            saturatingSum(totals.traffic, traffic)};
 }
 
 platform::Result storeTotals(platform::SettingsStore& store, const ReportTotals& totals) {

@@ -20,10 +20,9 @@ struct ReportTotals {
 // The totals as stored now; a value that is not a whole number reads as 0.
 ReportTotals storedTotals(const platform::SettingsStore& store);
 
-// Adds one session with its check-ins and traffic to the totals as stored now (not as they were
-// at start-up: the report may have been reset or edited since). A sum stops at the largest
-// total instead of wrapping.
-platform::Result addSessionToTotals(platform::SettingsStore& store, int checkIns, int traffic);
+// The totals with one more session of `checkIns` and `traffic`. A sum stops at the largest total
+// instead of wrapping. (A session is added to the store with what records it: addToReport.)
+ReportTotals withSession(const ReportTotals& totals, int checkIns, int traffic);
 
 // A new month: the three totals become 0 and the report counts as reset.
 platform::Result resetTotals(platform::SettingsStore& store);

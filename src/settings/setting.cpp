@@ -53,4 +53,12 @@ platform::Result write(platform::SettingsStore& store, const TextFamily& family,
     return store.save(QLatin1String(family.section), key, value);
 }
 
+platform::SettingsValue valueOf(const TextSetting& setting, const QString& value) {
+    return {QLatin1String(setting.section), QLatin1String(setting.key), value};
+}
+
+platform::SettingsValue valueOf(const IntegerSetting& setting, int value) {
+    return {QLatin1String(setting.section), QLatin1String(setting.key), QString::number(value)};
+}
+
 } // namespace corvalen::settings

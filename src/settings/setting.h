@@ -51,6 +51,10 @@ platform::Result write(platform::SettingsStore& store, const IntegerSetting& set
 platform::Result write(platform::SettingsStore& store, const TextFamily& family, const QString& key,
                        const QString& value);
 
+// A setting's new value as one part of a change kept whole (SettingsStore::saveAll).
+platform::SettingsValue valueOf(const TextSetting& setting, const QString& value);
+platform::SettingsValue valueOf(const IntegerSetting& setting, int value);
+
 template <SettingType Type> platform::Result remove(platform::SettingsStore& store, const Setting<Type>& s) {
     return store.removeKey(QLatin1String(s.section), QLatin1String(s.key));
 }

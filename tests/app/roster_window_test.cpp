@@ -109,6 +109,10 @@ TEST_F(RosterWindowTest, TodaysOwnPostTakesTheNetAsNetControlAndItsCallIsTheFirs
     EXPECT_TRUE(testing::waitUntil([&] { return window->rosterWindow() == nullptr; })); // closed
     ASSERT_FALSE(prompts.asked.empty());
     EXPECT_EQ(prompts.asked.back().title, QStringLiteral("NEW NET CONTROL"));
+    // The two went to a numbered session file of today, named over the net control's check-in.
+    EXPECT_EQ(child<QLabel>("lblStatus")->text(),
+              QStringLiteral("\r\nEARLIER LIST OF 2 CHECK-INS SAVED AS 261208-1.txt"));
+    EXPECT_TRUE(QFile::exists(home.folders.sessionsFolder + QStringLiteral("261208-1.txt")));
     EXPECT_THAT(lines("lst1"), ElementsAre(QStringLiteral(" N7TGD TED  TUE ")));
     EXPECT_EQ(child<QLabel>("lblChkins")->text(), QStringLiteral("1"));
     EXPECT_EQ(child<QLabel>("lblNetCtl")->text(), QStringLiteral("TED   N7TGD"));

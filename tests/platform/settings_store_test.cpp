@@ -89,6 +89,26 @@ TEST_P(EveryStore, WhatCannotBeKeptOnOneLineIsRefused) {
     EXPECT_EQ(store->read(QStringLiteral("Options"), QStringLiteral("Disable_AI")), QStringLiteral("True"));
 }
 
+// Values that belong together (the month's totals and the record of what they count) are kept
+// all or none: one that cannot be kept refuses the whole change.
+TEST_P(EveryStore, ValuesSavedTogetherAreKeptAllOrNone) {
+    ASSERT_TRUE(store->save(QStringLiteral("Report"), QStringLiteral("Sessions"), QStringLiteral("1")));
+    const Result refused =
+        store->saveAll({{QStringLiteral("Report"), QStringLiteral("Sessions"), QStringLiteral("2")},
+                        {QStringLiteral("Report"), QStringLiteral("Checkins"), QStringLiteral("9")},
+                        {QStringLiteral("Report"), QStringLiteral("Added"), QStringLiteral("a\nb")}});
+    EXPECT_FALSE(refused.ok());
+    EXPECT_FALSE(refused.error().isEmpty());
+    EXPECT_EQ(store->read(QStringLiteral("Report"), QStringLiteral("Sessions")), QStringLiteral("1"));
+    EXPECT_TRUE(store->read(QStringLiteral("Report"), QStringLiteral("Checkins")).isEmpty());
+
+    ASSERT_TRUE(
+        store->saveAll({{QStringLiteral("Report"), QStringLiteral("Sessions"), QStringLiteral("2")},
+                        {QStringLiteral("REPORT"), QStringLiteral("checkins"), QStringLiteral(" 9 ")}}));
+    EXPECT_EQ(store->read(QStringLiteral("Report"), QStringLiteral("Sessions")), QStringLiteral("2"));
+    EXPECT_EQ(store->read(QStringLiteral("Report"), QStringLiteral("Checkins")), QStringLiteral("9"));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Stores, EveryStore,
     ::testing::Values(StoreKind{"IniFile",

@@ -3,11 +3,7 @@
 #include "app/program_values.h"
 #include "platform/event_log.h"
 #include "platform/text_codec.h"
-#include "session/session_file.h"
 #include "settings/catalogue.h"
-
-#include <QDir>
-#include <QFileInfo>
 
 namespace corvalen::app {
 
@@ -76,68 +72,6 @@ stations::LoadReport NetWorkspace::loadStations() {
         stations::loadStations(m_table, m_file, m_s.clock.today(), m_s.folders.systemFolder);
     emit membersChanged(m_table.memberCount());
     return report;
-}
-
-QStringList NetWorkspace::restoreUnfinishedSession() {
-    QStringList notices;
-    if (!m_journal.exists()) {
-        m_journalling = true;
-        return notices;
-    }
-    const session::JournalReplay replay = session::SessionJournal::replayFile(m_journal.path());
-    const bool somethingToRestore = replay.session.lineCount() > 0 || replay.session.traffic > 0 ||
-                                    !replay.replacedLists.empty() || replay.damaged;
-    platform::Answer a = platform::Answer::No;
-    if (somethingToRestore)
-        a = m_s.prompts.ask({QStringLiteral("SESSION NOT ENDED"), restoreQuestion(replay),
-                             platform::Buttons::YesNo, platform::Answer::Yes, platform::Icon::Question});
-    // Started afresh either way: the restored session becomes its first record.
-    if (const platform::Result removed = m_journal.remove(); !removed)
-        notices.append(kCrLf + QStringLiteral("SESSION JOURNAL NOT REMOVED: ") + removed.error());
-    m_journalling = true;
-    if (a != platform::Answer::Yes)
-        return notices;
-    for (const session::SessionState& replaced : replay.replacedLists)
-        notices.append(keepReplacedList(replaced));
-    // The station file has today's date for the stations logged before the crash; the dates from
-    // before the net come from the journal, and go on in the new one.
-    for (const session::EarlierDate& earlier : replay.earlierDates) {
-        if (earlier.slot <= stations::kMaxRecords && m_table.slot(earlier.slot).call == earlier.call)
-            m_table.slot(earlier.slot).previousCheckIn = earlier.date;
-    }
-    m_journal.carryEarlierDates(replay.earlierDates);
-    m_net.replaceSession(withTodaysSlots(replay.session));
-    if (replay.damaged) {
-        qCWarning(lcSession) << "session journal restored up to damage:" << replay.damage;
-        notices.append(kCrLf + QStringLiteral("SESSION RESTORED UP TO DAMAGE: ") + replay.damage);
-    }
-    return notices;
-}
-
-QString NetWorkspace::restoreQuestion(const session::JournalReplay& replay) {
-    const int lines = replay.session.lineCount();
-    QString text = QStringLiteral("THE LAST SESSION DID NOT END NORMALLY. RESTORE ITS %1 CHECK-IN%2?")
-                       .arg(lines)
-                       .arg(lines == 1 ? QString() : QStringLiteral("S"));
-    for (const session::SessionState& replaced : replay.replacedLists)
-        text += QStringLiteral("\r\nAN EARLIER LIST OF %1 CHECK-INS, REPLACED BY A NEW NET CONTROL BEFORE IT "
-                               "WAS SAVED, GOES TO THE SESSIONS FOLDER.")
-                    .arg(replaced.lineCount());
-    return text;
-}
-
-QString NetWorkspace::keepReplacedList(const session::SessionState& replaced) {
-    QDir().mkpath(m_s.folders.sessionsFolder);
-    const QString path =
-        numberedCopyOf(m_s.folders.sessionsFolder + session::sessionFileNameOf(m_s.clock.today()));
-    if (const platform::Result saved = session::saveSessionFile(path, replaced, m_s.clock.today()); !saved) {
-        qCWarning(lcSession) << "replaced list not kept:" << saved.error();
-        return kCrLf + QStringLiteral("EARLIER LIST NOT SAVED: ") + saved.error();
-    }
-    qCInfo(lcSession) << "replaced list of" << replaced.lineCount() << "check-ins kept in" << path;
-    return kCrLf + QStringLiteral("EARLIER LIST OF %1 CHECK-INS SAVED AS %2")
-                       .arg(replaced.lineCount())
-                       .arg(QFileInfo(path).fileName());
 }
 
 stations::LoadReport NetWorkspace::reloadStations() {
@@ -214,15 +148,15 @@ bool NetWorkspace::offerToSaveBeforeRestart() {
     const platform::Answer a = m_s.prompts.ask(
         {QStringLiteral("NEW NET CONTROL"),
          QStringLiteral("THE LIST HOLDS %1 CHECK-IN%2 NOT SAVED. A NEW NET CONTROL STARTS A NEW LIST.\r\n"
-                        "SAVE THE LIST FIRST?\r\n\r\n(NO: IT STAYS IN THE SESSION JOURNAL. CANCEL: KEEP "
-                        "THIS LIST.)")
+                        "SAVE THE LIST FIRST?\r\n\r\n(NO: IT IS KEPT AS A NUMBERED SESSION FILE OF TODAY. "
+                        "CANCEL: KEEP THIS LIST.)")
              .arg(lines)
              .arg(lines == 1 ? QString() : QStringLiteral("S")),
          platform::Buttons::YesNoCancel, platform::Answer::Yes, platform::Icon::Question});
     if (a == platform::Answer::Cancel)
         return false;
     if (a == platform::Answer::No)
-        return true;
+        return keepListBeforeRestart();
     // A save that was cancelled or failed keeps the list: nothing goes without the operator's word.
     return saveSession(false) == SaveOutcome::Saved;
 }

@@ -4,6 +4,7 @@
 #include "app/session_commands.h"
 #include "platform/clock.h"
 #include "platform/deferred_disk_sync.h"
+#include "platform/expected.h"
 #include "platform/folders.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
@@ -88,7 +89,7 @@ public:
 
     // The roster window's choice: a new net control and manager. With a call, the list starts
     // afresh with that call as its first check-in (check-ins not saved are offered to be saved
-    // first, and the journal keeps them); a post without a call keeps the list, and the automatic
+    // first, else kept in a numbered session file); a post without a call keeps the list, and the automatic
     // check-in is held off for this run.
     std::optional<session::CheckInOutcome> handOverTheNet(const roster::NetControlChoice& choice);
     void setManager(const roster::RosterPost& manager);
@@ -115,15 +116,23 @@ signals:
     void membersChanged(int members);
     // A failure to show on the status line that belongs to no command (the journal not written).
     void notice(const QString& text);
+    // A notice that the check-in coming right after it does not replace (where a replaced list
+    // went).
+    void lastingNotice(const QString& text);
 
 private:
     // A new net control's list replaces one that is not saved: the operator may save it first,
-    // go on without (the journal keeps it), or keep the list. False: the list stays.
+    // have it kept as a numbered session file, or keep the list. False: the list stays.
     bool offerToSaveBeforeRestart();
     static QString restoreQuestion(const session::JournalReplay& replay);
-    // A list a new net control replaced unsaved, given back by the restore as a numbered session
-    // file of today; the notice says where.
-    QString keepReplacedList(const session::SessionState& replaced);
+    // "No" to that question: the list goes to a numbered session file of today before it is
+    // replaced, and the status line names the file. False when it could not be written (the
+    // operator was told; the list stays).
+    bool keepListBeforeRestart();
+    // A list a new net control replaces (or replaced, given back by the restore) kept as a
+    // numbered session file of today; the file's name.
+    platform::Expected<QString> keepReplacedList(const session::SessionState& replaced);
+    static QString replacedListNotice(int lines, const QString& fileName);
     void keepInJournal(const session::SessionChange& change);
     session::EarlierDate earlierDateOf(int slot) const;
     // The session with each line's station looked up again by its call in today's table (the

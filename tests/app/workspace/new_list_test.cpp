@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 
 namespace corvalen::app {
 namespace {
@@ -28,36 +29,9 @@ protected:
         ASSERT_EQ(ws.heading().netControl.call, QStringLiteral("K1ABC"));
     }
 
-    void checkIn(std::initializer_list<const char*> calls) {
-        for (const char* c : calls)
-            ASSERT_EQ(ws.checkIn(QLatin1String(c)).kind, session::CheckInOutcome::Kind::Logged) << c;
-    }
     std::optional<session::CheckInOutcome> newNetControlAnn() {
         return ws.handOverTheNet({{QStringLiteral("ANN"), QStringLiteral("W2XYZ")}, {}, false});
     }
-    QString sessionFile(const char* name) const { return home.folders.sessionsFolder + QLatin1String(name); }
-    QStringList callsInFile(const QString& path) const {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly))
-            return {QStringLiteral("<no file>")};
-        const session::SessionFileRead read = session::readSessionFile(f.readAll(), ws.table());
-        QStringList calls;
-        if (read.ok())
-            for (const session::CheckInLine& line : read->session.lines)
-                calls.append(line.call);
-        return calls;
-    }
-    // A start after a crash, with the same home and settings.
-    std::unique_ptr<NetWorkspace> restartedAfterCrash() {
-        auto next = std::make_unique<NetWorkspace>(WorkspaceServices{home.folders, settings, clock, prompts});
-        (void)next->loadSettings();
-        next->takeTodaysRoster();
-        (void)next->loadStations();
-        notices = next->restoreUnfinishedSession();
-        return next;
-    }
-
-    QStringList notices;
 };
 
 TEST_F(NewListTest, ANewNetControlAsksBeforeAnUnsavedListGoesAndCancelKeepsIt) {
@@ -90,12 +64,88 @@ TEST_F(NewListTest, ANewNetControlAsksBeforeAnUnsavedListGoesAndCancelKeepsIt) {
     EXPECT_EQ(ws.net().lineCount(), 2);
 }
 
-// Answered No, the replaced list is still in the journal: after a crash the restore gives both
-// back, the replaced one as a numbered session file of today.
-TEST_F(NewListTest, AListReplacedUnsavedComesBackFromTheJournalAfterACrash) {
+// What may follow "No" to the new net control's question. Save, Open and "73" remove the journal;
+// a crash leaves it behind.
+enum class AfterNo { Crash, SaveThenCrash, EndOfNet, OpenTheKeptList };
+
+void PrintTo(AfterNo a, std::ostream* os) {
+    const char* names[] = {"Crash", "SaveThenCrash", "EndOfNet", "OpenTheKeptList"};
+    *os << names[static_cast<int>(a)];
+}
+
+class ReplacedListTest : public NewListTest, public ::testing::WithParamInterface<AfterNo> {};
+
+// Answered No, the replaced list goes to a numbered session file of today at once, named on the
+// status line; it is there, once, whatever comes next, and Open reads it.
+TEST_P(ReplacedListTest, NoKeepsTheListInASessionFileAtOnce) {
     checkIn({"N3QRS", "K1ABC"});
+    QSignalSpy lasting(&ws, &NetWorkspace::lastingNotice);
     prompts.answers = {Answer::No};
     ASSERT_TRUE(newNetControlAnn());
+    EXPECT_THAT(prompts.asked.back().text.toStdString(),
+                HasSubstr("NO: IT IS KEPT AS A NUMBERED SESSION FILE"));
+    ASSERT_EQ(lasting.size(), 1);
+    EXPECT_EQ(lasting[0][0].toString(),
+              QStringLiteral("\r\nEARLIER LIST OF 2 CHECK-INS SAVED AS 261212-1.txt"));
+    EXPECT_THAT(textsOf(ws.net()), ElementsAre(QStringLiteral(" W2XYZ ANN  SAT ALBANY NY")));
+
+    switch (GetParam()) {
+    case AfterNo::Crash:
+        break;
+    case AfterNo::SaveThenCrash:
+        prompts.files = {sessionFile("261212.txt")};
+        ASSERT_EQ(ws.saveSession(true), SaveOutcome::Saved);
+        break;
+    case AfterNo::EndOfNet:
+        prompts.files = {sessionFile("261212.txt")};
+        prompts.answers = {Answer::Yes, Answer::No}; // saved, not to the report
+        ASSERT_TRUE(ws.endTheNet());
+        break;
+    case AfterNo::OpenTheKeptList:
+        prompts.files = {sessionFile("261212-1.txt")};
+        prompts.answers = {Answer::No}; // the new list not saved
+        ASSERT_EQ(ws.openSession().kind, OpenOutcome::Kind::Opened);
+        EXPECT_THAT(callsOf(ws.net()), ElementsAre(QStringLiteral("N3QRS"), QStringLiteral("K1ABC")));
+        break;
+    }
+
+    prompts.answers = {}; // a journal left behind is restored (its default)
+    const std::unique_ptr<NetWorkspace> next = restartedAfterCrash();
+    EXPECT_THAT(notices.join(QString()).toStdString(), ::testing::Not(HasSubstr("EARLIER LIST")));
+    EXPECT_FALSE(QFile::exists(sessionFile("261212-2.txt"))); // kept once, not again by the restore
+    if (next->net().sessionChanged())
+        prompts.answers = {Answer::No};
+    prompts.files = {sessionFile("261212-1.txt")};
+    ASSERT_EQ(next->openSession().kind, OpenOutcome::Kind::Opened);
+    EXPECT_THAT(callsOf(next->net()), ElementsAre(QStringLiteral("N3QRS"), QStringLiteral("K1ABC")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, ReplacedListTest,
+                         ::testing::Values(AfterNo::Crash, AfterNo::SaveThenCrash, AfterNo::EndOfNet,
+                                           AfterNo::OpenTheKeptList));
+
+// A numbered file that cannot be written: the operator is told and the list stays, in the journal.
+TEST_F(NewListTest, NoKeepsTheListWhenItsFileCannotBeWritten) {
+    checkIn({"N3QRS", "K1ABC"});
+    QFile blocker(QDir::cleanPath(home.folders.sessionsFolder)); // a file where the folder goes
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    prompts.answers = {Answer::No};
+    EXPECT_FALSE(newNetControlAnn());
+    EXPECT_EQ(prompts.asked.back().title, QStringLiteral("SESSION NOT SAVED"));
+    EXPECT_THAT(prompts.asked.back().text.toStdString(), HasSubstr("THE LIST STAYS"));
+    EXPECT_THAT(callsOf(ws.net()), ElementsAre(QStringLiteral("N3QRS"), QStringLiteral("K1ABC")));
+    EXPECT_TRUE(ws.net().sessionChanged());
+    const session::JournalReplay replay = session::SessionJournal::replayFile(ws.journal().path());
+    EXPECT_EQ(replay.session.lineCount(), 2);
+}
+
+// A journal of an earlier version, whose "No" left the replaced list in the journal alone: the
+// restore gives both lists back, the replaced one as a numbered session file of today.
+TEST_F(NewListTest, AListReplacedUnsavedComesBackFromTheJournalAfterACrash) {
+    checkIn({"N3QRS", "K1ABC"});
+    ws.net().restartList();
+    checkIn({"W2XYZ"});
     ASSERT_TRUE(QDir().mkpath(home.folders.sessionsFolder));
     QFile taken(sessionFile("261212.txt"));
     ASSERT_TRUE(taken.open(QIODevice::WriteOnly)); // today's name is taken: the copy is numbered
@@ -105,7 +155,7 @@ TEST_F(NewListTest, AListReplacedUnsavedComesBackFromTheJournalAfterACrash) {
     const std::unique_ptr<NetWorkspace> next = restartedAfterCrash();
     EXPECT_THAT(prompts.asked.back().text.toStdString(),
                 HasSubstr("RESTORE ITS 1 CHECK-IN?\r\nAN EARLIER LIST OF 2 CHECK-INS"));
-    EXPECT_THAT(textsOf(next->net()), ElementsAre(QStringLiteral(" W2XYZ ANN  SAT ALBANY NY")));
+    EXPECT_THAT(callsOf(next->net()), ElementsAre(QStringLiteral("W2XYZ")));
     EXPECT_THAT(callsInFile(sessionFile("261212-1.txt")),
                 ElementsAre(QStringLiteral("N3QRS"), QStringLiteral("K1ABC")));
     EXPECT_THAT(notices.join(QString()).toStdString(),
