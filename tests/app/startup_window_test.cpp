@@ -1,8 +1,11 @@
 // The main window's load with the automatic check-in of today's net control left on, as a
-// default start has it.
+// default start has it; and its load with an instructions file far too long to show whole.
 #include "main_window_fixture.h"
 
+#include <cstdio>
 #include <gmock/gmock.h>
+#include <QElapsedTimer>
+#include <QTextEdit>
 
 using ::testing::ElementsAre;
 
@@ -84,6 +87,46 @@ TEST(TodaysNetControlTest, IsCheckedInFirstFromTheRosterWithoutAPicture) {
     EXPECT_THAT(f.lines("lst1"), ElementsAre(QStringLiteral(" KB3SAT SAM  SAT ")));
     EXPECT_EQ(f.child<QLabel>("lblStatus")->text(), QStringLiteral("\r\nSATURDAY NET CONTROL"));
     EXPECT_TRUE(f.child<QWidget>("Image1")->isHidden());
+}
+
+// An instructions file of 800,000 empty paragraphs (4 MB) kept the main window from showing for
+// minutes, all in laying the text out. Its start is shown and the load says so, and the window is
+// up, painted, within 2 s of the hand-over (the load, made ahead while the splash waits), whether
+// the file is the formatted copy or plain text.
+TEST(LongInstructionsTest, TheWindowShowsWithinTwoSecondsOfTheHandOverWithANotice) {
+    const std::pair<const char*, QByteArray> files[] = {
+        {"QtxInst.rtf", "{\\rtf1 " + QByteArray("\\par ").repeated(800'000) + "}"},
+        {"QtxInst.txt", QByteArray("\r\n").repeated(2'000'000)}};
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        testing::MainWindowFixture f;
+        testing::writeStationFile(f.home.folders.stationFile(), {testing::member("KB3SAT", "SAM", "SAT")});
+        f.setNetControlToday(QStringLiteral("SAM"), QStringLiteral("KB3SAT"));
+        f.afterFirstRun(false);
+        QFile file(f.home.folders.dataFolder + QLatin1String(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        file.close();
+        f.window = f.makeWindow();
+
+        QElapsedTimer handOver;
+        handOver.start();
+        f.window->load();
+        f.window->resize(1200, 740);
+        f.window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(f.window.get()));
+        f.window->repaint();
+        const qint64 shown = handOver.elapsed();
+        std::printf("%s: the window up in %lld ms\n", name, static_cast<long long>(shown));
+        EXPECT_LT(shown, 2000);
+        EXPECT_EQ(f.child<QLabel>("lblStatus")->text(),
+                  QStringLiteral("\r\n%1 TOO LONG - ONLY ITS START IS SHOWN")
+                      .arg(QString::fromLatin1(name).toUpper()));
+        EXPECT_GT(f.child<QTextEdit>("rtfInfo")->document()->blockCount(), 100)
+            << "the start of the text is shown";
+        ASSERT_TRUE(f.window->grab().save(
+            testing::testOutputFolder() + QStringLiteral("/long_instructions_") +
+            QString::fromLatin1(name).replace(QLatin1Char('.'), QLatin1Char('_')) + QStringLiteral(".png")));
+    }
 }
 
 } // namespace

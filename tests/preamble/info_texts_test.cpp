@@ -8,6 +8,7 @@
 
 #include <gmock/gmock.h>
 #include <QFile>
+#include <string_view>
 
 using namespace corvalen;
 using preamble::InfoText;
@@ -118,6 +119,64 @@ TEST_F(InfoTextsTest, ASaveThatCannotBeWrittenSaysWhy) {
     const platform::Result saved = nowhere.save(InfoText::Preamble, document);
     EXPECT_FALSE(saved);
     EXPECT_FALSE(saved.error().isEmpty());
+}
+
+// A text too long to lay out in good time shows its start and says so each time, whatever makes it
+// long: 4 MB of empty paragraphs (which kept the main window from showing for minutes) as the
+// formatted copy and as plain text, a word of 256,000 letters, a long text of ordinary lines, one
+// paragraph past the limit. Its start is never saved over the formatted copy. A text within every
+// limit is shown whole without a word.
+TEST(InfoTextsLimits, ATooLongTextShowsItsStartAndSaysSo) {
+    const preamble::ShownLimits limits;
+    QByteArray lines;
+    while (lines.size() < 200 * 1024)
+        lines += "Log each station as it checks in.\r\n";
+    const QByteArray atLimit = QByteArray("a\r\n").repeated(limits.paragraphs - 1) + "a";
+    struct Case {
+        const char* file;
+        QByteArray bytes;
+        bool cut;
+    };
+    for (const Case& c :
+         {Case{"QtxInst.rtf", "{\\rtf1 " + QByteArray("\\par ").repeated(800'000) + "}", true},
+          Case{"QtxInst.txt", QByteArray("\r\n").repeated(2'000'000), true},
+          Case{"QtxInst.txt", QByteArray(256 * 1024, 'x'), true}, Case{"QtxInst.txt", lines, true},
+          Case{"QtxInst.txt", atLimit + "\r\na", true}, Case{"QtxInst.txt", atLimit, false}}) {
+        SCOPED_TRACE(std::string(c.file) + ", " + std::to_string(c.bytes.size()) + " bytes");
+        corvalen::testing::TempHome own;
+        preamble::InfoTexts t(own.folders.dataFolder);
+        const QString file = own.folders.dataFolder + QLatin1String(c.file);
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(c.bytes) == c.bytes.size());
+        f.close();
+
+        for (int showing = 0; showing < 2; ++showing) {
+            const preamble::ShownText shown = t.load(InfoText::Instructions);
+            ASSERT_FALSE(shown.empty());
+            EXPECT_EQ(shown.cutShort, c.cut);
+            EXPECT_EQ(shown.notice, c.cut ? QStringLiteral("\r\n%1 TOO LONG - ONLY ITS START IS SHOWN")
+                                                .arg(QString::fromLatin1(c.file).toUpper())
+                                          : QString());
+            const QString text = shown.plain ? *shown.plain : shown.formatted->toPlainText();
+            EXPECT_LE(text.size(), limits.characters);
+            const QStringList paragraphs = text.split(QLatin1Char('\n'));
+            EXPECT_LE(paragraphs.size(), limits.paragraphs);
+            for (const QString& paragraph : paragraphs)
+                ASSERT_LE(paragraph.size(), limits.paragraphLength);
+            if (shown.plain) {
+                EXPECT_TRUE(QString::fromLatin1(c.bytes.left(limits.plainBytes))
+                                .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                                .startsWith(text));
+            }
+        }
+        QTextDocument document(QStringLiteral("the start"));
+        EXPECT_EQ(t.save(InfoText::Instructions, document).ok(), !c.cut);
+        if (std::string_view(c.file).ends_with(".rtf")) {
+            QFile copy(file);
+            ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+            EXPECT_EQ(copy.readAll(), c.bytes) << "the formatted copy kept whole";
+        }
+    }
 }
 
 TEST(PreambleFontStart, DefaultsUnlessTheKeyHoldsAValue) {
