@@ -28,10 +28,10 @@ platform::Message question(const QString& title, const QString& text) {
 // is no session file: those are the save dialog's to confirm).
 int checkInsOnlyIn(const QString& path, const session::SessionState& session,
                    const stations::StationTable& table) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    const platform::Expected<QByteArray> bytes = session::readSessionFileBytes(path);
+    if (!bytes)
         return 0;
-    const session::SessionFileRead read = session::readSessionFile(f.readAll(), table);
+    const session::SessionFileRead read = session::readSessionFile(*bytes, table);
     if (!read.ok())
         return 0;
     QSet<QString> listed;
@@ -144,10 +144,10 @@ OpenOutcome SessionCommands::open() {
         {QStringLiteral("Open"), m_s.folders.sessionsFolder, QString(), kTextFiles});
     if (path.isEmpty())
         return {};
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {OpenOutcome::Kind::Refused, QStringLiteral("%1: %2").arg(path, f.errorString())};
-    const session::SessionFileRead read = session::readSessionFile(f.readAll(), m_s.table);
+    const platform::Expected<QByteArray> bytes = session::readSessionFileBytes(path);
+    if (!bytes)
+        return {OpenOutcome::Kind::Refused, bytes.error()};
+    const session::SessionFileRead read = session::readSessionFile(*bytes, m_s.table);
     if (!read.ok())
         return {OpenOutcome::Kind::Refused, read.error()};
     m_s.net.replaceSession(read->session);

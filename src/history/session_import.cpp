@@ -1,7 +1,6 @@
 #include "session_import.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTimer>
 
 namespace corvalen::history {
@@ -54,12 +53,12 @@ void SessionImportTask::importSome() {
 }
 
 void SessionImportTask::importFile(const QString& name) {
-    QFile file(QDir(m_folder).filePath(name));
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_result.damaged.append({name, file.errorString()});
+    const platform::Expected<QByteArray> bytes = session::readSessionFileBytes(QDir(m_folder).filePath(name));
+    if (!bytes) {
+        m_result.damaged.append({name, bytes.error()});
         return;
     }
-    const platform::Expected<NetRecord> net = netOfSessionFile(name, file.readAll());
+    const platform::Expected<NetRecord> net = netOfSessionFile(name, *bytes);
     if (!net) {
         m_result.damaged.append({name, net.error()}); // the caller logs or prints them
         return;

@@ -4,6 +4,9 @@
 #include "platform/short_date.h"
 #include "platform/text_codec.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
 #include <QStringList>
 
 namespace corvalen::session {
@@ -51,6 +54,26 @@ SessionFileRead refused(QString why) {
     return SessionFileRead::failure(std::move(why));
 }
 
+// The 1-based number of the first line longer than kMaxSessionLineBytes (line ends not counted);
+// 0 when there is none.
+int firstOverlongLine(const QByteArray& bytes) {
+    int line = 1;
+    for (qsizetype start = 0; start < bytes.size(); ++line) {
+        qsizetype end = bytes.indexOf('\n', start);
+        if (end < 0)
+            end = bytes.size();
+        const qsizetype length = end - start - (end > start && bytes.at(end - 1) == '\r' ? 1 : 0);
+        if (length > kMaxSessionLineBytes)
+            return line;
+        start = end + 1;
+    }
+    return 0;
+}
+
+QString sizeText(qint64 bytes) {
+    return QLocale::c().formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
+}
+
 } // namespace
 
 QByteArray encodeSessionFile(const SessionState& session, const QDate& savedOn) {
@@ -73,7 +96,36 @@ platform::Result saveSessionFile(const QString& path, const SessionState& sessio
     return platform::saveWholeFile(path, encodeSessionFile(session, savedOn));
 }
 
+platform::Expected<QByteArray> readSessionFileBytes(const QString& path) {
+    using Bytes = platform::Expected<QByteArray>;
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    if (info.exists() && !info.isFile())
+        return Bytes::failure(QStringLiteral("%1 IS NOT A FILE").arg(name));
+    if (info.size() > kMaxSessionFileBytes)
+        return Bytes::failure(QStringLiteral("%1 HOLDS %2: A SESSION FILE IS NEVER LARGER THAN %3")
+                                  .arg(name, sizeText(info.size()), sizeText(kMaxSessionFileBytes)));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Bytes::failure(QStringLiteral("%1: %2").arg(name, file.errorString()));
+    // Never more than the largest file plus one byte, whatever the file became since it was measured.
+    QByteArray bytes = file.read(kMaxSessionFileBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        return Bytes::failure(QStringLiteral("%1: %2").arg(name, file.errorString()));
+    if (bytes.size() > kMaxSessionFileBytes)
+        return Bytes::failure(
+            QStringLiteral("%1 GREW PAST %2 WHILE IT WAS READ: A SESSION FILE IS NEVER THAT LARGE")
+                .arg(name, sizeText(kMaxSessionFileBytes)));
+    return bytes;
+}
+
 SessionFileRead readSessionFile(const QByteArray& bytes, const stations::StationTable& table) {
+    if (bytes.contains('\0'))
+        return refused(QStringLiteral("THE SESSION FILE HOLDS NUL BYTES: IT IS NOT A TEXT FILE"));
+    if (const int line = firstOverlongLine(bytes); line > 0)
+        return refused(QStringLiteral("LINE %1 OF THE SESSION FILE IS LONGER THAN %2 CHARACTERS")
+                           .arg(line)
+                           .arg(kMaxSessionLineBytes));
     const QStringList lines = fileLines(bytes);
     if (lines.isEmpty())
         return refused(QStringLiteral("THE SESSION FILE IS EMPTY"));

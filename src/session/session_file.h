@@ -16,6 +16,13 @@ namespace corvalen::session {
 // of 1000 slots. A larger count is a garbled file, not a net.
 inline constexpr int kMaxSessionFileLines = stations::kMaxRecords;
 
+// The most bytes a session file may hold: a net of 1,000 lines is well under 100 KB. A larger file
+// is refused before it is read.
+inline constexpr qint64 kMaxSessionFileBytes = 512 * 1024;
+
+// The longest line a session file may hold: a list line is under a hundred characters.
+inline constexpr int kMaxSessionLineBytes = 1024;
+
 // The session file: Windows-1252 text, CR LF after every line. Line 1 the number of list lines
 // that follow, line 2 the traffic count, line 3 the save date ("3/5/2024"), then the check-in
 // list lines as shown (each begins with a space). A list line ending in "-" is left out, and the
@@ -35,8 +42,13 @@ struct SessionFileContents {
 // Either the contents or, when the file cannot be a whole session, why not (for the status line).
 using SessionFileRead = platform::Expected<SessionFileContents>;
 
+// The bytes of the session file at `path`, or why they were not read: anything but a regular file,
+// and a file larger than kMaxSessionFileBytes, is refused by name before a byte of it is read.
+platform::Expected<QByteArray> readSessionFileBytes(const QString& path);
+
 // Reads a session file whole before anything is handed back: an empty, cut or garbled file gives
-// only an error, so the running list is never swapped for half a session. Each list line is taken
+// only an error, so the running list is never swapped for half a session. Text files hold no NUL
+// bytes and no line longer than kMaxSessionLineBytes: such a file is refused. Each list line is taken
 // whole (a comma in a city does not cut it); its station is the first slot below the table's end
 // whose call is the line's first word, 0 when none. CR LF and bare LF line ends both read.
 SessionFileRead readSessionFile(const QByteArray& bytes, const stations::StationTable& table);

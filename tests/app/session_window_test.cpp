@@ -52,14 +52,19 @@ TEST_F(SessionWindowTest, ACancelledDialogOrABadFileLeavesTheRunningNetAsItWas) 
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("3\r\n0\r\n3/5/2024\r\n W1AW HIRAM\r\n");
     f.close();
-    for (const QString& chosen : {QString(), cut}) {
+    const QString huge = home.dir.path() + QStringLiteral("/240305.txt"); // 3 GB, sparse: never read
+    QFile h(huge);
+    ASSERT_TRUE(h.open(QIODevice::WriteOnly) && h.resize(3LL << 30));
+    h.close();
+    for (const QString& chosen : {QString(), cut, huge}) {
         prompts.answers = {Answer::No}; // do not save the running net first
         prompts.files = {chosen};
         menu("mnuFileOpen");
         EXPECT_EQ(lines("lst1").size(), 2) << chosen.toStdString();
         EXPECT_EQ(window->net().lineCount(), 2);
     }
-    EXPECT_TRUE(status().startsWith(QStringLiteral("\r\nSESSION NOT OPENED: ")));
+    EXPECT_TRUE(status().startsWith(QStringLiteral("\r\nSESSION NOT OPENED: 240305.txt HOLDS 3.0 GB")))
+        << status().toStdString();
     enter(QStringLiteral("K1ABC"));
     EXPECT_EQ(status(), QStringLiteral("\r\nDUPLICATE")); // the bookkeeping stayed too
 }

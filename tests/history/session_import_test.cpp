@@ -1,11 +1,13 @@
 // The import of past session files: every readable file becomes a net, damaged files are named with
 // their reason, and importing again adds nothing.
+#include "history/history_exports.h"
 #include "history/session_import.h"
 #include "session_folders.h"
 #include "support/wait.h"
 
 #include <gtest/gtest.h>
 #include <optional>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -112,6 +114,52 @@ TEST(SessionImport, TheDateLineGivesTheNetsDateAndAFileNameOfTheProgramsMustAgre
                 << "the disagreeing name is named: " << net.error().toStdString();
         }
     }
+}
+
+// Files that are not what their names claim are named and skipped by the session reader's rules:
+// a 3 GB file (sparse) is refused by its size without being read, and NUL bytes or a line of a
+// megabyte never reach the history, so never an export.
+TEST(SessionImport, FilesThatAreNoSessionsAreNamedAndSkippedWithoutBeingReadWhole) {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Sessions"));
+    testing::writeSessionFolder(folder, QDate(2024, 1, 1), 2, 3);
+    const auto write = [&folder](const char* name, const QByteArray& bytes) {
+        QFile f(folder + QLatin1Char('/') + QLatin1String(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+    };
+    write("240103.txt", QByteArray("1\r\n0\r\n1/3/2024\r\n K7M\0HL ANN   SALEM OR\r\n", 37));
+    write("240104.txt", "1\r\n0\r\n1/4/2024\r\n K7MHL " + QByteArray(1 << 20, 'A') + "\r\n");
+    write("240106.txt", "1\r\n0\r\n1/6/2024\r\n K7MHL " + QByteArray(2048, 'A') + "\r\n");
+    QFile huge(folder + QStringLiteral("/240105.txt"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly) && huge.resize(3LL << 30));
+    huge.close();
+
+    auto db = HistoryDatabase::open(dir.filePath(QStringLiteral("h.sqlite"))).value();
+    QElapsedTimer timer;
+    timer.start();
+    const ImportRun run = importFolder(*db, folder);
+    EXPECT_LT(timer.elapsed(), 1000);
+    ASSERT_TRUE(run.result);
+    EXPECT_EQ(run.result->added, 2);
+    QStringList named;
+    for (const ImportResult::Skipped& skipped : run.result->damaged)
+        named.append(skipped.file + QStringLiteral(": ") + skipped.reason);
+    const QString all = named.join(QLatin1Char('\n'));
+    ASSERT_EQ(named.size(), 4) << all.toStdString();
+    EXPECT_TRUE(named.at(0).startsWith(QStringLiteral("240103.txt: ")) &&
+                named.at(0).contains(QStringLiteral("NUL")))
+        << all.toStdString();
+    EXPECT_TRUE(named.at(1).contains(QStringLiteral("240104.txt HOLDS 1.0 MB"))) << all.toStdString();
+    EXPECT_TRUE(named.at(2).contains(QStringLiteral("240105.txt HOLDS 3.0 GB"))) << all.toStdString();
+    EXPECT_TRUE(named.at(3).startsWith(QStringLiteral("240106.txt: LINE 4"))) << all.toStdString();
+
+    const QString csv = dir.filePath(QStringLiteral("nets.csv"));
+    ASSERT_TRUE(exportHistory(*db, ExportFormat::Csv, QDate(2024, 1, 1), QDate(2024, 1, 31), csv, {}).ok());
+    QFile exported(csv);
+    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+    const QByteArray bytes = exported.readAll();
+    EXPECT_EQ(bytes.count("\r\n"), 1 + 2 * 3);
+    EXPECT_FALSE(bytes.contains('\0'));
 }
 
 TEST(SessionImport, ACancelOrAMissingFolderFinishesOnceWithTheReason) {

@@ -2,7 +2,10 @@
 #include "support/temp_home.h"
 
 #include <gmock/gmock.h>
+#include <QElapsedTimer>
 #include <QFile>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace corvalen {
 namespace {
@@ -154,18 +157,59 @@ TEST_P(RefusedSessionFile, GivesOnlyTheReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     SessionFile, RefusedSessionFile,
-    ::testing::Values(RefusedFile{"Empty", "", "EMPTY"},
-                      RefusedFile{"CountNotANumber", "THREE\r\n2\r\n3/5/2024\r\n", "FIRST LINE"},
-                      RefusedFile{"CountWithTrailingText", "3 STATIONS\r\n2\r\n3/5/2024\r\n", "FIRST LINE"},
-                      RefusedFile{"CountNegative", "-1\r\n2\r\n3/5/2024\r\n", "FIRST LINE"},
-                      RefusedFile{"CountBeyond32Bits", "4294967299\r\n2\r\n3/5/2024\r\n", "FIRST LINE"},
-                      RefusedFile{"CountBeyondATable", "1001\r\n2\r\n3/5/2024\r\n", "MORE THAN A NET"},
-                      RefusedFile{"TrafficNotANumber", "1\r\nTWO\r\n3/5/2024\r\n K1ABC\r\n", "SECOND LINE"},
-                      RefusedFile{"NoTraffic", "0\r\n", "CUT SHORT"},
-                      RefusedFile{"NoDate", "0\r\n2\r\n", "CUT SHORT"},
-                      RefusedFile{"FewerLinesThanCounted", kSixLineFile.left(kSixLineFile.size() - 31),
-                                  "LISTS 3 CHECK-INS BUT HOLDS 2"}),
+    ::testing::Values(
+        RefusedFile{"Empty", "", "EMPTY"},
+        RefusedFile{"CountNotANumber", "THREE\r\n2\r\n3/5/2024\r\n", "FIRST LINE"},
+        RefusedFile{"CountWithTrailingText", "3 STATIONS\r\n2\r\n3/5/2024\r\n", "FIRST LINE"},
+        RefusedFile{"CountNegative", "-1\r\n2\r\n3/5/2024\r\n", "FIRST LINE"},
+        RefusedFile{"CountBeyond32Bits", "4294967299\r\n2\r\n3/5/2024\r\n", "FIRST LINE"},
+        RefusedFile{"CountBeyondATable", "1001\r\n2\r\n3/5/2024\r\n", "MORE THAN A NET"},
+        RefusedFile{"TrafficNotANumber", "1\r\nTWO\r\n3/5/2024\r\n K1ABC\r\n", "SECOND LINE"},
+        RefusedFile{"NoTraffic", "0\r\n", "CUT SHORT"}, RefusedFile{"NoDate", "0\r\n2\r\n", "CUT SHORT"},
+        RefusedFile{"FewerLinesThanCounted", kSixLineFile.left(kSixLineFile.size() - 31),
+                    "LISTS 3 CHECK-INS BUT HOLDS 2"},
+        RefusedFile{"NulInALine", QByteArray("1\r\n0\r\n3/5/2024\r\n K1ABC B\0B\r\n", 27), "NUL"},
+        RefusedFile{"LineOfAMegabyte", "1\r\n0\r\n3/5/2024\r\n K1ABC " + QByteArray(1 << 20, 'X') + "\r\n",
+                    "LINE 4 OF THE SESSION FILE IS LONGER THAN 1024"},
+        RefusedFile{"LastLineJustTooLong",
+                    "1\r\n0\r\n3/5/2024\r\n" + QByteArray(session::kMaxSessionLineBytes + 1, 'X'), "LINE 4"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+long maxResidentKb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// A 3 GB file (sparse: it takes no disk) is refused by its size, at once and without being read;
+// what is no file at all is refused before it is opened (a pipe would wait for a writer).
+TEST(SessionFile, WhatIsTooLargeOrNoFileIsRefusedByNameBeforeItIsRead) {
+    testing::TempHome home;
+    const QString huge = home.dir.filePath(QStringLiteral("240305.txt"));
+    QFile sparse(huge);
+    ASSERT_TRUE(sparse.open(QIODevice::WriteOnly) && sparse.resize(3LL << 30));
+    sparse.close();
+    const QString pipe = home.dir.filePath(QStringLiteral("240306.txt"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+
+    const long residentBefore = maxResidentKb();
+    QElapsedTimer timer;
+    timer.start();
+    const auto refused = session::readSessionFileBytes(huge);
+    EXPECT_LT(timer.elapsed(), 1000);
+    EXPECT_LT(maxResidentKb() - residentBefore, 16 * 1024) << "kB more at the peak";
+    ASSERT_FALSE(refused.ok());
+    EXPECT_THAT(refused.error().toStdString(), HasSubstr("240305.txt HOLDS 3.0 GB"));
+
+    for (const QString& path : {pipe, home.folders.programFolder}) {
+        const auto notAFile = session::readSessionFileBytes(path);
+        ASSERT_FALSE(notAFile.ok()) << path.toStdString();
+        EXPECT_THAT(notAFile.error().toStdString(), HasSubstr("IS NOT A FILE"));
+    }
+    const QString fits = home.dir.filePath(QStringLiteral("240307.txt"));
+    ASSERT_TRUE(session::saveSessionFile(fits, threeCheckIns(), QDate(2024, 3, 7)).ok());
+    EXPECT_EQ(session::readSessionFileBytes(fits).value_or(QByteArray()).size(), kSixLineFile.size());
+}
 
 TEST(SessionFile, NamesFollowTheDate) {
     EXPECT_EQ(session::sessionFileNameOf(QDate(2024, 3, 5)), QStringLiteral("240305.txt"));
