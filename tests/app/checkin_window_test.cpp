@@ -4,6 +4,7 @@
 #include "session/ui/picture_box.h"
 #include "session/ui/top_anchored_list.h"
 
+#include <cstdlib>
 #include <gmock/gmock.h>
 #include <QAction>
 #include <QGroupBox>
@@ -276,8 +277,20 @@ TEST_F(CheckInWindowTest, ScreenshotAfterFiveCheckIns) {
         enter(QLatin1String(call));
     QTest::mouseClick(child<QLabel>("lblTraffic"), Qt::LeftButton);
     EXPECT_EQ(lines("lst1").size(), 5); // the net control from the start, and four more
-    const QString out = testing::testOutputFolder() + QStringLiteral("/main_window_five_checkins.png");
-    ASSERT_TRUE(window->grab().save(out));
+    const QImage shot = window->grab().toImage();
+    shot.save(testing::testOutputFolder() + QStringLiteral("/main_window_five_checkins.png"));
+    // The newest station's picture fills much of its place (its shape kept), drawn over whatever
+    // shares it. Pictures are JPEG files: their colours come back within a step or two.
+    auto* image = child<session::PictureBox>("Image1");
+    const QRect place(image->mapTo(window.get(), QPoint(0, 0)), image->size());
+    const auto isPicture = [](QColor c) {
+        return std::abs(c.red() - 70) + std::abs(c.green() - 110) + std::abs(c.blue() - 160) <= 6;
+    };
+    int shown = 0;
+    for (int y = place.top(); y <= place.bottom(); ++y)
+        for (int x = place.left(); x <= place.right(); ++x)
+            shown += isPicture(shot.pixelColor(x, y));
+    EXPECT_GT(shown, place.width() * place.height() / 3);
 }
 
 } // namespace

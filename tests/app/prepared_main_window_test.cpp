@@ -1,16 +1,25 @@
 // The main window made ahead while the splash waits: none of what the operator would notice (a
-// question, a changed file, a check-in, a lock key) happens before the hand-over loads it.
+// question, a changed file, a check-in, a lock key) happens before the hand-over loads it; and the
+// backing-store warmer that fills in its image meanwhile.
 #include "app/panels/backing_store_warmer.h"
 #include "app/panels/one_paint.h"
 #include "app/prepared_main_window.h"
 #include "main_window_fixture.h"
 #include "session/session_journal.h"
+#include "support/virtual_display.h"
 #include "support/wait.h"
 
+#include <algorithm>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <QBackingStore>
+#include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
+#include <QProcess>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <vector>
 
 namespace corvalen {
 namespace {
@@ -160,43 +169,126 @@ TEST_F(PreparedMainWindowTest, ActivationRepaintsOnlyListsThatLookDifferentInact
     }
 }
 
-// The backing store is made ahead, at the window's size, and the first paint into it is what it
-// would have been: the same picture as a window shown without it.
-TEST(BackingStoreWarmer, TheFirstPaintIsTheSameAsWithoutIt) {
-    const auto make = [] {
-        auto window = std::make_unique<QWidget>();
-        window->resize(320, 200);
-        auto* label = new QLabel(QStringLiteral("K7ABE NORA CHECKED IN"), window.get());
-        label->move(20, 40);
-        QPalette p = window->palette();
-        p.setColor(QPalette::Window, QColor(0, 0, 128));
-        p.setColor(QPalette::WindowText, Qt::yellow);
-        window->setPalette(p);
-        window->winId(); // its native window made, as the main window's is while the splash waits
-        return window;
-    };
-    const auto warmed = make();
+// The backing-store warmer where it acts: a window of the X platform paints into a shared-memory
+// image whose pages the kernel gives at their first touch. (On the offscreen platform the window
+// paints into an ordinary heap image, where pages already touched by earlier tests would look
+// warmed without the warmer.) The window tests run offscreen, so the test starts this program again
+// on a virtual X display of its own with only the X case.
+
+#ifndef MADV_POPULATE_WRITE
+constexpr int MADV_POPULATE_WRITE = 23; // Linux 5.14; older headers lack the name
+#endif
+
+bool kernelPopulatesOnAdvice() {
+    const auto page = std::size_t(sysconf(_SC_PAGESIZE));
+    void* probe = mmap(nullptr, page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (probe == MAP_FAILED)
+        return false;
+    const bool known = madvise(probe, page, MADV_POPULATE_WRITE) == 0;
+    munmap(probe, page);
+    return known;
+}
+
+struct Pages {
+    int resident = -1; // -1: the kernel would not say
+    int all = 0;
+};
+
+// How many of the pages under `image`'s pixels the kernel has given.
+Pages pagesOf(const QImage& image) {
+    const auto page = quintptr(sysconf(_SC_PAGESIZE));
+    const quintptr from = quintptr(image.constBits()) & ~(page - 1);
+    const quintptr to =
+        (quintptr(image.constBits()) + quintptr(image.sizeInBytes()) + page - 1) & ~(page - 1);
+    std::vector<unsigned char> in((to - from) / page);
+    Pages pages;
+    pages.all = int(in.size());
+    if (mincore(reinterpret_cast<void*>(from), to - from, in.data()) == 0)
+        pages.resident = int(std::count_if(in.begin(), in.end(), [](unsigned char c) { return c & 1; }));
+    return pages;
+}
+
+QImage* imageOf(QWidget& window) {
+    QPaintDevice* device = window.backingStore() ? window.backingStore()->paintDevice() : nullptr;
+    return device && device->devType() == QInternal::Image ? static_cast<QImage*>(device) : nullptr;
+}
+
+// A window of the main window's kind, its native window made as the main window's is while the
+// splash waits.
+std::unique_ptr<QWidget> makeNativeWindow() {
+    auto window = std::make_unique<QWidget>();
+    window->resize(800, 600);
+    auto* label = new QLabel(QStringLiteral("K7ABE NORA CHECKED IN"), window.get());
+    label->move(20, 40);
+    QPalette p = window->palette();
+    p.setColor(QPalette::Window, QColor(0, 0, 128));
+    p.setColor(QPalette::WindowText, Qt::yellow);
+    window->setPalette(p);
+    window->winId();
+    return window;
+}
+
+TEST(BackingStoreWarmerOnX, TheImageIsFilledInAheadAndTheFirstPaintIsAsWithoutIt) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "run on an X display by BackingStoreWarmer.FillsInTheImageOfAWindowOnX";
+    if (!kernelPopulatesOnAdvice())
+        GTEST_SKIP()
+            << "this kernel has no MADV_POPULATE_WRITE: the warmer leaves the pages to the first paint";
+
+    // Without the warmer, the image the first paint goes into has yet to get its pages.
+    const auto plain = makeNativeWindow();
+    QBackingStore* store = plain->backingStore();
+    ASSERT_NE(store, nullptr);
+    store->resize(plain->size());
+    store->beginPaint(QRegion(plain->rect()));
+    QImage* untouched = imageOf(*plain);
+    ASSERT_NE(untouched, nullptr);
+    const Pages before = pagesOf(*untouched);
+    store->endPaint();
+    ASSERT_GE(before.resident, 0) << "mincore refused";
+    EXPECT_LT(before.resident, before.all / 10);
+
+    const auto warmed = makeNativeWindow();
     {
         app::BackingStoreWarmer warmer(*warmed);
         warmer.finish();
-        // The image the first paint goes into is there, at the window's size, before the window shows.
-        QPaintDevice* made = warmed->backingStore()->paintDevice();
-        ASSERT_TRUE(made && made->devType() == QInternal::Image);
-        EXPECT_EQ(static_cast<QImage*>(made)->size(), warmed->size());
+        QImage* made = imageOf(*warmed);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->size(), warmed->size());
+        const Pages after = pagesOf(*made);
+        EXPECT_EQ(after.resident, after.all);
     }
-    app::showInOnePaint(*warmed);
-    const auto plain = make();
-    app::showInOnePaint(*plain);
-    ASSERT_TRUE(testing::waitUntil([&] { return warmed->isVisible() && plain->isVisible(); }));
-    QCoreApplication::processEvents();
 
-    QPaintDevice* device = warmed->backingStore()->paintDevice();
-    ASSERT_TRUE(device && device->devType() == QInternal::Image);
-    const QImage seen = static_cast<QImage*>(device)->copy(QRect(QPoint(0, 0), warmed->size()));
-    const QImage expected = plain->grab().toImage().convertToFormat(seen.format());
-    ASSERT_FALSE(seen.isNull());
-    EXPECT_EQ(seen.pixelColor(5, 5), QColor(0, 0, 128));
-    EXPECT_EQ(seen, expected);
+    app::showInOnePaint(*warmed);
+    app::showInOnePaint(*plain);
+    const auto painted = [](QWidget& w) {
+        const QImage* image = imageOf(w);
+        return image && image->pixelColor(5, 5) == QColor(0, 0, 128);
+    };
+    ASSERT_TRUE(testing::waitUntil([&] { return painted(*warmed) && painted(*plain); }));
+    const QImage seen = imageOf(*warmed)->copy(warmed->rect());
+    EXPECT_EQ(seen, imageOf(*plain)->copy(plain->rect()));
+}
+
+TEST(BackingStoreWarmer, FillsInTheImageOfAWindowOnX) {
+    testing::VirtualDisplay display(QStringLiteral("1024x768x24"));
+    ASSERT_FALSE(display.name().isEmpty()) << display.error().toStdString();
+    QProcess onX;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DISPLAY"), display.name());
+    // What the X platform plugin keeps until the program's end is no leak of this test's.
+    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    onX.setProcessEnvironment(env);
+    onX.setProcessChannelMode(QProcess::MergedChannels);
+    onX.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("--gtest_filter=BackingStoreWarmerOnX.*")});
+    ASSERT_TRUE(testing::waitForExit(onX));
+    const std::string output = onX.readAll().toStdString();
+    if (output.find("[  SKIPPED ] 1 test") != std::string::npos)
+        GTEST_SKIP() << output;
+    EXPECT_EQ(onX.exitCode(), 0) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test."), std::string::npos) << output;
 }
 
 } // namespace

@@ -243,24 +243,36 @@ TEST_F(HandWrittenCallsWindowTest, CallsWithABlankInsideAreEditedRenamedAndDelet
     EXPECT_THAT(lineCalls(), ElementsAre(QStringLiteral("N2XYZ"), QStringLiteral("W6XY")));
 }
 
+// In each mode the window shows the whole panel, though the station picture, which shares its
+// place and stands over it, was shown the moment before.
 TEST_F(StationEntryWindowTest, ScreenshotsOfThePanelInEachMode) {
+    QImage picture(300, 360, QImage::Format_RGB32);
+    picture.fill(QColor(70, 110, 160));
+    ASSERT_TRUE(picture.save(home.folders.pictureOf(QStringLiteral("W1AW"))));
+    const auto shoot = [this](const char* name) {
+        const QImage shot = window->grab().toImage();
+        shot.save(testing::testOutputFolder() + QLatin1Char('/') + QLatin1String(name));
+        const QRect place(panel()->mapTo(window.get(), QPoint(0, 0)), panel()->size());
+        EXPECT_TRUE(shot.copy(place) == panel()->grab().toImage().convertToFormat(shot.format()))
+            << name << ": the window shows something else where the panel is";
+    };
     enter(QStringLiteral("W1AW"));
     clickItem("lst1", 1);
-    const QString folder = testing::testOutputFolder();
+    ASSERT_TRUE(child<QWidget>("Image1")->isVisible());
     const QSize size = window->size();
     action("mnuEditAdd")->trigger();
     EXPECT_EQ(window->size(), size); // the panel needs no more room than the window has
     type(QStringLiteral("K9NEW"));
-    EXPECT_TRUE(window->grab().save(folder + QStringLiteral("/station_entry_add.png")));
+    shoot("station_entry_add.png");
     cancel();
     clickItem("lst1", 1);
     action("mnuEditEdit")->trigger();
-    EXPECT_TRUE(window->grab().save(folder + QStringLiteral("/station_entry_edit.png")));
+    shoot("station_entry_edit.png");
     cancel();
     clickItem("lst1", 1);
     action("mnuChgCall")->trigger();
     type(QStringLiteral("W1AX"));
-    EXPECT_TRUE(window->grab().save(folder + QStringLiteral("/station_entry_change_call.png")));
+    shoot("station_entry_change_call.png");
 }
 
 } // namespace

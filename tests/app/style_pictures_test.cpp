@@ -32,19 +32,16 @@ TEST(StylePictures, AWindowWithMenuBarAndGroupBoxDrawsWithoutLoadingImagePlugins
     window.setCentralWidget(new QGroupBox(QStringLiteral("MEMBER INFO")));
     window.resize(300, 200);
     const QImage drawn = window.grab().toImage();
-
-    EXPECT_FALSE(drawn.isNull());
     EXPECT_FALSE(anyImagePluginLoaded());
+
+    // The operator sees what Fusion draws when it reads its pictures itself.
+    QPixmapCache::clear();
+    const QImage qtsOwn = window.grab().toImage();
+    ASSERT_FALSE(qtsOwn.isNull());
+    EXPECT_TRUE(drawn == qtsOwn) << "the window looks other than with the pictures Qt reads itself";
 }
 
-TEST(StylePictures, AreThePicturesQtWouldHaveRead) {
-    const QString frameFile =
-        QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png");
-    QPixmap cached;
-    ASSERT_TRUE(QPixmapCache::find(pixmapCacheKeyOfFile(frameFile), &cached));
-    QPixmapCache::clear();
-    EXPECT_EQ(cached.toImage(), QPixmap(frameFile).toImage());
-
+TEST(StylePictures, TheExtensionArrowsAreQtsOwn) {
     const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("fusion")));
     StylePicturesWithoutPlugins ours(QStringLiteral("fusion"));
     QStyleOption rightToLeft;

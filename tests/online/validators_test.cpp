@@ -64,8 +64,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BodyCase{"CutRecord", kGood.left(kGood.size() - 1), false},
                       BodyCase{"NoMarker", kGood.left(kGood.size() - 72), false},
                       BodyCase{"TabInARecord", withRecord(kGood, 2, QByteArray(71, 'A') + '\t'), false},
-                      BodyCase{"OneNonDateOfFour",
-                               withRecord(kGood, 1, kGood.left(62) + QByteArray("SOMETIME  ")), true},
+                      BodyCase{"OneNonDateOfFour", withRecord(kGood, 1, kGood.left(62) + "SOMETIME  "), true},
+                      // Half the stations or more without a date: not the net's station file.
+                      BodyCase{"TwoNonDatesOfFour",
+                               withRecord(withRecord(kGood, 1, kGood.left(62) + "SOMETIME  "), 3,
+                                          kGood.mid(144, 62) + "LAST WEEK "),
+                               false},
                       BodyCase{"Page", "<!DOCTYPE html><html>" + QByteArray(51, ' ') + "</html>", false},
                       BodyCase{"Empty", QByteArray(), false}),
     nameOf);

@@ -45,7 +45,12 @@ TEST_F(IniSettingsFile, HandEditedLinesReadExactlyAsWritten) {
                 "DisableBirthdaySound=1\n"
                 "[SETTINGS]\n"
                 "NetMgr=HIRAM\n"
-                "User Name=SECOND\n");
+                "User Name=SECOND\n"
+                "[NetCtl]\n"
+                "Monday=ANN\n"
+                "[NetCtlCall]\n"
+                "Monday=K1ANN\n"
+                "Tuesday=W1BOB\n");
     const IniSettingsStore store(path);
     EXPECT_TRUE(store.loadError().isEmpty());
 
@@ -66,6 +71,11 @@ TEST_F(IniSettingsFile, HandEditedLinesReadExactlyAsWritten) {
         {"Settings", "; Disable_AI", ""},         // comments are no keys
         {"Options", "# Disable_AI", ""},
         {"Settings", "a line without an equals sign", ""},
+        // The roster's two sections share their keys: each key is read in its own section only.
+        {"NetCtl", "Monday", "ANN"},
+        {"NetCtlCall", "Monday", "K1ANN"},
+        {"NetCtl", "Tuesday", ""},
+        {"Settings", "Disable_AI", ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(store.read(QLatin1String(c.section), QLatin1String(c.key)), QLatin1String(c.expected))
@@ -89,6 +99,8 @@ TEST_F(IniSettingsFile, ChangesRewriteTheirLineAndKeepEveryOtherLine) {
     ASSERT_TRUE(store.save(QStringLiteral("Settings"), QStringLiteral("User Call"), QStringLiteral("W1AW")));
     ASSERT_TRUE(store.save(QStringLiteral("NETCTL"), QStringLiteral("Sunday"), QStringLiteral("BOB")));
     ASSERT_TRUE(store.save(QStringLiteral("Xmas"), QStringLiteral("Song"), QStringLiteral("2")));
+    // Only in a later section: nothing to remove here.
+    ASSERT_TRUE(store.removeKey(QStringLiteral("Settings"), QStringLiteral("Sunday")));
     ASSERT_TRUE(store.removeSection(QStringLiteral("report")));
 
     EXPECT_EQ(fileText().toStdString(), "; Velnix settings\n"

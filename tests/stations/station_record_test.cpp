@@ -38,12 +38,11 @@ TEST(StationRecord, LongValuesAreCutToTheirFieldWidth) {
     StationRecord r = station("WA1ABCXYZ", "BARTHOLOMEW-ALEXANDER");
     r.city = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123"); // 30 characters
     r.lastCheckIn = QStringLiteral("03/05/2024");
-    const QByteArray bytes = encodeRecord(r);
-    ASSERT_EQ(bytes.size(), kRecordSize);
-    EXPECT_EQ(bytes.mid(0, 6), "WA1ABC");
-    EXPECT_EQ(bytes.mid(6, 15), "BARTHOLOMEW-ALE");
-    EXPECT_EQ(bytes.mid(37, 25), "ABCDEFGHIJKLMNOPQRSTUVWXY");
-    EXPECT_EQ(bytes.mid(62, 10), "03/05/2024"); // the cut city does not spill into the date
+    // The whole record: a value not cut would spill into the fields after it (a long name into the
+    // empty birthday and status) and the record would still be 72 bytes.
+    const QByteArray expected = QByteArray("WA1ABC") + "BARTHOLOMEW-ALE" + spaces(5) + spaces(11) +
+                                "ABCDEFGHIJKLMNOPQRSTUVWXY" + "03/05/2024";
+    EXPECT_EQ(encodeRecord(r), expected);
 }
 
 TEST(StationRecord, DecodeTrimsOnlySpacesAtBothEnds) {
