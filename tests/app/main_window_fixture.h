@@ -9,6 +9,7 @@
 #include "platform/settings_store.h"
 #include "platform/sound.h"
 #include "settings/catalogue.h"
+#include "support/model_rules.h"
 #include "support/station_files.h"
 #include "support/temp_home.h"
 
@@ -30,11 +31,14 @@ public:
         settings = std::make_unique<platform::IniSettingsStore>(home.folders.configFile);
     }
 
-    // A main window over this fixture's services, built but not loaded.
+    // A main window over this fixture's services, built but not loaded. Its check-in list's model
+    // (lst1's) is checked against the rules of Qt's views through whatever the test does.
     std::unique_ptr<app::MainWindow> makeWindow(QSize screen = QSize(1280, 1024)) {
-        return std::make_unique<app::MainWindow>(app::MainWindowServices{
+        auto made = std::make_unique<app::MainWindow>(app::MainWindowServices{
             home.folders, *settings, clock, sound, prompts, keyboard, screen, QString(), transfers,
             serverBaseUrl, printers, shell, appearanceDialogs, printSetupDialogs, QRect()});
+        checkModelRules(*made->findChild<QAbstractItemView*>(QStringLiteral("lst1"))->model());
+        return made;
     }
 
     app::MainWindow& open(QSize screen = QSize(1280, 1024)) {

@@ -4,12 +4,14 @@
 
 #include <functional>
 #include <QAbstractListModel>
+#include <QStringList>
 
 namespace corvalen::session {
 
 // The check-in list as the window shows it (lst1): one row a line of the running net, its text
 // from the one line formatter. It follows the net change by change; the counts the window shows
-// come from here.
+// come from here. Its rows are the texts the views were told of: the net has already changed when
+// a view is told a line is going, and until it has been told, the rows are still the old ones.
 class CheckInListModel : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -30,7 +32,7 @@ signals:
 
 private:
     const RunningNet& m_net;
-    int m_rows = 0; // the rows the views know of
+    QStringList m_rows; // each line's text, as the views know them
     std::function<QString(int line)> m_toolTipOf;
 };
 
