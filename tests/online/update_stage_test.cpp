@@ -3,8 +3,10 @@
 #include "support/wait.h"
 #include "update_fixture.h"
 
+#include <algorithm>
 #include <gmock/gmock.h>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QTcpServer>
 #include <vector>
 
@@ -111,8 +113,40 @@ TEST_F(UpdateStageRunTest, ADripThatNeverStallsEndsAtItsDeadlineAndTheServerIsGi
     EXPECT_THAT(dripping.arrived->error().toStdString(), ::testing::HasSubstr("did not arrive within"));
 }
 
+// The real transfers, each kept in sight: a transfer is over once it has finished or is gone, and
+// after that no reply of it can reach anyone.
+class WatchedTransfers final : public platform::Transfers {
+public:
+    explicit WatchedTransfers(platform::Transfers& real) : m_real(real) {}
+
+    std::unique_ptr<platform::Transfer> get(const QUrl& url,
+                                            const platform::TransferLimits& limits) override {
+        return watched(m_real.get(url, limits));
+    }
+    std::unique_ptr<platform::Transfer> putFiles(const platform::FtpAccount& account, const QString& folder,
+                                                 std::vector<platform::FtpPut> files,
+                                                 const platform::TransferLimits& limits) override {
+        return watched(m_real.putFiles(account, folder, std::move(files), limits));
+    }
+    bool allOver() const {
+        return std::all_of(m_made.begin(), m_made.end(), [](const QPointer<platform::Transfer>& t) {
+            return !t || t->outcome().has_value();
+        });
+    }
+
+private:
+    std::unique_ptr<platform::Transfer> watched(std::unique_ptr<platform::Transfer> transfer) {
+        m_made.emplace_back(transfer.get());
+        return transfer;
+    }
+
+    platform::Transfers& m_real;
+    std::vector<QPointer<platform::Transfer>> m_made;
+};
+
 TEST_F(UpdateStageRunTest, CancelEndsTheStageAtOnceAndNothingArrivesAfterwards) {
-    UpdateFetcher fetcher(transfers, servers.baseUrl());
+    WatchedTransfers watched(transfers);
+    UpdateFetcher fetcher(watched, servers.baseUrl());
     OneFileStage dripping(services, fetcher, drip, roomy);
     std::vector<QString> results;
     QObject::connect(&dripping, &UpdateStage::finished, &dripping,
@@ -121,7 +155,8 @@ TEST_F(UpdateStageRunTest, CancelEndsTheStageAtOnceAndNothingArrivesAfterwards) 
     ASSERT_TRUE(testing::waitUntil([&] { return dripping.transfers.size() > 2; }, kStageWaitMs));
     dripping.cancel(QStringLiteral("skipped"));
     EXPECT_TRUE(dripping.isDone());
-    (void)testing::waitUntil([] { return false; }, 600); // a late reply would land in here
+    // Until the cancelled download has finished or is gone: a late reply would have landed by then.
+    ASSERT_TRUE(testing::waitUntil([&] { return watched.allOver(); }));
     EXPECT_EQ(results, std::vector<QString>{QStringLiteral("skipped")});
     EXPECT_FALSE(dripping.arrived.has_value());
 }

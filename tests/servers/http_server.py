@@ -36,6 +36,7 @@ above ROOT, in the order the requests arrived, so tests can check what was asked
 import functools
 import http.server
 import os
+import select
 import socket
 import sys
 import threading
@@ -117,7 +118,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
                 for _ in range(1000):
                     self.wfile.write(b"7")
                     self.wfile.flush()
-                    time.sleep(0.2)
+                    time.sleep(0.2)  # the drip itself: a byte every 200 ms, too slow to stall
             elif mode == "silent":
                 threading.Event().wait()
             elif mode == "redirect":
@@ -154,7 +155,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
                 self.wfile.flush()
                 sent += piece
                 if delay_ms:
-                    time.sleep(delay_ms / 1000.0)
+                    time.sleep(delay_ms / 1000.0)  # the pace the test asked for
         except (BrokenPipeError, ConnectionResetError):
             pass  # the client gave up, as the tests of cancel and caps make it
 
@@ -182,7 +183,8 @@ def unanswered_listener():
         except BlockingIOError:
             pass
         fillers.append(filler)
-    time.sleep(0.1)  # the fillers' handshakes settle
+    # Full once a finished handshake waits in the queue, which makes the listener readable.
+    select.select([listener], [], [], 10.0)
     return listener, fillers
 
 

@@ -21,7 +21,7 @@ async def relay(reader, writer, delay):
             while True:
                 due, data = await queue.get()
                 if due > loop.time():
-                    await asyncio.sleep(due - loop.time())
+                    await asyncio.sleep(due - loop.time())  # the relay's delay itself
                 if not data:
                     break
                 writer.write(data)

@@ -10,7 +10,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -94,8 +93,6 @@ TEST(SplashWindow, NamedControlsTheirTextsAndIdleTimers) {
 TEST(SplashWindow, AnOrdinaryDayShowsTheStartAndHandsOverAfterFiveSeconds) {
     SplashWindow splash(kScreen);
     QSignalSpy handOver(&splash, &SplashWindow::handOver);
-    QElapsedTimer sincePresented;
-    sincePresented.start();
     splash.present(ordinaryDay());
     splash.show();
     EXPECT_EQ(text(splash, "lblNetCtlName"), QStringLiteral("MARGARET"));
@@ -104,15 +101,22 @@ TEST(SplashWindow, AnOrdinaryDayShowsTheStartAndHandsOverAfterFiveSeconds) {
     EXPECT_TRUE(child<QLabel>(splash, "lblName")->isVisible());
     EXPECT_TRUE(child<QLabel>(splash, "lblGM")->isVisible());
     EXPECT_EQ(child<QGroupBox>(splash, "fraSplash")->title(), saying(7));
-    EXPECT_TRUE(active(splash, "Timer1"));
     EXPECT_FALSE(active(splash, "Timer5"));
     saveShot(splash, QStringLiteral("splash_1280x1024.png"));
 
-    ASSERT_TRUE(handOver.wait(7000));
-    EXPECT_GE(sincePresented.elapsed(), 4700); // a window timer may fire up to 5 % early
+    // The five seconds run from the presentation on the hand-over timer; rather than sit them out,
+    // the test has the timer end now.
+    auto* wait = child<QTimer>(splash, "Timer1");
+    ASSERT_TRUE(wait->isActive());
+    EXPECT_GT(wait->remainingTime(), SplashWindow::kHandOverMs - 1000);
+    EXPECT_FALSE(splash.handOverAsked());
+    wait->start(0);
+    ASSERT_TRUE(testing::waitUntil([&] { return !handOver.isEmpty(); }));
     EXPECT_TRUE(splash.handOverAsked());
-    // Once only: no second hand-over follows within a good while.
-    EXPECT_FALSE(testing::waitUntil([&] { return handOver.size() > 1; }, 500));
+    // Once only: the timer has stopped, and once the events it set off have run no second follows.
+    EXPECT_FALSE(wait->isActive());
+    EXPECT_TRUE(testing::waitUntilIdle());
+    EXPECT_EQ(handOver.size(), 1);
 }
 
 TEST(SplashWindow, WithoutANameItsLabelStaysHidden) {

@@ -5,7 +5,6 @@
 
 #include <gmock/gmock.h>
 #include <QElapsedTimer>
-#include <QThread>
 
 namespace corvalen::sfx::testing {
 namespace {
@@ -48,21 +47,34 @@ TEST(SnapcrateUnderWine, CancelDuringTheExtractionAsksAndStops) {
     wine.start(snapcrate, bundle);
     const std::string main = wine.waitForWindow(kWindowTitle);
     ASSERT_FALSE(main.empty()) << "no wizard window";
+    const QByteArray welcome = wine.waitForNewPicture(main, {});
+    ASSERT_FALSE(welcome.isEmpty()) << "the wizard window shows nothing";
     wine.pressKeys(main, QStringLiteral("Return"));
-    QThread::msleep(500);
+    ASSERT_FALSE(wine.waitForNewPicture(main, welcome).isEmpty()) << "Next did not turn the page";
     wine.pressKeys(main, QStringLiteral("Return"));
     const std::string create = wine.waitForWindow(QStringLiteral("Destination Folder"));
     ASSERT_FALSE(create.empty());
     wine.pressKeys(create, QStringLiteral("Return"));
-    QThread::msleep(300);
+
+    // The extraction's pace on this machine at this moment: how long its first files take.
+    const auto folder = wine.driveC("C:\\Cancelled");
+    ASSERT_TRUE(wine.pollUntil([&] { return filesIn(folder) > 0; })) << "the extraction did not start";
+    constexpr std::size_t kPaceFiles = 100;
+    QElapsedTimer pace;
+    pace.start();
+    const std::size_t first = filesIn(folder);
+    ASSERT_TRUE(wine.pollUntil([&] { return filesIn(folder) >= first + kPaceFiles; }));
+    const qint64 paceMs = pace.elapsed();
     wine.pressKeys(main, QStringLiteral("Escape"));
 
     const std::string abort = wine.waitForWindow(QStringLiteral("Abort Extraction"));
     ASSERT_FALSE(abort.empty()) << "Cancel did not ask";
     wine.screenshot("wine-wizard-2-abort");
-    const std::size_t whenAsked = filesIn(wine.driveC("C:\\Cancelled"));
-    QThread::msleep(1000);
-    EXPECT_EQ(filesIn(wine.driveC("C:\\Cancelled")), whenAsked) << "the extraction went on while asking";
+    // The question stays open twice as long as the extraction took for its last hundred files: an
+    // extraction that went on meanwhile would have written about two hundred more.
+    const std::size_t whenAsked = filesIn(folder);
+    EXPECT_FALSE(wine.pollUntil([&] { return filesIn(folder) > whenAsked; }, int(2 * paceMs)))
+        << "the extraction went on while asking";
 
     wine.pressKeys(abort, QStringLiteral("alt+n")); // Ca&ncel
     ASSERT_TRUE(snapcrate.waitForFinished(20'000)) << "the wizard stayed open after Cancel";

@@ -138,17 +138,60 @@ std::vector<std::string> WineSession::windows(const QString& title) {
     return found;
 }
 
-std::string WineSession::waitForWindow(const QString& title, const std::vector<std::string>& known,
-                                       int timeoutMs) {
+bool WineSession::pollUntil(const std::function<bool()>& done, int timeoutMs) {
     QElapsedTimer waited;
     waited.start();
-    while (waited.elapsed() < timeoutMs) {
-        for (const std::string& id : windows(title))
-            if (std::find(known.begin(), known.end(), id) == known.end())
-                return id;
-        QThread::msleep(200);
+    while (!done()) {
+        if (waited.elapsed() >= timeoutMs)
+            return false;
+        // The pause between two questions, not a wait for something to happen: the questions go
+        // to other programs (xdotool, ImageMagick, the file system Wine writes to), and no event
+        // tells this process of a window Wine maps or a file it writes. Asked without a pause,
+        // they would take the CPU Wine needs.
+        QThread::msleep(100);
     }
-    return {};
+    return true;
+}
+
+std::string WineSession::waitForWindow(const QString& title, const std::vector<std::string>& known,
+                                       int timeoutMs) {
+    std::string found;
+    pollUntil(
+        [&] {
+            for (const std::string& id : windows(title))
+                if (std::find(known.begin(), known.end(), id) == known.end()) {
+                    found = id;
+                    return true;
+                }
+            return false;
+        },
+        timeoutMs);
+    return found;
+}
+
+QByteArray WineSession::picture(const std::string& window) {
+    QProcess process;
+    process.setProcessEnvironment(environment());
+    process.start(QStringLiteral("import"),
+                  {QStringLiteral("-window"), QString::fromStdString(window), QStringLiteral("ppm:-")});
+    process.waitForFinished(20'000);
+    return process.exitCode() == 0 ? process.readAllStandardOutput() : QByteArray();
+}
+
+QByteArray WineSession::waitForNewPicture(const std::string& window, const QByteArray& before,
+                                          int timeoutMs) {
+    QByteArray last = before;
+    QByteArray settled;
+    pollUntil(
+        [&] {
+            const QByteArray now = picture(window);
+            if (!now.isEmpty() && now != before && now == last)
+                settled = now;
+            last = now;
+            return !settled.isEmpty();
+        },
+        timeoutMs);
+    return settled;
 }
 
 void WineSession::pressKeys(const std::string& window, const QString& keys) {

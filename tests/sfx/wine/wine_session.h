@@ -6,6 +6,7 @@
 #include "../engine/sfx_test_support.h"
 #include "support/virtual_display.h"
 
+#include <functional>
 #include <optional>
 #include <QProcess>
 #include <QString>
@@ -52,6 +53,13 @@ public:
     // empty if none comes.
     std::string waitForWindow(const QString& title, const std::vector<std::string>& known = {},
                               int timeoutMs = 20'000);
+    // Waits until `done` holds, asking it every 100 ms, for up to `timeoutMs`; whether it held.
+    bool pollUntil(const std::function<bool()>& done, int timeoutMs = 20'000);
+    // What `window` shows now, as the pixels of a PPM picture; empty if it could not be read.
+    QByteArray picture(const std::string& window);
+    // Waits until `window` shows something other than `before` and has finished drawing it (two
+    // looks in a row agree); what it shows then, or empty after `timeoutMs`.
+    QByteArray waitForNewPicture(const std::string& window, const QByteArray& before, int timeoutMs = 20'000);
     // Gives `window` the keyboard focus and presses `keys` (xdotool key names) or types `text`.
     void pressKeys(const std::string& window, const QString& keys);
     void typeText(const std::string& window, const QString& text);

@@ -5,8 +5,6 @@
 #include "wine_session.h"
 
 #include <gmock/gmock.h>
-#include <QElapsedTimer>
-#include <QThread>
 
 namespace corvalen::sfx::testing {
 namespace {
@@ -32,10 +30,12 @@ TEST(SnapcrateWizardUnderWine, NextThroughThePagesWithAPasswordAndFinish) {
     wine.start(snapcrate, bundle);
     const std::string main = wine.waitForWindow(kWindowTitle);
     ASSERT_FALSE(main.empty()) << "no wizard window: " << snapcrate.readAll().toStdString();
+    const QByteArray welcome = wine.waitForNewPicture(main, {});
+    ASSERT_FALSE(welcome.isEmpty()) << "the wizard window shows nothing";
     wine.screenshot("wine-wizard-0-welcome");
 
     wine.pressKeys(main, QStringLiteral("Return"));
-    QThread::msleep(700);
+    ASSERT_FALSE(wine.waitForNewPicture(main, welcome).isEmpty()) << "Next did not turn the page";
     wine.screenshot("wine-wizard-1-destination");
 
     wine.pressKeys(main, QStringLiteral("Return"));
@@ -57,13 +57,13 @@ TEST(SnapcrateWizardUnderWine, NextThroughThePagesWithAPasswordAndFinish) {
     wine.typeText(right, QStringLiteral("73 de W1AW"));
     wine.pressKeys(right, QStringLiteral("Return"));
 
-    QElapsedTimer waited;
-    waited.start();
-    while (!std::filesystem::exists(wine.driveC("C:\\Wizard Out\\PixDate.txt")) && waited.elapsed() < 20'000)
-        QThread::msleep(200);
-    QThread::msleep(700);
+    // The last entry written, the password dialog gone and the last page drawn.
+    ASSERT_TRUE(
+        wine.pollUntil([&] { return std::filesystem::exists(wine.driveC("C:\\Wizard Out\\PixDate.txt")); }));
+    EXPECT_TRUE(wine.pollUntil([&] { return wine.windows(kWindowTitle) == std::vector<std::string>{main}; }))
+        << "a dialog is still open";
+    EXPECT_FALSE(wine.waitForNewPicture(main, welcome).isEmpty());
     wine.screenshot("wine-wizard-3-complete");
-    EXPECT_EQ(wine.windows(kWindowTitle), std::vector<std::string>{main}) << "a dialog is still open";
 
     wine.pressKeys(main, QStringLiteral("Return")); // Finish
     ASSERT_TRUE(snapcrate.waitForFinished(20'000)) << "Finish did not end the program";
