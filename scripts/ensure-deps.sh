@@ -23,7 +23,8 @@ RUN_PACKAGES=(
 # drive the real program, ImageMagick's import to take screenshots of it, a D-Bus session bus and the accessibility bus
 # (AT-SPI) to read it as a screen reader does; the format check; the cross compiler and zlib that
 # build Snapcrate.exe, and Wine that runs it; the sqlite3 program the history's export is measured
-# against.
+# against; the URW base fonts (which Ghostscript brings to most desktops: Courier is then Nimbus
+# Mono PS), so the tests run where fonts differ from the minimum.
 TEST_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     python3 python3-pyftpdlib
@@ -35,6 +36,7 @@ TEST_PACKAGES=(
     g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64
     clang-format
     sqlite3
+    fonts-urw-base35
 )
 
 wanted=("${RUN_PACKAGES[@]}")

@@ -1,5 +1,6 @@
 // The Format menu and the stored appearance on the main window.
 #include "main_window_fixture.h"
+#include "support/packaged_fonts.h"
 #include "support/wait.h"
 
 #include <QAction>
@@ -49,15 +50,20 @@ protected:
     QString status() const { return child<QLabel>("lblStatus")->text(); }
 };
 
-QFont font(const char* family, int points, bool bold = false) {
-    QFont f{QLatin1String(family)};
+QFont font(const QString& family, int points, bool bold = false) {
+    QFont f{family};
     f.setPointSize(points);
     f.setBold(bold);
     return f;
 }
 
-// The captions' limit of 18 holds only for the controls without room for more.
+// The captions' limit of 18 holds only for the controls without room for more. How large the CALL
+// caption can be depends on the letters' widths: the font is one the test brings.
 TEST_F(AppearanceWindowTest, AFormFontOf24PointsLeavesTheSmallCaptionsAndFramesAt18) {
+    const QString mono = testing::loadPackagedFont(testing::kLiberationMono);
+    ASSERT_FALSE(mono.isEmpty()) << "no " << testing::kLiberationMono.file << " (Debian package "
+                                 << testing::kLiberationMono.package << ")";
+    ASSERT_EQ(testing::loadPackagedFont(testing::kLiberationMonoBold), mono);
     show();
     // A large screen has the room for 24-point captions; a smaller one takes smaller type rather
     // than cut them (the layout test holds that).
@@ -65,10 +71,10 @@ TEST_F(AppearanceWindowTest, AFormFontOf24PointsLeavesTheSmallCaptionsAndFramesA
     ASSERT_TRUE(waitUntilIdle());
     control("lblCall")->setFocus(); // the menu gives the keyboard back to the call box
     const QFont callCaption = control("Label3")->font();
-    appearanceDialogs.fonts = {font("Courier", 24, true)};
+    appearanceDialogs.fonts = {font(mono, 24, true)};
     trigger("mnuFormatFormFont");
 
-    EXPECT_EQ(stored("Form", "Font"), QStringLiteral("Courier"));
+    EXPECT_EQ(stored("Form", "Font"), mono);
     EXPECT_EQ(stored("Form", "Bold"), QStringLiteral("True"));
     EXPECT_EQ(stored("Form", "Italic"), QStringLiteral("False"));
     EXPECT_EQ(stored("Form", "Size"), QStringLiteral("24"));
@@ -80,10 +86,10 @@ TEST_F(AppearanceWindowTest, AFormFontOf24PointsLeavesTheSmallCaptionsAndFramesA
     for (const char* limited :
          {"lblBD", "LblNF1", "lblSG", "FraStations", "fraFormData", "fraDeletedStations"})
         EXPECT_EQ(points(limited), 18) << limited;
-    EXPECT_EQ(control("Label1")->font().family(), QStringLiteral("Courier"));
+    EXPECT_EQ(control("Label1")->font().family(), mono);
     EXPECT_TRUE(control("Label1")->font().bold());
     // A frame's font is its own: the list inside it keeps the list's.
-    EXPECT_NE(control("lst1")->font().family(), QStringLiteral("Courier"));
+    EXPECT_NE(control("lst1")->font().family(), mono);
     EXPECT_EQ(QApplication::focusWidget(), control("TxtChkin"));
     // The dialog started from the call caption's font.
     ASSERT_EQ(appearanceDialogs.fontPresets.size(), 1u);
