@@ -1,6 +1,5 @@
 #include "mosquitto_library.h"
 
-#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -11,7 +10,6 @@ namespace corvalen::share {
 namespace {
 
 std::mutex g_loading;
-std::atomic<const MosquittoLibrary*> g_client{nullptr}; // the client's, once loaded
 
 // Never unloaded: the library's threads and its process-wide set-up outlive any one client.
 std::unique_ptr<MosquittoLibrary> resolved(const QString& file, QString* error) {
@@ -53,14 +51,7 @@ const MosquittoLibrary* loadMosquitto(const QStringList& files, QString* error) 
 }
 
 const MosquittoLibrary* loadMosquittoForClient(QString* error) {
-    const MosquittoLibrary* library = loadMosquitto({QString::fromLatin1(kMosquittoLibrary)}, error);
-    if (library)
-        g_client.store(library, std::memory_order_release);
-    return library;
-}
-
-const MosquittoLibrary& mosquittoApi() {
-    return *g_client.load(std::memory_order_acquire);
+    return loadMosquitto({QString::fromLatin1(kMosquittoLibrary)}, error);
 }
 
 } // namespace corvalen::share

@@ -52,7 +52,4 @@ const MosquittoLibrary* loadMosquitto(const QStringList& files, QString* error);
 // reason in `error`.
 const MosquittoLibrary* loadMosquittoForClient(QString* error);
 
-// The client's library, for every call after loadMosquittoForClient() succeeded.
-const MosquittoLibrary& mosquittoApi();
-
 } // namespace corvalen::share

@@ -13,6 +13,7 @@ constexpr int kFetchRoundMs = 3'000;
 constexpr int kSettleMs = 3'000;
 constexpr int kGiveUpMs = 20'000;
 constexpr int kStalledRetryMs = 2'000;
+constexpr int kSummaryCheckMs = 1'000;
 } // namespace
 
 void ShareClient::beginCatchUp() {
@@ -56,6 +57,8 @@ void ShareClient::onMessage(const QString& topic, const QByteArray& payload, boo
         } else {
             m_online.erase(position);
         }
+        if (position == m_seat.position && payload != "1" && m_connected)
+            publishRetained(onlineTopic(m_seat.position), "1"); // an earlier connection's word, come late
         if (position == m_seat.position && payload == "1" && m_settle.isActive()) {
             m_settle.stop();
             m_indexSeen = true;
@@ -83,8 +86,7 @@ void ShareClient::onMessage(const QString& topic, const QByteArray& payload, boo
     if (payload.isEmpty())
         return; // a retained message being cleared
     if (const std::optional<qint64> seq = ownEchoOf(topic, payload)) {
-        m_confirmed.insert(*seq);
-        m_refused.erase(*seq);
+        confirm(*seq);
         updateStatus();
         return;
     }
@@ -160,7 +162,17 @@ void ShareClient::onSummary(const QString& topic, const QByteArray& payload) {
     }
     if (parsed.summary->position == m_seat.position) {
         // This position's own: where it keeps a file, the file says what it made. Without one the
-        // broker's word is taken, and what it names is fetched like any other position's.
+        // broker's word is taken, and what it names is fetched like any other position's. An
+        // older one than this position's own (a publish of an earlier connection that the client
+        // library sent again after a reconnect, over the later one) is put right at once: it is
+        // what a position that joins now would read.
+        m_lastEchoedRev = parsed.summary->rev;
+        if (parsed.summary->rev < m_maker.lastSeq() + m_presses) {
+            // Checked a moment later: while changes are being made the echoes trail behind.
+            if (!m_summaryCheck.isActive())
+                m_summaryCheck.start(kSummaryCheckMs);
+            return;
+        }
         if (m_numberedByFile || !m_log.addSummary(*parsed.summary))
             return;
         m_ownTraffic = parsed.summary->traffic;
@@ -180,7 +192,7 @@ void ShareClient::learnPosition(const QString& position) {
     if (position == m_seat.position || !isValidName(position))
         return;
     const bool fresh = m_positions.insert(position).second;
-    if (m_connected && m_exactlyFollowed.insert(position).second) {
+    if (m_connected && m_protocol == 4 && m_exactlyFollowed.insert(position).second) {
         subscribe(summaryTopicOf(m_seat.net, position, m_seat.date));
         subscribe(onlineTopic(position));
     }

@@ -6,21 +6,19 @@
 
 #include <cstring>
 #include <mqtt_protocol.h>
+#include <netdb.h>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QThread>
 
 namespace corvalen::share {
 
 namespace {
 
 constexpr int kKeepAliveSeconds = 10;
-constexpr unsigned kFirstRetrySeconds = 1;
-constexpr unsigned kLongestRetrySeconds = 30;
+constexpr int kFirstRetrySeconds = 1;
+constexpr int kLongestRetrySeconds = 30;
 const char* const kCaFolder = "/etc/ssl/certs";
-
-QString mosquittoError(int code) {
-    return code == MOSQ_ERR_ERRNO ? QString::fromLocal8Bit(std::strerror(errno))
-                                  : QString::fromUtf8(mosquittoApi().mosquitto_strerror(code));
-}
 
 ShareClient* clientOf(void* data) {
     return static_cast<ShareClient*>(data);
@@ -29,14 +27,38 @@ ShareClient* clientOf(void* data) {
 } // namespace
 
 void ShareClient::Deleter::operator()(mosquitto* handle) const {
-    mosquittoApi().mosquitto_destroy(handle);
+    api->mosquitto_destroy(handle);
+}
+
+QString ShareClient::libraryError(int code) const {
+    return code == MOSQ_ERR_ERRNO ? QString::fromLocal8Bit(std::strerror(errno))
+                                  : QString::fromUtf8(m_api->mosquitto_strerror(code));
+}
+
+// From the library's network thread: the number of the change message `mid` carried. The id is
+// noted under the same lock the publish holds, so an acknowledgement that comes before the call
+// that published returns finds it.
+std::optional<qint64> ShareClient::acknowledged(int mid) {
+    std::lock_guard lock(m_flightMutex);
+    const auto it = m_inFlight.find(mid);
+    if (it == m_inFlight.end())
+        return std::nullopt; // the online flag, a summary, or a message of an earlier connection
+    const qint64 seq = it->second;
+    m_inFlight.erase(it);
+    return seq;
 }
 
 ShareClient::ShareClient(BrokerAccount account, ShareSeat seat, QObject* parent)
     : QObject(parent), m_account(std::move(account)), m_seat(std::move(seat)),
-      m_maker(m_seat.net, m_seat.date, m_seat.position) {
-    for (QTimer* timer : {&m_refusedRetry, &m_fetchRound, &m_settle, &m_giveUp})
+      m_handle(nullptr, Deleter{nullptr}), m_maker(m_seat.net, m_seat.date, m_seat.position) {
+    for (QTimer* timer : {&m_refusedRetry, &m_fetchRound, &m_settle, &m_giveUp, &m_connectRetry})
         timer->setSingleShot(true);
+    connect(&m_connectRetry, &QTimer::timeout, this, &ShareClient::connectNow);
+    m_summaryCheck.setSingleShot(true);
+    connect(&m_summaryCheck, &QTimer::timeout, this, [this] {
+        if (m_connected && m_lastEchoedRev < m_maker.lastSeq() + m_presses)
+            sendSummary(false); // the broker keeps an older one: put right
+    });
     connect(&m_refusedRetry, &QTimer::timeout, this, &ShareClient::resendRefused);
     connect(&m_fetchRound, &QTimer::timeout, this, &ShareClient::endFetchRound);
     connect(&m_settle, &QTimer::timeout, this, [this] {
@@ -56,11 +78,10 @@ ShareClient::ShareClient(BrokerAccount account, ShareSeat seat, QObject* parent)
 }
 
 ShareClient::~ShareClient() {
-    // A goodbye as stop() says it, told to no one: the library's thread ends of itself (cancelled,
-    // it may leave a message it was reading half handled).
+    // A goodbye as stop() says it, told to no one; the library's thread has ended when it returns,
+    // so no callback can reach this object after it.
     blockSignals(true);
     stop();
-    stopConnecting();
 }
 
 QString ShareClient::onlineTopic(const QString& position) const {
@@ -74,28 +95,30 @@ platform::Result ShareClient::start() {
         return platform::Result::failure(
             QStringLiteral("net and position names are 1 to 40 letters, digits, '.', '_' or '-'"));
     QString unloaded;
-    if (!loadMosquittoForClient(&unloaded))
+    m_api = loadMosquittoForClient(&unloaded);
+    if (!m_api)
         return platform::Result::failure(QStringLiteral("the MQTT library cannot be loaded (") + unloaded +
                                          QLatin1Char(')'));
     const QByteArray clientId = QStringLiteral("corvalen-%1-%2").arg(m_seat.net, m_seat.position).toUtf8();
-    m_handle.reset(mosquittoApi().mosquitto_new(clientId.constData(), true, this));
+    m_handle = std::unique_ptr<mosquitto, Deleter>(m_api->mosquitto_new(clientId.constData(), true, this),
+                                                   Deleter{m_api});
     if (!m_handle)
         return platform::Result::failure(QStringLiteral("cannot make an MQTT client"));
     mosquitto* h = m_handle.get();
-    mosquittoApi().mosquitto_int_option(h, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V5);
+    m_api->mosquitto_int_option(h, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V5);
 
-    mosquittoApi().mosquitto_connect_callback_set(h, [](mosquitto*, void* data, int code) {
+    m_api->mosquitto_connect_callback_set(h, [](mosquitto*, void* data, int code) {
         ShareClient* c = clientOf(data);
         QMetaObject::invokeMethod(
             c, [c, code] { c->onConnected(code); }, Qt::QueuedConnection);
     });
-    mosquittoApi().mosquitto_disconnect_callback_set(h, [](mosquitto*, void* data, int code) {
+    m_api->mosquitto_disconnect_callback_set(h, [](mosquitto*, void* data, int code) {
         ShareClient* c = clientOf(data);
         const QString errnoText = QString::fromLocal8Bit(std::strerror(errno)); // this thread's
         QMetaObject::invokeMethod(
             c, [c, code, errnoText] { c->onDisconnected(code, errnoText); }, Qt::QueuedConnection);
     });
-    mosquittoApi().mosquitto_log_callback_set(h, [](mosquitto*, void* data, int level, const char* text) {
+    m_api->mosquitto_log_callback_set(h, [](mosquitto*, void* data, int level, const char* text) {
         if (level != MOSQ_LOG_ERR)
             return;
         ShareClient* c = clientOf(data);
@@ -104,14 +127,14 @@ platform::Result ShareClient::start() {
     });
     // MQTT 5 says when the broker refuses a publish (its access list); 3.1.1 acknowledges it as
     // if taken, and the reason code is then always 0.
-    mosquittoApi().mosquitto_publish_v5_callback_set(
+    m_api->mosquitto_publish_v5_callback_set(
         h, [](mosquitto*, void* data, int mid, int reason, const mosquitto_property*) {
             ShareClient* c = clientOf(data);
-            if (const std::optional<qint64> seq = c->m_outbox->acknowledged(mid))
+            if (const std::optional<qint64> seq = c->acknowledged(mid))
                 QMetaObject::invokeMethod(
                     c, [c, seq = *seq, reason] { c->onAcknowledged(seq, reason); }, Qt::QueuedConnection);
         });
-    mosquittoApi().mosquitto_message_callback_set(h, [](mosquitto*, void* data, const mosquitto_message* m) {
+    m_api->mosquitto_message_callback_set(h, [](mosquitto*, void* data, const mosquitto_message* m) {
         ShareClient* c = clientOf(data);
         const QString topic = QString::fromUtf8(m->topic);
         // An oversize payload is not even copied: the size is all the drop needs.
@@ -123,96 +146,119 @@ platform::Result ShareClient::start() {
             Qt::QueuedConnection);
     });
 
-    mosquittoApi().mosquitto_reconnect_delay_set(h, kFirstRetrySeconds, kLongestRetrySeconds, true);
+    m_api->mosquitto_reconnect_delay_set(h, kFirstRetrySeconds, kLongestRetrySeconds, true);
     const QByteArray offline = "0";
     const QByteArray will = onlineTopic(m_seat.position).toUtf8();
-    mosquittoApi().mosquitto_will_set(h, will.constData(), int(offline.size()), offline.constData(), 1, true);
+    m_api->mosquitto_will_set(h, will.constData(), int(offline.size()), offline.constData(), 1, true);
     if (!m_account.user.isEmpty()) {
         const QByteArray user = m_account.user.toUtf8();
         const QByteArray password = m_account.password.toUtf8();
-        mosquittoApi().mosquitto_username_pw_set(
-            h, user.constData(), m_account.password.isEmpty() ? nullptr : password.constData());
+        m_api->mosquitto_username_pw_set(h, user.constData(),
+                                         m_account.password.isEmpty() ? nullptr : password.constData());
     }
     if (m_account.tls) {
         if (!m_account.caFile.isEmpty() && !QFileInfo(m_account.caFile).isReadable())
             return platform::Result::failure(QStringLiteral("cannot read the CA file ") + m_account.caFile);
         const QByteArray caFile = m_account.caFile.toLocal8Bit();
-        const int rc = mosquittoApi().mosquitto_tls_set(h, caFile.isEmpty() ? nullptr : caFile.constData(),
-                                                        caFile.isEmpty() ? kCaFolder : nullptr, nullptr,
-                                                        nullptr, nullptr);
+        const int rc =
+            m_api->mosquitto_tls_set(h, caFile.isEmpty() ? nullptr : caFile.constData(),
+                                     caFile.isEmpty() ? kCaFolder : nullptr, nullptr, nullptr, nullptr);
         if (rc != MOSQ_ERR_SUCCESS)
-            return platform::Result::failure(QStringLiteral("TLS: ") + mosquittoError(rc));
+            return platform::Result::failure(QStringLiteral("TLS: ") + libraryError(rc));
     }
 
     readKept();
-    m_outbox = std::make_unique<ShareOutbox>(h, m_seat.keptIn);
     m_started = true;
-    startConnecting(false);
+    connectNow();
     updateStatus();
     return platform::Result::success();
 }
 
-// The first connect is tried on a thread of its own until the broker answers: a broker that is
-// not there yet fails it, and the client library retries only connections it once had. From then
-// on its network thread reconnects by itself.
+// The connect is made first and the library's network thread started once it is under way: the
+// thread then connects, and reconnects with back-off by itself for as long as the position shares.
+// A connect that fails at once (a broker not listening, a host name that does not resolve) is
+// tried again by a timer on this object's thread, with the same back-off, before the network
+// thread is started. (Started first, the network thread tries a connect of its own a moment later,
+// and the two connections of one client name would take each other's place on the broker.)
 //
-// After a refusal (a wrong password, an untrusted certificate) the same thread ends the library's
-// network thread (which gives up after a TLS failure anyway) and starts again after a delay: the
-// operator is told at once, and a broker or CA file mended meanwhile is taken up by itself,
-// without a wrong password knocking on the broker every second.
-void ShareClient::startConnecting(bool again, int afterSeconds) {
-    m_stopConnecting = false;
-    m_connector = std::thread([this, again, afterSeconds, host = m_account.host.toUtf8(),
-                               port = m_account.port] {
-        std::chrono::seconds delay(kFirstRetrySeconds);
-        if (again) {
-            mosquittoApi().mosquitto_disconnect(m_handle.get());
-            mosquittoApi().mosquitto_loop_stop(m_handle.get(), false);
-        }
-        std::unique_lock lock(m_connectorMutex);
-        if (afterSeconds > 0 && m_connectorWake.wait_for(lock, std::chrono::seconds(afterSeconds),
-                                                         [this] { return m_stopConnecting; }))
-            return;
-        while (!m_stopConnecting) {
-            const int rc = mosquittoApi().mosquitto_connect_async(m_handle.get(), host.constData(), port,
-                                                                  kKeepAliveSeconds);
-            if (rc == MOSQ_ERR_SUCCESS) {
-                if (const int loop = mosquittoApi().mosquitto_loop_start(m_handle.get());
-                    loop != MOSQ_ERR_SUCCESS)
-                    reportProblem(QStringLiteral("cannot start the MQTT client: ") + mosquittoError(loop));
-                return;
-            }
-            if (rc == MOSQ_ERR_TLS) {
-                // On loopback the handshake may fail within the connect: the library's error log
-                // told why (onLibraryError, which also starts the slow retry). Kept trying slowly
-                // here too, should no log line come.
-                delay = std::chrono::seconds(kLongestRetrySeconds);
-            } else {
-                reportProblem(QStringLiteral("cannot reach %1:%2: %3")
-                                  .arg(QString::fromUtf8(host))
-                                  .arg(port)
-                                  .arg(mosquittoError(rc)));
-            }
-            m_connectorWake.wait_for(lock, delay, [this] { return m_stopConnecting; });
-            delay = std::min(delay * 2, std::chrono::seconds(kLongestRetrySeconds));
-        }
-    });
-}
-
-// On this object's thread: the connection ends and is made again after `seconds`.
-void ShareClient::reconnectAfter(int seconds) {
-    stopConnecting(); // the thread that connected is done, or waits for an earlier retry
-    startConnecting(true, seconds);
-}
-
-void ShareClient::stopConnecting() {
-    {
-        std::lock_guard lock(m_connectorMutex);
-        m_stopConnecting = true;
+// A host name is looked up first on a thread of its own that ends with the look-up, so the
+// window thread never waits on a resolver; an address is connected to at once.
+void ShareClient::connectNow() {
+    if (!m_started || m_loopRunning)
+        return;
+    static const QRegularExpression address(QStringLiteral("^([0-9.]+|.*:.*)$"));
+    if (!address.match(m_account.host).hasMatch() && !m_hostResolved) {
+        lookUpHost();
+        return;
     }
-    m_connectorWake.notify_all();
-    if (m_connector.joinable())
-        m_connector.join();
+    m_hostResolved = false; // looked up again before the next connect that fails at once
+    const QByteArray host = m_account.host.toUtf8();
+    const int rc =
+        m_api->mosquitto_connect_async(m_handle.get(), host.constData(), m_account.port, kKeepAliveSeconds);
+    if (rc == MOSQ_ERR_SUCCESS) {
+        if (const int loop = m_api->mosquitto_loop_start(m_handle.get()); loop != MOSQ_ERR_SUCCESS) {
+            reportProblem(QStringLiteral("cannot start the MQTT client: ") + libraryError(loop));
+            return;
+        }
+        m_loopRunning = true;
+        m_connectDelay = kFirstRetrySeconds;
+        return;
+    }
+    if (rc != MOSQ_ERR_TLS) // a TLS failure is told by the library's error log (onLibraryError)
+        reportProblem(QStringLiteral("cannot reach %1:%2: %3")
+                          .arg(m_account.host)
+                          .arg(m_account.port)
+                          .arg(libraryError(rc)));
+    retryConnect();
+}
+
+void ShareClient::retryConnect() {
+    m_connectRetry.start(std::chrono::seconds(m_connectDelay));
+    m_connectDelay = std::min(m_connectDelay * 2, kLongestRetrySeconds);
+}
+
+void ShareClient::lookUpHost() {
+    if (m_lookUp)
+        return; // one is under way
+    const QByteArray host = m_account.host.toUtf8();
+    auto found = std::make_shared<std::optional<QString>>();
+    m_lookUp = QThread::create([host, found] {
+        addrinfo* result = nullptr;
+        const int rc = ::getaddrinfo(host.constData(), nullptr, nullptr, &result);
+        if (rc == 0)
+            ::freeaddrinfo(result);
+        else
+            *found = QString::fromLocal8Bit(::gai_strerror(rc));
+    });
+    // The thread deletes itself when done, whether or not this position still shares by then.
+    connect(m_lookUp, &QThread::finished, m_lookUp, &QObject::deleteLater);
+    connect(m_lookUp, &QThread::finished, this, [this, found] {
+        m_lookUp = nullptr;
+        if (*found) {
+            reportProblem(QStringLiteral("cannot reach %1:%2: %3")
+                              .arg(m_account.host)
+                              .arg(m_account.port)
+                              .arg(**found));
+            retryConnect();
+            return;
+        }
+        m_hostResolved = true;
+        connectNow();
+    });
+    m_lookUp->start();
+}
+
+// On this object's thread: the connection ends, and is made again after `seconds`: after the broker
+// refused this position (a wrong password, an untrusted certificate: the operator is told at once,
+// and a broker or CA file mended meanwhile is taken up by itself without a wrong password knocking
+// on the broker every second), or to speak another MQTT version. The network thread ends with the
+// connection (a client's disconnect ends its loop) and starts again with the next.
+void ShareClient::reconnectAfter(int seconds) {
+    m_connectRetry.stop();
+    m_api->mosquitto_disconnect(m_handle.get());
+    m_api->mosquitto_loop_stop(m_handle.get(), false);
+    m_loopRunning = false;
+    m_connectRetry.start(std::chrono::seconds(seconds));
 }
 
 // From any thread.
@@ -232,15 +278,20 @@ void ShareClient::reportProblem(const QString& problem) {
 void ShareClient::stop() {
     if (!m_started)
         return;
-    m_outbox->stop(); // what was made here is kept, and sent while there is a connection
     if (m_connected)
         publishRetained(onlineTopic(m_seat.position), "0");
-    stopConnecting();
-    mosquittoApi().mosquitto_disconnect(m_handle.get());
-    mosquittoApi().mosquitto_loop_stop(m_handle.get(), false);
+    m_api->mosquitto_disconnect(m_handle.get());
+    if (m_loopRunning)
+        m_api->mosquitto_loop_stop(m_handle.get(), false);
+    m_loopRunning = false;
+    if (m_lookUp)
+        disconnect(m_lookUp, nullptr, this, nullptr); // it ends and goes by itself
+    m_lookUp = nullptr;
+    m_kept.close();
     for (const QString& line : m_logLimit.pending())
         qCWarning(lcShare).noquote() << line;
-    for (QTimer* timer : {&m_refusedRetry, &m_fetchRound, &m_settle, &m_giveUp})
+    for (QTimer* timer :
+         {&m_refusedRetry, &m_fetchRound, &m_settle, &m_giveUp, &m_connectRetry, &m_summaryCheck})
         timer->stop();
     m_started = false;
     m_connected = false;
@@ -251,21 +302,21 @@ void ShareClient::stop() {
 void ShareClient::subscribe(const QString& filter, bool retained) {
     const QByteArray f = filter.toUtf8();
     if (m_protocol == 5 && !retained)
-        mosquittoApi().mosquitto_subscribe_v5(m_handle.get(), nullptr, f.constData(), 1,
-                                              MQTT_SUB_OPT_SEND_RETAIN_NEVER, nullptr);
+        m_api->mosquitto_subscribe_v5(m_handle.get(), nullptr, f.constData(), 1,
+                                      MQTT_SUB_OPT_SEND_RETAIN_NEVER, nullptr);
     else
-        mosquittoApi().mosquitto_subscribe(m_handle.get(), nullptr, f.constData(), 1);
+        m_api->mosquitto_subscribe(m_handle.get(), nullptr, f.constData(), 1);
 }
 
 void ShareClient::unsubscribe(const QString& filter) {
     const QByteArray f = filter.toUtf8();
-    mosquittoApi().mosquitto_unsubscribe(m_handle.get(), nullptr, f.constData());
+    m_api->mosquitto_unsubscribe(m_handle.get(), nullptr, f.constData());
 }
 
 void ShareClient::publishRetained(const QString& topic, const QByteArray& bytes) {
     const QByteArray t = topic.toUtf8();
-    mosquittoApi().mosquitto_publish(m_handle.get(), nullptr, t.constData(), int(bytes.size()),
-                                     bytes.isEmpty() ? nullptr : bytes.constData(), 1, true);
+    m_api->mosquitto_publish(m_handle.get(), nullptr, t.constData(), int(bytes.size()),
+                             bytes.isEmpty() ? nullptr : bytes.constData(), 1, true);
 }
 
 void ShareClient::onConnected(int code) {
@@ -276,24 +327,30 @@ void ShareClient::onConnected(int code) {
         // refuses a publish.
         qCInfo(lcShare) << "the broker speaks MQTT 3.1.1 only: a publish it refuses cannot be told";
         m_protocol = 4;
-        mosquittoApi().mosquitto_int_option(m_handle.get(), MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311);
+        m_api->mosquitto_int_option(m_handle.get(), MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311);
         reconnectAfter(0);
         return;
     }
     if (code != 0) {
         // The broker answered and refused: a wrong password or no right to this client.
-        m_status.problem = refusalProblem(code, !m_account.user.isEmpty());
+        m_status.problem = refusalProblem(*m_api, code, !m_account.user.isEmpty());
         qCWarning(lcShare).noquote() << m_status.problem;
         updateStatus();
-        reconnectAfter(int(kLongestRetrySeconds));
+        reconnectAfter(kLongestRetrySeconds);
         return;
     }
+    qCInfo(lcShare).noquote() << QStringLiteral("%1 connected to the broker (MQTT %2)")
+                                     .arg(m_seat.position,
+                                          m_protocol == 5 ? QStringLiteral("5") : QStringLiteral("3.1.1"));
     m_connected = true;
     m_protocolKnown = true;
     m_status.problem.clear();
     beginCatchUp();
     publishRetained(onlineTopic(m_seat.position), "1");
-    m_outbox->forgetInFlight();
+    {
+        std::lock_guard lock(m_flightMutex);
+        m_inFlight.clear(); // the acknowledgements of an earlier connection will not come
+    }
     m_refused.clear();
     sendAllOwn();
     updateStatus();
@@ -302,24 +359,26 @@ void ShareClient::onConnected(int code) {
 void ShareClient::onDisconnected(int code, const QString& errnoText) {
     if (!m_started)
         return;
-    if (!m_connected && !m_protocolKnown && code != 0) {
+    if (!m_connected && !m_protocolKnown && (code == MOSQ_ERR_CONN_LOST || code == MOSQ_ERR_PROTOCOL)) {
         // Lost before the broker answered the connect: a broker that speaks only MQTT 3.1.1 may
         // close the connection on an MQTT 5 connect rather than say so (RabbitMQ does). The other
         // version is tried at once, and so on, until one is answered.
         m_protocol = m_protocol == 5 ? 4 : 5;
         qCInfo(lcShare) << "the broker closed the connection before answering: trying MQTT"
                         << (m_protocol == 5 ? "5" : "3.1.1");
-        mosquittoApi().mosquitto_int_option(m_handle.get(), MOSQ_OPT_PROTOCOL_VERSION,
-                                            m_protocol == 5 ? MQTT_PROTOCOL_V5 : MQTT_PROTOCOL_V311);
-        reconnectAfter(m_protocol == 4 ? 0 : int(kLongestRetrySeconds));
+        m_api->mosquitto_int_option(m_handle.get(), MOSQ_OPT_PROTOCOL_VERSION,
+                                    m_protocol == 5 ? MQTT_PROTOCOL_V5 : MQTT_PROTOCOL_V311);
+        reconnectAfter(m_protocol == 4 ? 0 : kLongestRetrySeconds);
         return;
     }
+    if (m_connected)
+        qCInfo(lcShare).noquote() << QStringLiteral("%1 lost the broker (%2)").arg(m_seat.position).arg(code);
     m_connected = false;
     m_online.clear();
     m_fetching.clear();
     m_fetchRound.stop();
     if (code != 0 && m_status.problem.isEmpty())
-        m_status.problem = connectionProblem(code, {}, errnoText);
+        m_status.problem = connectionProblem(*m_api, code, {}, errnoText);
     updateStatus();
 }
 
@@ -331,12 +390,12 @@ void ShareClient::onLibraryError(const QString& line) {
         return;
     m_connected = false;
     m_online.clear();
-    const QString problem = connectionProblem(MOSQ_ERR_TLS, line, {});
+    const QString problem = connectionProblem(*m_api, MOSQ_ERR_TLS, line, {});
     if (m_status.problem != problem)
         qCWarning(lcShare).noquote() << problem;
     m_status.problem = problem;
     updateStatus();
-    reconnectAfter(int(kLongestRetrySeconds));
+    reconnectAfter(kLongestRetrySeconds);
 }
 
 void ShareClient::drop(DropReason reason, const QString& detail) {

@@ -5,19 +5,23 @@
 #include "merged_net.h"
 #include "platform/result.h"
 #include "share_address.h"
-#include "share_outbox.h"
 
-#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <QFile>
+#include <QHash>
 #include <QObject>
+#include <QThread>
 #include <QTimer>
 #include <set>
-#include <thread>
 
 struct mosquitto;
+
+namespace corvalen::share {
+struct MosquittoLibrary;
+}
 
 namespace corvalen::share {
 
@@ -45,8 +49,10 @@ struct ShareStatus {
 
 // One position's share of the net over an MQTT broker. Changes made here are merged at once and
 // sent when the broker is there; the operator never waits for it. The client library's own
-// network thread connects, reconnects with back-off and speaks TLS; what it hears comes back to
-// this object's thread as queued calls, and everything here runs on that thread.
+// network thread (the one thread a position adds) connects, reconnects with back-off and speaks
+// TLS; what it hears comes back to this object's thread as queued calls, and everything else runs
+// on that thread: keeping a change in the kept file is one write there, and publishing it hands it
+// to the library's queue.
 //
 // Each change is a retained QoS 1 message of its own topic, and each position keeps a retained
 // summary (how many changes it made, its traffic count) and its name in the day's retained index.
@@ -112,9 +118,12 @@ private:
     void onAcknowledged(qint64 seq, int reasonCode);
     void onLibraryError(const QString& line);
 
-    void startConnecting(bool again, int afterSeconds = 0);
-    void stopConnecting();
+    void connectNow();
+    void retryConnect();
+    void lookUpHost();
     void reconnectAfter(int seconds);
+    QString libraryError(int code) const;
+    std::optional<qint64> acknowledged(int mid);
     void reportProblem(const QString& problem);
     void subscribe(const QString& filter, bool retained = true);
     void unsubscribe(const QString& filter);
@@ -123,9 +132,12 @@ private:
     // This position's own changes and summary (share_own.cpp).
     void readKept();
     void keepOwn(const ShareMessage& m, const QByteArray& topic, const QByteArray& bytes);
-    void sendSummary(bool keep);
+    void send(const QByteArray& topic, const QByteArray& bytes, qint64 seq);
+    void keep(const QByteArray& topic, const QByteArray& bytes);
+    void sendSummary(bool keepIt);
     void sendAllOwn();
     void resendRefused();
+    void confirm(qint64 seq);
     bool takeOwn(const QString& topic, const QByteArray& payload, const ShareMessage& m);
     std::optional<qint64> ownEchoOf(const QString& topic, const QByteArray& payload) const;
     bool clearOldDay(const QString& topic, const QByteArray& payload);
@@ -145,8 +157,10 @@ private:
     QString onlineTopic(const QString& position) const;
 
     struct Deleter {
+        const MosquittoLibrary* api;
         void operator()(mosquitto* handle) const;
     };
+    const MosquittoLibrary* m_api = nullptr; // loaded by start()
     BrokerAccount m_account;
     ShareSeat m_seat;
     std::unique_ptr<mosquitto, Deleter> m_handle;
@@ -155,6 +169,7 @@ private:
     int m_protocol = 5;
     bool m_protocolKnown = false; // the broker has accepted a connection in m_protocol
     int m_oldChangesCleared = 0;
+    QHash<QString, qint64> m_clearing; // per earlier day, the changes whose clearing is under way
     ShareLog m_log;
     DropCounts m_drops;
     LogLimiter m_logLimit;
@@ -164,12 +179,16 @@ private:
     ChangeMaker m_maker;
     bool m_numberedByFile = false; // a kept file of today was there: it alone says what was made here
     int m_ownTraffic = 0;
-    qint64 m_presses = 0;                  // traffic presses made here today
-    std::map<qint64, OwnChange> m_own;     // this position's changes, by number
-    std::set<qint64> m_confirmed;          // ... of them the broker has
-    std::set<qint64> m_refused;            // ... of them the broker refused, not yet confirmed
-    std::unique_ptr<ShareOutbox> m_outbox; // made by start()
+    qint64 m_presses = 0;              // traffic presses made here today
+    std::map<qint64, OwnChange> m_own; // this position's changes, by number
+    std::set<qint64> m_confirmed;      // ... of them the broker has
+    std::set<qint64> m_refused;        // ... of them the broker refused, not yet confirmed
+    QFile m_kept;                      // this position's changes of the day (see keep())
+    std::mutex m_flightMutex;
+    std::map<int, qint64> m_inFlight; // message id -> number, of the changes sent on this connection
     QTimer m_refusedRetry;
+    qint64 m_lastEchoedRev = 0; // of this position's summary, as the broker last sent it back
+    QTimer m_summaryCheck;
 
     // Catching up.
     std::set<QString> m_positions;       // of today's net, from the index and the summaries
@@ -185,10 +204,12 @@ private:
     QTimer m_giveUp;            // ends a wait for changes the broker does not have
     std::set<QString> m_online; // positions whose online flag is set
 
-    std::thread m_connector;
-    std::mutex m_connectorMutex;
-    std::condition_variable m_connectorWake;
-    bool m_stopConnecting = false;
+    // Connecting: the library's network thread, started and stopped here.
+    bool m_loopRunning = false;
+    int m_connectDelay = 1; // seconds before a connect that failed at once is tried again
+    QTimer m_connectRetry;
+    bool m_hostResolved = false;
+    QThread* m_lookUp = nullptr; // a host name's look-up under way
 };
 
 } // namespace corvalen::share

@@ -19,9 +19,12 @@ ShareMessage ShareClient::publish(ShareChange change, qint64 timeMs) {
     const ShareMessage m = m_maker.make(std::move(change), timeMs, m_log);
     const OwnChange& own =
         m_own.insert_or_assign(m.seq, OwnChange{m, topicOf(m).toUtf8(), encodeMessage(m)}).first->second;
-    // Kept and sent off this thread: the operator does not wait for the file or the library.
-    if (m_outbox) // null before start(): the change is merged here and sent on the first connect
-        m_outbox->post(own.topic, own.bytes, own.message.seq, true, m_connected);
+    // Before start() the change is merged here only, and kept and sent on the first connect.
+    if (m_started) {
+        keep(own.topic, own.bytes);
+        if (m_connected)
+            send(own.topic, own.bytes, own.message.seq);
+    }
     m_log.add(m);
     sendSummary(false);
     emit mergedChanged();
@@ -40,18 +43,23 @@ void ShareClient::addTraffic(int delta) {
 
 // The summary says how many changes this position made and its traffic count; `rev` rises with
 // every change and every traffic press, so of two summaries the later is known.
-void ShareClient::sendSummary(bool keep) {
+void ShareClient::sendSummary(bool keepIt) {
     const ShareSummary s{m_seat.net,        m_seat.date,  m_seat.position,
                          m_maker.lastSeq(), m_ownTraffic, m_maker.lastSeq() + m_presses};
     m_log.addSummary(s);
-    if (m_outbox)
-        m_outbox->post(summaryTopicOf(s.net, s.position, s.date).toUtf8(), encodeSummary(s), 0, keep,
-                       m_connected);
+    if (!m_started)
+        return;
+    const QByteArray topic = summaryTopicOf(s.net, s.position, s.date).toUtf8();
+    const QByteArray bytes = encodeSummary(s);
+    if (keepIt)
+        keep(topic, bytes);
+    if (m_connected)
+        send(topic, bytes, 0);
 }
 
 void ShareClient::sendAllOwn() {
     for (const auto& [seq, own] : m_own)
-        m_outbox->post(own.topic, own.bytes, seq, false, true);
+        send(own.topic, own.bytes, seq);
     sendSummary(false);
 }
 
@@ -62,7 +70,7 @@ void ShareClient::resendRefused() {
         << QStringLiteral("trying again %1 changes the broker refused").arg(m_refused.size());
     for (const qint64 seq : m_refused)
         if (const auto own = m_own.find(seq); own != m_own.end())
-            m_outbox->post(own->second.topic, own->second.bytes, seq, false, true);
+            send(own->second.topic, own->second.bytes, seq);
     sendSummary(false);
 }
 
@@ -70,7 +78,7 @@ void ShareClient::onAcknowledged(qint64 seq, int reasonCode) {
     if (reasonCode >= 0x80) {
         // The broker refused it (MQTT 5: its access list, a quota): it stays waiting.
         const bool fresh = m_refused.insert(seq).second;
-        const QString reason = QString::fromUtf8(mosquittoApi().mosquitto_reason_string(reasonCode));
+        const QString reason = QString::fromUtf8(m_api->mosquitto_reason_string(reasonCode));
         const QString line = m_logLimit.line(
             QStringLiteral("refused changes"),
             QStringLiteral("the broker refused change %1 of %2: %3").arg(seq).arg(m_seat.position, reason));
@@ -80,12 +88,53 @@ void ShareClient::onAcknowledged(qint64 seq, int reasonCode) {
             m_refusedRetry.start(kRefusedRetryMs);
         m_status.problem = QStringLiteral("the broker refuses this position's changes: ") + reason;
     } else {
-        m_confirmed.insert(seq);
-        m_refused.erase(seq);
-        if (m_refused.empty() && m_status.problem.startsWith(QStringLiteral("the broker refuses")))
-            m_status.problem.clear();
+        confirm(seq);
     }
     updateStatus();
+}
+
+// The broker has change `seq` (its acknowledgement, or the change sent back).
+void ShareClient::confirm(qint64 seq) {
+    m_confirmed.insert(seq);
+    m_refused.erase(seq);
+    if (m_refused.empty() && m_status.problem.startsWith(QStringLiteral("the broker refuses")))
+        m_status.problem.clear();
+}
+
+// Published retained with QoS 1; a change's message id is noted (under the lock the library's
+// acknowledgement takes) to turn the acknowledgement into its number.
+void ShareClient::send(const QByteArray& topic, const QByteArray& bytes, qint64 seq) {
+    std::lock_guard lock(m_flightMutex);
+    int mid = 0;
+    const int rc = m_api->mosquitto_publish(m_handle.get(), &mid, topic.constData(), int(bytes.size()),
+                                            bytes.constData(), 1, true);
+    if (rc == MOSQ_ERR_SUCCESS && seq > 0)
+        m_inFlight[mid] = seq;
+    // Otherwise the connection just went: the change stays waiting and goes on the next connect.
+    if (rc != MOSQ_ERR_SUCCESS)
+        qCInfo(lcShare).noquote() << QStringLiteral("%1: %2 not sent: %3")
+                                         .arg(m_seat.position, QString::fromUtf8(topic), libraryError(rc));
+}
+
+// One line per change, and per summary after a traffic press: the topic, a space, the message as
+// sent. The file stays open for the day; each line is written through at once (no sync: a crash of
+// the program loses nothing written, and the broker has the change soon after).
+void ShareClient::keep(const QByteArray& topic, const QByteArray& bytes) {
+    if (m_seat.keptIn.isEmpty())
+        return;
+    if (!m_kept.isOpen()) {
+        m_kept.setFileName(m_seat.keptIn);
+        if (!m_kept.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
+            qCWarning(lcShare).noquote()
+                << "changes not kept in" << m_seat.keptIn << ":" << m_kept.errorString();
+            return;
+        }
+    }
+    const QByteArray line = topic + ' ' + bytes + '\n';
+    if (m_kept.write(line) != line.size()) {
+        qCWarning(lcShare).noquote() << "changes not kept in" << m_seat.keptIn << ":" << m_kept.errorString();
+        m_kept.close(); // opened again for the next change
+    }
 }
 
 // One line per change or summary: its topic, a space, the message as sent. Lines of another net or
@@ -152,7 +201,7 @@ bool ShareClient::takeOwn(const QString& topic, const QByteArray& payload, const
         drop(DropReason::NotMadeHere, topic);
         return false;
     }
-    m_confirmed.insert(m.seq);
+    confirm(m.seq);
     m_own.try_emplace(m.seq, OwnChange{m, topic.toUtf8(), payload});
     m_maker.noteOwn(m);
     return true;
@@ -164,15 +213,20 @@ bool ShareClient::takeOwn(const QString& topic, const QByteArray& payload, const
 bool ShareClient::clearOldDay(const QString& topic, const QByteArray& payload) {
     const QStringList levels = topic.split(u'/');
     const QDate day = QDate::fromString(levels.value(3), Qt::ISODate);
-    if (payload.isEmpty() || !m_connected || !day.isValid())
-        return true; // the broker has let it go, or it is for the next connection
+    if (payload.isEmpty()) {
+        // The summary cleared, sent back: the broker has let go of the day's changes before it.
+        m_oldChangesCleared += int(m_clearing.take(levels.value(3)));
+        return true;
+    }
+    if (!m_connected || !day.isValid())
+        return true; // for the next connection
     const ParsedSummary parsed = parseSummary(topic, payload, {m_seat.net, day});
     const qint64 last = parsed.summary ? parsed.summary->last : 0;
     for (qint64 seq = 1; seq <= last; ++seq)
         publishRetained(
             QStringLiteral("corvalen/%1/%2/%3/%4").arg(m_seat.net, m_seat.position, levels[3]).arg(seq), {});
     publishRetained(topic, {});
-    m_oldChangesCleared += int(last);
+    m_clearing.insert(levels[3], last);
     return true;
 }
 

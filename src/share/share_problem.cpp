@@ -6,7 +6,7 @@
 
 namespace corvalen::share {
 
-QString refusalProblem(int returnCode, bool withUser) {
+QString refusalProblem(const MosquittoLibrary& api, int returnCode, bool withUser) {
     switch (returnCode) {
     case 1:
     case MQTT_RC_UNSUPPORTED_PROTOCOL_VERSION:
@@ -28,12 +28,13 @@ QString refusalProblem(int returnCode, bool withUser) {
                         : QStringLiteral("the broker wants a user name and password");
     default:
         return QStringLiteral("the broker refused the connection: ") +
-               QString::fromUtf8(returnCode >= 0x80 ? mosquittoApi().mosquitto_reason_string(returnCode)
-                                                    : mosquittoApi().mosquitto_connack_string(returnCode));
+               QString::fromUtf8(returnCode >= 0x80 ? api.mosquitto_reason_string(returnCode)
+                                                    : api.mosquitto_connack_string(returnCode));
     }
 }
 
-QString connectionProblem(int code, const QString& libraryError, const QString& errnoText) {
+QString connectionProblem(const MosquittoLibrary& api, int code, const QString& libraryError,
+                          const QString& errnoText) {
     if (code == MOSQ_ERR_TLS) {
         if (libraryError.contains(QStringLiteral("certificate verify failed")))
             return QStringLiteral("the broker's certificate is not trusted (is the CA file the "
@@ -45,7 +46,7 @@ QString connectionProblem(int code, const QString& libraryError, const QString& 
         return QStringLiteral("lost the broker: ") + errnoText;
     if (code == MOSQ_ERR_KEEPALIVE)
         return QStringLiteral("the broker stopped answering");
-    return QStringLiteral("lost the broker: ") + QString::fromUtf8(mosquittoApi().mosquitto_strerror(code));
+    return QStringLiteral("lost the broker: ") + QString::fromUtf8(api.mosquitto_strerror(code));
 }
 
 } // namespace corvalen::share

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <gmock/gmock.h>
 #include <map>
+#include <QDir>
 #include <QElapsedTimer>
 #include <random>
 
@@ -277,6 +278,26 @@ TEST_F(ShareBrokerTest, APositionClearsItsOwnChangesOfEarlierDaysFromTheBroker) 
     ASSERT_TRUE(
         waitUntil([&] { return late.log().contains(QStringLiteral("B"), 1) && late.holdsWholeDay(); }));
     EXPECT_EQ(late.log().messages().size(), 1u);
+}
+
+int threadsOfThisProcess() {
+    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+// The client library's network thread is the one thread a position adds: it connects, reconnects
+// and sends; the kept file and everything else are the owner's thread's.
+TEST_F(ShareBrokerTest, APositionRunsOneNetworkThreadOfItsOwn) {
+    const int before = threadsOfThisProcess();
+    share::ShareClient& a = position(QStringLiteral("A"));
+    ASSERT_TRUE(waitUntil([&] { return connected(a, 1); }));
+    a.publish(checkInOf(QStringLiteral("K1ABC")), shareTime(7, 1));
+    ASSERT_TRUE(waitUntil([&] { return a.status().waiting == 0; }));
+    EXPECT_EQ(threadsOfThisProcess(), before + 1);
+    broker.stop(); // and while it reconnects
+    ASSERT_TRUE(waitUntil([&] { return !a.status().connected; }));
+    EXPECT_EQ(threadsOfThisProcess(), before + 1);
+    a.stop();
+    EXPECT_EQ(threadsOfThisProcess(), before);
 }
 
 // The MQTT library is loaded when a position joins; where it cannot be, the reason is given.

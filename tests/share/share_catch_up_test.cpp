@@ -157,7 +157,7 @@ TEST(ShareCatchUpTest, OnlyPositionsThatShareTodaysNetAreCounted) {
     share::ShareClient& p2 = net.start(QStringLiteral("P2"));
     p2.publish(checkInOf(QStringLiteral("K1ABC")), shareTime(7, 1));
     ASSERT_TRUE(waitUntil([&] { return p1.merged().lines.size() == 1 && p1.status().positions == 2; }));
-    EXPECT_EQ(p2.status().positions, 2);
+    EXPECT_TRUE(waitUntil([&] { return p2.status().positions == 2; }));
 }
 
 } // namespace

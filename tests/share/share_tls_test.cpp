@@ -35,7 +35,8 @@ protected:
         return *clients.back();
     }
 
-    MosquittoBroker broker{BrokerSecurity{true, QStringLiteral("N0LOG"), QStringLiteral("s3cret pass")}};
+    MosquittoBroker broker{
+        BrokerSecurity{true, QStringLiteral("N0LOG"), QStringLiteral("s3cret pass"), {}, 0}};
     std::vector<std::unique_ptr<share::ShareClient>> clients;
 };
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iostream>
 #include <random>
 
 namespace corvalen::app {
@@ -160,7 +161,10 @@ TEST_F(SharedNetTest, RandomChangesWithTheBrokerGoneAndACrashConvergeEverywhere)
         });
         for (const auto& p : positions) {
             const std::string name = p->shared->client().seat().position.toStdString();
-            EXPECT_EQ(p->calls(), a.calls()) << name;
+            EXPECT_EQ(p->calls(), a.calls())
+                << name << " connected " << p->shared->client().status().connected << " missing "
+                << p->shared->client().status().missing << " whole " << p->shared->client().holdsWholeDay()
+                << " protocol " << p->shared->client().protocolVersion();
             EXPECT_EQ(p->ws.net().traffic(), a.ws.net().traffic()) << name;
             EXPECT_EQ(p->shared->client().drops().total(), 0) << name;
             EXPECT_EQ(p->shared->client().status().waiting, 0) << name;
@@ -169,6 +173,19 @@ TEST_F(SharedNetTest, RandomChangesWithTheBrokerGoneAndACrashConvergeEverywhere)
             for (int n = 1; n <= 3; ++n)
                 EXPECT_EQ(p->record(n), a.record(n)) << name << " record " << n;
         }
+        if (!same)
+            for (const auto& p : positions) {
+                std::string ids;
+                for (const auto& [id, m] : p->shared->client().log().messages())
+                    ids += id.first.toStdString() + std::to_string(id.second) + " ";
+                std::string sums;
+                for (const auto& [pos, sm] : p->shared->client().log().summaries())
+                    sums += pos.toStdString() + ":" + std::to_string(sm.last) + "/" + std::to_string(sm.rev) +
+                            " ";
+                std::cerr << p->shared->client().seat().position.toStdString() << " holds " << ids << " | "
+                          << sums << " connected " << p->shared->client().status().connected << " whole "
+                          << p->shared->client().holdsWholeDay() << "\n";
+            }
         ASSERT_TRUE(same);
     }
 }
