@@ -41,7 +41,7 @@ void writeFolder(const QString& folder) {
 }
 
 // Runs the import task to its end on this thread's event loop; its wall time in seconds.
-double importOnce(history::HistoryDatabase& db, const QString& folder, history::ImportResult& result) {
+double importOnce(const QString& db, const QString& folder, history::ImportResult& result) {
     history::SessionImportTask task(db, folder, std::chrono::hours(1));
     QEventLoop loop; // the benchmark's own thread: no window waits on it
     QObject::connect(&task, &history::SessionImportTask::finished, [&](const history::ImportResult& r) {
@@ -63,11 +63,11 @@ void BM_ImportTenYearsOfNets(benchmark::State& state) {
     history::ImportResult second;
     int run = 0;
     for (auto _ : state) {
-        auto db =
-            history::HistoryDatabase::open(dir.filePath(QStringLiteral("h%1.sqlite").arg(++run))).value();
-        state.SetIterationTime(importOnce(*db, folder, first));
+        const QString path = dir.filePath(QStringLiteral("h%1.sqlite").arg(++run));
+        auto db = history::HistoryDatabase::open(path).value();
+        state.SetIterationTime(importOnce(path, folder, first));
         state.PauseTiming();
-        state.counters["again_s"] = importOnce(*db, folder, second);
+        state.counters["again_s"] = importOnce(path, folder, second);
         state.counters["checkins"] = db->checkInCount().value_or(-1);
         state.ResumeTiming();
     }
@@ -82,7 +82,7 @@ std::unique_ptr<history::HistoryDatabase> tenYearsImported(const QTemporaryDir& 
     writeFolder(folder);
     auto db = history::HistoryDatabase::open(dir.filePath(QStringLiteral("h.sqlite"))).value();
     history::ImportResult imported;
-    importOnce(*db, folder, imported);
+    importOnce(dir.filePath(QStringLiteral("h.sqlite")), folder, imported);
     return db;
 }
 

@@ -19,6 +19,7 @@
 #include "workspace/net_workspace.h"
 #include "workspace/share_setup.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <QMainWindow>
@@ -28,6 +29,7 @@
 class QAction;
 class QListWidget;
 class QMenu;
+class QProgressDialog;
 class QPushButton;
 class QTimer;
 
@@ -55,6 +57,8 @@ namespace corvalen::history {
 class History;
 class HistoryModuleLoader;
 class ImportRun;
+class KeepRun;
+struct KeepOutcome;
 } // namespace corvalen::history
 namespace corvalen::reminders {
 class BirthdayTune;
@@ -176,7 +180,9 @@ private:
     void saveSession(bool askForFile);
     void openSession();
     void endTheNet();
-    void keepNetInHistory();
+    // Keeps the net in the history; `then` runs once it is kept, set aside or not to be kept.
+    void keepNetInHistory(std::function<void()> then = {});
+    void sayHowTheNetWasKept(const history::KeepOutcome& outcome, bool atTheEnd);
     history::History* openHistory();
     void importSessions();
     void openHistoryWindow();
@@ -228,6 +234,9 @@ private:
     std::unique_ptr<history::HistoryModuleLoader> m_historyModule;
     std::unique_ptr<history::History> m_history;  // opened at the first net it keeps
     std::unique_ptr<history::ImportRun> m_import; // File > Import Sessions while it runs
+    QPointer<QProgressDialog> m_importProgress;   // frmImport, its progress while it runs
+    std::unique_ptr<history::KeepRun> m_keep;     // a net's keeping while it waits for the history
+    bool m_keepWaited = false;                    // the status line said the keeping waits
     QPointer<QWidget> m_historyWindow;            // Reports > History while it is open
     ShareOverride m_shareRun;
     SharedNet* m_shared = nullptr; // a child of the window while the net is shared

@@ -9,6 +9,8 @@
 #include "session/ui/status_presenter.h"
 #include "settings/catalogue.h"
 
+#include <QProgressDialog>
+
 namespace corvalen::app {
 
 void MainWindow::setHistoryModuleFiles(const QStringList& files) {
@@ -35,19 +37,60 @@ history::History* MainWindow::openHistory() {
     return m_history.get();
 }
 
-void MainWindow::keepNetInHistory() {
+void MainWindow::keepNetInHistory(std::function<void()> then) {
     const session::RunningNet& net = m_ws->net();
     // Without a database the failure is logged, not shown: the session file is saved, and the next
     // save or an import of the Sessions folder brings the net into the history.
-    if (net.lineCount() == 0 || !openHistory())
+    if (net.lineCount() == 0 || !openHistory()) {
+        if (then)
+            then();
         return;
+    }
     // Lines read from a session file carry no times: such a net is of the file's date line.
     const QDate today = m_s.clock.today();
     const QDate undated =
         platform::parseShortDate(m_ws->sessionCommands().sessionDate(), today).value_or(today);
-    const platform::Result kept = m_history->keepNet(history::netOfRunningNet(net, undated));
-    if (!kept)
-        qCWarning(lcSession).noquote() << "net not kept in the history:" << kept.error(); // as above
+    // A keeping still waiting gives way to this later state of the net (it sets its net aside,
+    // and this keeping writes that first).
+    m_keep.reset();
+    m_keepWaited = false;
+    history::KeepCallbacks callbacks;
+    callbacks.waiting = [this] {
+        m_keepWaited = true;
+        m_status->say(platform::kCrLf +
+                      QStringLiteral("WAITING FOR THE HISTORY: ANOTHER PROGRAM IS WRITING TO IT"));
+    };
+    const bool atTheEnd = static_cast<bool>(then);
+    callbacks.finished = [this, atTheEnd, then = std::move(then)](const history::KeepOutcome& outcome) {
+        m_keep.reset(); // the run allows it from here
+        sayHowTheNetWasKept(outcome, atTheEnd);
+        if (then)
+            then();
+    };
+    m_keep = m_history->keepNet(history::netOfRunningNet(net, undated), std::move(callbacks));
+}
+
+void MainWindow::sayHowTheNetWasKept(const history::KeepOutcome& outcome, bool atTheEnd) {
+    for (const QString& unreadable : outcome.unreadable)
+        qCWarning(lcSession).noquote() << "a net set aside for the history cannot be read:" << unreadable;
+    if (outcome.earlierKept > 0)
+        qCInfo(lcSession) << outcome.earlierKept << "net(s) set aside before are now in the history";
+    if (outcome.kept()) {
+        if (m_keepWaited)
+            m_status->say(platform::kCrLf + QStringLiteral("THE NET IS KEPT IN THE HISTORY"));
+        return;
+    }
+    qCWarning(lcSession).noquote() << "net not kept in the history:" << outcome.failure;
+    const QString text =
+        QStringLiteral("THE NET IS NOT IN THE HISTORY YET: ") + outcome.failure +
+        (outcome.setAside ? QStringLiteral(". IT IS KEPT WITH THE NEXT NET SAVED.") : QStringLiteral("."));
+    if (!atTheEnd) {
+        m_status->say(platform::kCrLf + text);
+        return;
+    }
+    // The window closes next: the status line would not be seen.
+    m_s.prompts.ask({QStringLiteral("HISTORY"), text, platform::Buttons::Ok, platform::Answer::Ok,
+                     platform::Icon::Exclamation});
 }
 
 void MainWindow::importSessions() {
@@ -62,9 +105,34 @@ void MainWindow::importSessions() {
         {QStringLiteral("Import Sessions"), m_s.folders.sessionsFolder, QString(), QString()});
     if (folder.isEmpty())
         return; // cancelled: nothing imported, nothing to say
+    // Its own small window beside the main window, which stays usable: the count, a bar, Cancel.
+    m_importProgress = new QProgressDialog(QStringLiteral("Reading the session files..."),
+                                           QStringLiteral("Cancel"), 0, 0, this);
+    m_importProgress->setObjectName(QStringLiteral("frmImport"));
+    m_importProgress->setWindowTitle(QStringLiteral("Import Sessions"));
+    m_importProgress->setWindowModality(Qt::NonModal);
+    m_importProgress->setAutoReset(false);
+    m_importProgress->setAutoClose(false);
+    m_importProgress->setMinimumDuration(0);
+    connect(m_importProgress, &QProgressDialog::canceled, this, [this] {
+        if (m_import)
+            m_import->cancel();
+    });
+    m_importProgress->show();
     history::ImportCallbacks callbacks;
     callbacks.progress = [this](int done, int total) {
-        m_status->say(platform::kCrLf + QStringLiteral("IMPORTING SESSIONS: %1 OF %2").arg(done).arg(total));
+        const QString count = QStringLiteral("%1 OF %2 SESSION FILES READ").arg(done).arg(total);
+        m_status->say(platform::kCrLf + QStringLiteral("IMPORTING SESSIONS: ") + count);
+        if (m_importProgress) {
+            m_importProgress->setMaximum(total);
+            m_importProgress->setValue(done);
+            m_importProgress->setLabelText(count);
+        }
+    };
+    callbacks.waiting = [this] {
+        m_status->say(
+            platform::kCrLf +
+            QStringLiteral("IMPORTING SESSIONS: WAITING FOR THE HISTORY, ANOTHER PROGRAM IS WRITING TO IT"));
     };
     callbacks.finished = [this](const history::ImportResult& r) {
         for (const history::ImportResult::Skipped& skipped : r.damaged)
@@ -80,7 +148,9 @@ void MainWindow::importSessions() {
         if (!r.failure.isEmpty())
             text = r.failure;
         m_status->say(platform::kCrLf + text);
-        m_import.reset(); // the run allows it from here
+        if (m_importProgress)
+            m_importProgress->deleteLater(); // later: it may be the one whose Cancel ended the import
+        m_import.reset();                    // the run allows it from here
     };
     m_import = m_history->importSessions(folder, std::chrono::minutes(30), std::move(callbacks));
 }

@@ -98,8 +98,10 @@ void MainWindow::endTheNet() {
         m_checkInPanel->callBox->setFocus();
         return;
     }
-    keepNetInHistory();
-    close();
+    // The window closes once the net is in the history, or set aside for it: another program may
+    // hold the history a moment. Nothing more is typed into the net meanwhile.
+    setEnabled(false);
+    keepNetInHistory([this] { close(); });
 }
 
 } // namespace corvalen::app

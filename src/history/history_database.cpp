@@ -14,16 +14,6 @@ QString sqlFailure(const QString& what, const QSqlError& error) {
     return QStringLiteral("HISTORY DATABASE: %1: %2").arg(what, error.text());
 }
 
-QVariant utcText(const QDateTime& at) {
-    return at.isValid() ? QVariant(at.toUTC().toString(Qt::ISODate))
-                        : QVariant(QMetaType(QMetaType::QString));
-}
-
-// A null QString binds as SQL NULL; the text columns hold "" for an empty value.
-QString text(const QString& value) {
-    return value.isNull() ? QStringLiteral("") : value;
-}
-
 QDateTime utcOf(const QVariant& text) {
     if (text.isNull())
         return {};
@@ -39,77 +29,6 @@ HistoryDatabase::~HistoryDatabase() {
         db.close();
     }
     QSqlDatabase::removeDatabase(m_connection);
-}
-
-platform::Expected<Recorded> HistoryDatabase::record(const NetRecord& net, WhenThere whenThere) {
-    using Outcome = platform::Expected<Recorded>;
-    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    if (!db.transaction())
-        return Outcome::failure(sqlFailure(QStringLiteral("cannot begin"), db.lastError()));
-    const auto fail = [&db](const QString& what, const QSqlError& error) {
-        db.rollback();
-        return Outcome::failure(sqlFailure(what, error));
-    };
-    const QString date = net.date.toString(Qt::ISODate);
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT id FROM net WHERE net_date = ? AND net_control = ? AND position = ?"));
-    q.addBindValue(date);
-    q.addBindValue(text(net.netControl));
-    q.addBindValue(text(net.position));
-    if (!q.exec())
-        return fail(QStringLiteral("cannot look the net up"), q.lastError());
-    const bool there = q.next();
-    qint64 id = there ? q.value(0).toLongLong() : 0;
-    q.finish();
-    if (there && whenThere == WhenThere::KeepExisting) {
-        db.rollback();
-        return Recorded::Kept;
-    }
-    if (there) {
-        q.prepare(QStringLiteral("UPDATE net SET net_control_name = ?, manager = ?, traffic = ?,"
-                                 " first_utc = ?, last_utc = ? WHERE id = ?"));
-    } else {
-        q.prepare(QStringLiteral("INSERT INTO net (net_control_name, manager, traffic, first_utc, last_utc,"
-                                 " net_date, net_control, position) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
-    }
-    q.addBindValue(text(net.netControlName));
-    q.addBindValue(text(net.manager));
-    q.addBindValue(net.traffic);
-    q.addBindValue(utcText(net.firstCheckIn));
-    q.addBindValue(utcText(net.lastCheckIn));
-    if (there) {
-        q.addBindValue(id);
-    } else {
-        q.addBindValue(date);
-        q.addBindValue(text(net.netControl));
-        q.addBindValue(text(net.position));
-    }
-    if (!q.exec())
-        return fail(QStringLiteral("cannot write the net"), q.lastError());
-    if (!there)
-        id = q.lastInsertId().toLongLong();
-    q.prepare(QStringLiteral("DELETE FROM checkin WHERE net_id = ?"));
-    q.addBindValue(id);
-    if (there && !q.exec())
-        return fail(QStringLiteral("cannot replace the check-ins"), q.lastError());
-    QSqlQuery insert(db);
-    insert.prepare(QStringLiteral("INSERT INTO checkin (net_id, seq, call, name, city, logged_utc, slot)"
-                                  " VALUES (?, ?, ?, ?, ?, ?, ?)"));
-    int seq = 0;
-    for (const CheckInRecord& c : net.checkIns) {
-        insert.bindValue(0, id);
-        insert.bindValue(1, ++seq);
-        insert.bindValue(2, text(c.call));
-        insert.bindValue(3, text(c.name));
-        insert.bindValue(4, text(c.city));
-        insert.bindValue(5, utcText(c.loggedAt));
-        insert.bindValue(6, c.slot);
-        if (!insert.exec())
-            return fail(QStringLiteral("cannot write a check-in"), insert.lastError());
-    }
-    if (!db.commit())
-        return fail(QStringLiteral("cannot commit"), db.lastError());
-    return there ? Recorded::Replaced : Recorded::Added;
 }
 
 platform::Expected<std::vector<NetRecord>> HistoryDatabase::nets(const QDate& from, const QDate& to) const {

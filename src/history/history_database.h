@@ -39,8 +39,10 @@ public:
     HistoryDatabase(const HistoryDatabase&) = delete;
     HistoryDatabase& operator=(const HistoryDatabase&) = delete;
 
-    // Records a net and its check-ins in one transaction. An import keeps a net already there (it
-    // may carry the check-in times a session file does not); the running net replaces it.
+    // Records a net and its check-ins in one transaction (through a HistoryWriter of its own, which
+    // waits for another program's write lock up to kHistoryLockWait). An import keeps a net already
+    // there (it may carry the check-in times a session file does not); the running net replaces it,
+    // keeping the times it has of check-ins the new record lacks (see keepKnownTimes).
     platform::Expected<Recorded> record(const NetRecord& net, WhenThere whenThere = WhenThere::Replace);
 
     // The nets whose date lies in [from, to], by date, each with its check-ins in list order.

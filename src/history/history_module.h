@@ -34,8 +34,24 @@ public:
 
 struct ImportCallbacks {
     std::function<void(int done, int total)> progress;
+    // Another program holds the history's write lock: the import waits for it.
+    std::function<void()> waiting;
     // Exactly once, unless the run is destroyed first; the run may be destroyed from here.
     std::function<void(const ImportResult& result)> finished;
+};
+
+// A net's keeping while it waits for another program's write lock. Destroying it stops the wait:
+// the net is set aside, without a word, to be kept with the next net kept.
+class KeepRun {
+public:
+    virtual ~KeepRun() = default;
+};
+
+struct KeepCallbacks {
+    // Another program holds the history's write lock: the keeping waits for it.
+    std::function<void()> waiting;
+    // Exactly once, unless the run is destroyed first; the run may be destroyed from here.
+    std::function<void(const KeepOutcome& outcome)> finished;
 };
 
 // Reports > History as the program opens it.
@@ -64,8 +80,12 @@ struct HistoryCommand {
 class History {
 public:
     virtual ~History() = default;
-    // Records the net in one transaction; the same net again replaces it.
-    virtual platform::Result keepNet(const NetRecord& net) = 0;
+    // Records the net in one transaction; the same net again replaces it, keeping the check-in
+    // times the history has where the net lacks them. Without another writer the net is kept
+    // before this returns: `finished` has come and the answer is null. Otherwise the answer waits
+    // for the write lock (up to 10 s) off the caller's stack; a net not kept then is set aside
+    // and kept with the next net kept, and `finished` says so.
+    virtual std::unique_ptr<KeepRun> keepNet(const NetRecord& net, KeepCallbacks callbacks) = 0;
     // Every session file ("*.txt") of `folder`, a few per turn of the event loop.
     virtual std::unique_ptr<ImportRun>
     importSessions(const QString& folder, std::chrono::milliseconds deadline, ImportCallbacks callbacks) = 0;

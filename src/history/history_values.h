@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace corvalen::history {
 
@@ -23,6 +24,16 @@ struct ImportResult {
 
     // Every file was read and every net is in the history.
     bool complete() const { return failure.isEmpty() && damaged.isEmpty(); }
+};
+
+// What keeping a net in the history did.
+struct KeepOutcome {
+    QString failure;        // why the net is not in the history now; "" when it is
+    bool setAside = false;  // not kept now: set aside beside the history, kept with the next net kept
+    int earlierKept = 0;    // nets set aside before, kept with this one
+    QStringList unreadable; // files among those set aside that hold no net, with the reasons (left alone)
+
+    bool kept() const { return failure.isEmpty(); }
 };
 
 // What an ADIF log says about the net beyond its check-ins; empty values are left out.

@@ -4,7 +4,9 @@
 #include "stations/station_table.h"
 
 #include <algorithm>
+#include <deque>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 
 namespace corvalen::history {
@@ -41,24 +43,55 @@ std::optional<QString> sixDigitsOfName(const QString& fileName) {
     return m.captured(1);
 }
 
+// The net's first and last check-in times from its check-ins' times.
+void spanOfTimes(NetRecord& net) {
+    net.firstCheckIn = {};
+    net.lastCheckIn = {};
+    for (const CheckInRecord& c : net.checkIns) {
+        if (!c.loggedAt.isValid())
+            continue;
+        if (!net.firstCheckIn.isValid() || c.loggedAt < net.firstCheckIn)
+            net.firstCheckIn = c.loggedAt;
+        if (!net.lastCheckIn.isValid() || c.loggedAt > net.lastCheckIn)
+            net.lastCheckIn = c.loggedAt;
+    }
+}
+
 } // namespace
+
+void keepKnownTimes(NetRecord& net, const std::vector<CheckInRecord>& kept) {
+    QHash<QString, std::deque<QDateTime>> timesOfCall;
+    for (const CheckInRecord& c : kept)
+        if (c.loggedAt.isValid())
+            timesOfCall[c.call].push_back(c.loggedAt);
+    if (timesOfCall.isEmpty())
+        return;
+    for (CheckInRecord& c : net.checkIns) {
+        if (c.loggedAt.isValid())
+            continue;
+        const auto times = timesOfCall.find(c.call);
+        if (times == timesOfCall.end() || times->empty())
+            continue;
+        c.loggedAt = times->front();
+        times->pop_front();
+    }
+    spanOfTimes(net);
+}
 
 NetRecord netOfSession(const session::SessionState& session, const session::NetRole& netControl,
                        const session::NetRole& manager, const QDate& today, const QString& position) {
     NetRecord net;
     net.traffic = session.traffic;
     net.position = position;
+    bool untimed = false;
     for (const session::CheckInLine& line : session.lines) {
         net.checkIns.push_back(recordOf(line));
-        const QDateTime at = net.checkIns.back().loggedAt;
-        if (!at.isValid())
-            continue;
-        if (!net.firstCheckIn.isValid() || at < net.firstCheckIn)
-            net.firstCheckIn = at;
-        if (!net.lastCheckIn.isValid() || at > net.lastCheckIn)
-            net.lastCheckIn = at;
+        untimed = untimed || !net.checkIns.back().loggedAt.isValid();
     }
-    net.date = net.firstCheckIn.isValid() ? net.firstCheckIn.toLocalTime().date() : today;
+    spanOfTimes(net);
+    // Lines without a time were read from the net's session file, so logged before any line that
+    // has one: the net is of the file's day, whenever lines were added to it.
+    net.date = net.firstCheckIn.isValid() && !untimed ? net.firstCheckIn.toLocalTime().date() : today;
     net.netControl = netControl.call.trimmed();
     net.netControlName = netControl.name.trimmed();
     if (net.netControl.isEmpty() && !net.checkIns.empty()) {

@@ -38,7 +38,8 @@ struct NetRecord {
     bool operator==(const NetRecord&) const = default;
 };
 
-// The running net as the history records it. `today` is the date when no line carries its time.
+// The running net as the history records it. `today` is the net's date when a line carries no
+// time (a net read back from its session file: the file's date).
 NetRecord netOfRunningNet(const session::RunningNet& net, const QDate& today, const QString& position = {});
 
 // The lines of a session with who ran it; the net control is the first line's station when
@@ -50,6 +51,11 @@ NetRecord netOfSession(const session::SessionState& session, const session::NetR
 // date (a two-digit year placed by the window that follows today); a name the program gave it
 // ("yymmdd.txt", "yymmdd-<n>.txt") must agree with that date, or the file is refused.
 platform::Expected<NetRecord> netOfSessionFile(const QString& fileName, const QByteArray& bytes);
+
+// A net kept again after its session file was read back: each check-in without a time takes the
+// time of the first check-in of `kept` with the same call that has one and has not given it yet,
+// and the net's first and last times follow its check-ins' times.
+void keepKnownTimes(NetRecord& net, const std::vector<CheckInRecord>& kept);
 
 // "SPRINGFIELD MA" -> town "SPRINGFIELD", state "MA": the state is a last word of two letters.
 struct Place {

@@ -8,11 +8,24 @@ namespace corvalen::history {
 namespace {
 // How long one turn of the event loop may import before the window gets to paint again.
 constexpr qint64 kTurnMs = 15;
+// How often a write lock held elsewhere is tried again.
+constexpr int kLockRetryMs = 20;
+
+void addCounts(ImportResult& to, const ImportResult& from) {
+    to.added += from.added;
+    to.alreadyThere += from.alreadyThere;
+    to.empty += from.empty;
+    to.damaged.append(from.damaged);
+}
 } // namespace
 
-SessionImportTask::SessionImportTask(HistoryDatabase& history, QString folder,
-                                     std::chrono::milliseconds deadline, QObject* parent)
-    : QObject(parent), m_history(history), m_folder(std::move(folder)), m_deadline(deadline) {}
+SessionImportTask::SessionImportTask(QString databasePath, QString folder, std::chrono::milliseconds deadline,
+                                     std::chrono::milliseconds lockWait, QObject* parent)
+    : QObject(parent), m_databasePath(std::move(databasePath)), m_folder(std::move(folder)),
+      m_deadline(deadline), m_lockWait(lockWait) {}
+
+// Destroyed before its end without a cancel, the writer rolls the batch back: nothing half-written.
+SessionImportTask::~SessionImportTask() = default;
 
 void SessionImportTask::start() {
     m_running.start();
@@ -22,29 +35,46 @@ void SessionImportTask::start() {
                            [this] { finish(QStringLiteral("NO SESSIONS FOLDER %1").arg(m_folder)); });
         return;
     }
+    auto writer = HistoryWriter::open(m_databasePath);
+    if (!writer) {
+        QTimer::singleShot(0, this, [this, why = writer.error()] { finish(why); });
+        return;
+    }
+    m_history = std::move(*writer);
     m_files = dir.entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name);
     m_result.files = static_cast<int>(m_files.size());
     QTimer::singleShot(0, this, &SessionImportTask::importSome);
 }
 
 void SessionImportTask::cancel() {
+    if (m_finished)
+        return;
+    // The nets read so far are whole: they are kept.
+    if (inBatch() && !endBatch())
+        return;
     finish(QStringLiteral("IMPORT CANCELLED"));
 }
 
 void SessionImportTask::importSome() {
     if (m_finished)
         return;
+    if (!inBatch() && m_next < m_files.size() && !takeWriteLock())
+        return; // tried again later, or finished
     QElapsedTimer turn;
     turn.start();
-    while (m_next < m_files.size() && turn.elapsed() < kTurnMs) {
+    while (m_next < m_files.size() && m_batchFiles < kBatchFiles && turn.elapsed() < kTurnMs) {
         importFile(m_files.at(m_next++));
+        ++m_batchFiles;
         if (m_finished)
             return;
     }
-    emit progress(m_next, static_cast<int>(m_files.size()));
-    if (m_next >= m_files.size())
+    const bool last = m_next >= m_files.size();
+    const bool late = std::chrono::milliseconds(m_running.elapsed()) > m_deadline;
+    if (inBatch() && (last || late || m_batchFiles >= kBatchFiles) && !endBatch())
+        return;
+    if (last)
         return finish();
-    if (std::chrono::milliseconds(m_running.elapsed()) > m_deadline)
+    if (late)
         return finish(QStringLiteral("IMPORT STOPPED: IT TOOK LONGER THAN %1 S, %2 OF %3 FILES READ")
                           .arg(m_deadline.count() / 1000)
                           .arg(m_next)
@@ -52,26 +82,74 @@ void SessionImportTask::importSome() {
     QTimer::singleShot(0, this, &SessionImportTask::importSome);
 }
 
+// True when the batch's transaction is open; otherwise the next try is set, or the import ended.
+bool SessionImportTask::takeWriteLock() {
+    const platform::Expected<HistoryWriter::WriteLock> lock = m_history->tryBegin();
+    if (!lock) {
+        finish(lock.error());
+        return false;
+    }
+    if (*lock == HistoryWriter::WriteLock::Taken) {
+        m_waitingForLock.invalidate();
+        m_batchFiles = 0;
+        return true;
+    }
+    if (!m_waitingForLock.isValid()) {
+        m_waitingForLock.start();
+        emit waiting();
+    }
+    if (std::chrono::milliseconds(m_waitingForLock.elapsed()) >= m_lockWait) {
+        finish(QStringLiteral("THE HISTORY IS LOCKED BY ANOTHER PROGRAM: IT DID NOT LET GO WITHIN %1 S, "
+                              "%2 OF %3 FILES IMPORTED")
+                   .arg(m_lockWait.count() / 1000.0)
+                   .arg(m_next)
+                   .arg(m_files.size()));
+        return false;
+    }
+    QTimer::singleShot(kLockRetryMs, this, &SessionImportTask::importSome);
+    return false;
+}
+
 void SessionImportTask::importFile(const QString& name) {
     const platform::Expected<QByteArray> bytes = session::readSessionFileBytes(QDir(m_folder).filePath(name));
     if (!bytes) {
-        m_result.damaged.append({name, bytes.error()});
+        m_batch.damaged.append({name, bytes.error()});
         return;
     }
     const platform::Expected<NetRecord> net = netOfSessionFile(name, *bytes);
     if (!net) {
-        m_result.damaged.append({name, net.error()}); // the caller logs or prints them
+        m_batch.damaged.append({name, net.error()}); // the caller logs or prints them
         return;
     }
     if (net->checkIns.empty()) {
-        ++m_result.empty;
+        ++m_batch.empty;
         return;
     }
     const platform::Expected<Recorded> recorded =
-        m_history.record(*net, HistoryDatabase::WhenThere::KeepExisting);
-    if (!recorded)
+        m_history->write(*net, HistoryDatabase::WhenThere::KeepExisting);
+    if (!recorded) {
+        m_history->rollback();
+        m_batch = {};
         return finish(recorded.error());
-    ++(*recorded == Recorded::Kept ? m_result.alreadyThere : m_result.added);
+    }
+    ++(*recorded == Recorded::Kept ? m_batch.alreadyThere : m_batch.added);
+}
+
+// Writes the batch; false when it could not be written (the import then ended with the reason).
+bool SessionImportTask::endBatch() {
+    if (platform::Result committed = m_history->commit(); !committed) {
+        m_batch = {};
+        finish(committed.error());
+        return false;
+    }
+    addCounts(m_result, m_batch);
+    m_batch = {};
+    emit progress(m_next, static_cast<int>(m_files.size()));
+    return true;
+}
+
+bool SessionImportTask::inBatch() const {
+    return m_history && m_history->inTransaction();
 }
 
 void SessionImportTask::finish(QString failure) {

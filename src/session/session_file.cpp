@@ -153,8 +153,13 @@ SessionFileRead readSessionFile(const QByteArray& bytes, const stations::Station
     contents.sessionDate = lines.at(2);
     contents.session.traffic = *traffic;
     const auto slotOf = [&table](const QString& call) { return slotOfCall(call, table); };
+    // Without stations (the history reads calls, not slots) no call can be looked up: each line is
+    // its first word and the fields, as lineOfStation would find it, without trying every longer call.
+    const bool noStations = table.lastSearchableSlot() < 1;
+    contents.session.lines.reserve(std::size_t(*count));
     for (int k = 0; k < *count; ++k)
-        contents.session.lines.push_back(lineOfStation(lines.at(3 + k), slotOf));
+        contents.session.lines.push_back(noStations ? lineFromText(lines.at(3 + k))
+                                                    : lineOfStation(lines.at(3 + k), slotOf));
     return contents;
 }
 

@@ -79,6 +79,44 @@ TEST(HistoryDatabase, ANetPastMidnightUtcIsOneNetOnTheLocalDateOfItsFirstCheckIn
     EXPECT_EQ(net.netControl, QStringLiteral("K7MHL"));
 }
 
+// File > Open, one more check-in, Save: the lines read back from the session file carry no times,
+// yet the net stays on its file's date and keeps every time the history has of its check-ins.
+TEST(HistoryDatabase, ANetReadBackFromItsFileAndSavedAgainKeepsItsDateAndTheTimesTheHistoryHas) {
+    QTemporaryDir dir;
+    auto db = openAt(dir.filePath(QStringLiteral("history.sqlite")));
+    ASSERT_TRUE(db);
+    const NetRecord saved = netWith(3); // 5 March, 02:00 to 02:02 UTC
+    ASSERT_TRUE(db->record(saved).ok());
+
+    session::SessionState reopened;
+    for (const CheckInRecord& c : saved.checkIns) {
+        session::CheckInLine line;
+        line.call = c.call;
+        line.name = c.name;
+        line.city = c.city;
+        reopened.lines.push_back(line); // no time: read from the file
+    }
+    session::CheckInLine late;
+    late.call = QStringLiteral("K9NEW");
+    late.loggedAt = utc(6, 1, 30).toLocalTime(); // the next day
+    reopened.lines.push_back(late);
+    reopened.traffic = saved.traffic;
+    const NetRecord again =
+        netOfSession(reopened, {saved.netControlName, saved.netControl}, {}, saved.date, saved.position);
+    EXPECT_EQ(again.date, saved.date) << "the day of the file, not of the late check-in";
+    EXPECT_EQ(db->record(again).value_or(Recorded::Kept), Recorded::Replaced);
+
+    const auto nets = db->nets(saved.date, saved.date);
+    ASSERT_EQ(nets->size(), 1u);
+    const NetRecord& kept = nets->front();
+    ASSERT_EQ(kept.checkIns.size(), 4u);
+    for (std::size_t k = 0; k < 3; ++k)
+        EXPECT_EQ(kept.checkIns.at(k).loggedAt, saved.checkIns.at(k).loggedAt) << k;
+    EXPECT_EQ(kept.checkIns.at(3).loggedAt, utc(6, 1, 30));
+    EXPECT_EQ(kept.firstCheckIn, saved.firstCheckIn);
+    EXPECT_EQ(kept.lastCheckIn, utc(6, 1, 30));
+}
+
 // A database as the first layout wrote it, with one net of two check-ins.
 void writeFirstLayoutDatabase(const QString& path) {
     {

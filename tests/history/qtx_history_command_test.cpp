@@ -4,12 +4,14 @@
 // may only read exports.
 #include "history/history_database.h"
 #include "session_folders.h"
+#include "support/history_lock_holder.h"
 #include "support/temp_home.h"
 #include "support/wait.h"
 
 #include <csignal>
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSet>
@@ -94,6 +96,26 @@ TEST(QtxHistoryCommand, FiftyYearsOfWeeklyNetsAreKeptAndExportedEachOnItsOwnDate
     for (int n = 0; n < weeks; ++n)
         written.insert(first.addDays(7 * n).toString(Qt::ISODate));
     EXPECT_EQ(exportedDates, written);
+}
+
+// Another program holds the history's write lock for 5 s as the import starts: the import says it
+// waits, waits, and imports every file once the lock is let go.
+TEST(QtxHistoryCommand, AnImportWaitsOutAnotherProgramsFiveSecondWriteLockAndImportsEverything) {
+    testing::TempHome home;
+    const QString folder = home.dir.filePath(QStringLiteral("Sessions"));
+    testing::writeSessionFolder(folder, QDate(2024, 1, 6), 30, 5, 7);
+    const QString path = historyDatabasePath(home.folders.dataFolder);
+    ASSERT_TRUE(HistoryDatabase::open(path).ok()); // a history there to be locked
+    testing::HistoryLockHolder holder(path, 5.0);
+    ASSERT_TRUE(holder.locked());
+    QElapsedTimer sinceLocked;
+    sinceLocked.start();
+    const QtxRun run = runQtx(home, {QStringLiteral("--import-sessions"), folder});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("Another program is writing to the history: waiting")))
+        << run.out.toStdString();
+    EXPECT_GE(sinceLocked.elapsed(), 4'000) << "done before the lock was let go";
+    EXPECT_EQ(netsIn(home), 30);
 }
 
 // A program whose history module is missing (a copy of it alone in a folder) says so and fails,

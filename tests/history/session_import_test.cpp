@@ -3,8 +3,10 @@
 #include "history/history_exports.h"
 #include "history/session_import.h"
 #include "session_folders.h"
+#include "support/history_lock_holder.h"
 #include "support/wait.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 #include <QElapsedTimer>
@@ -18,12 +20,22 @@ struct ImportRun {
     std::optional<ImportResult> result;
     int finishedSignals = 0;
     int lastProgress = -1;
+    int waits = 0;
 };
 
-ImportRun importFolder(HistoryDatabase& db, const QString& folder, bool cancelAtOnce = false) {
+// The import into the history `db` (its layout made by its opening); `onWaiting` is called when it
+// waits for another's write lock.
+ImportRun importFolder(const QString& db, const QString& folder, bool cancelAtOnce = false,
+                       std::chrono::milliseconds lockWait = kHistoryLockWait,
+                       const std::function<void()>& onWaiting = {}) {
     ImportRun run;
-    SessionImportTask task(db, folder);
+    SessionImportTask task(db, folder, std::chrono::minutes(30), lockWait);
     QObject::connect(&task, &SessionImportTask::progress, [&run](int done, int) { run.lastProgress = done; });
+    QObject::connect(&task, &SessionImportTask::waiting, [&run, &onWaiting] {
+        ++run.waits;
+        if (onWaiting)
+            onWaiting();
+    });
     QObject::connect(&task, &SessionImportTask::finished, [&run](const ImportResult& r) {
         run.result = r;
         ++run.finishedSignals;
@@ -50,7 +62,7 @@ TEST(SessionImport, AFolderWithADamagedFileGivesTheOtherNetsAndASecondImportAdds
     empty.close();
 
     auto db = HistoryDatabase::open(dir.filePath(QStringLiteral("h.sqlite"))).value();
-    const ImportRun first = importFolder(*db, folder);
+    const ImportRun first = importFolder(dir.filePath(QStringLiteral("h.sqlite")), folder);
     ASSERT_TRUE(first.result);
     EXPECT_EQ(first.finishedSignals, 1);
     EXPECT_EQ(first.lastProgress, 7);
@@ -74,7 +86,7 @@ TEST(SessionImport, AFolderWithADamagedFileGivesTheOtherNetsAndASecondImportAdds
     EXPECT_EQ(nets->front().checkIns.at(3).city, written.lines.at(3).city);
     EXPECT_FALSE(nets->front().checkIns.at(3).loggedAt.isValid());
 
-    const ImportRun second = importFolder(*db, folder);
+    const ImportRun second = importFolder(dir.filePath(QStringLiteral("h.sqlite")), folder);
     ASSERT_TRUE(second.result);
     EXPECT_EQ(second.result->added, 0);
     EXPECT_EQ(second.result->alreadyThere, 5);
@@ -137,7 +149,7 @@ TEST(SessionImport, FilesThatAreNoSessionsAreNamedAndSkippedWithoutBeingReadWhol
     auto db = HistoryDatabase::open(dir.filePath(QStringLiteral("h.sqlite"))).value();
     QElapsedTimer timer;
     timer.start();
-    const ImportRun run = importFolder(*db, folder);
+    const ImportRun run = importFolder(dir.filePath(QStringLiteral("h.sqlite")), folder);
     EXPECT_LT(timer.elapsed(), 1000);
     ASSERT_TRUE(run.result);
     EXPECT_EQ(run.result->added, 2);
@@ -162,18 +174,47 @@ TEST(SessionImport, FilesThatAreNoSessionsAreNamedAndSkippedWithoutBeingReadWhol
     EXPECT_FALSE(bytes.contains('\0'));
 }
 
+// Another program's write lock: the import waits for it and goes on when it is let go, and gives
+// up only once its wait has passed, having written nothing.
+TEST(SessionImport, AnImportWaitsForAnotherProgramsWriteLockAndGivesUpOnlyAfterItsWait) {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Sessions"));
+    testing::writeSessionFolder(folder, QDate(2024, 1, 1), 3, 2);
+    const QString path = dir.filePath(QStringLiteral("h.sqlite"));
+    auto db = HistoryDatabase::open(path).value();
+
+    testing::HistoryLockHolder heldPastTheWait(path);
+    ASSERT_TRUE(heldPastTheWait.locked());
+    const ImportRun gaveUp = importFolder(path, folder, false, std::chrono::milliseconds(300));
+    EXPECT_EQ(gaveUp.waits, 1);
+    EXPECT_TRUE(gaveUp.result->failure.startsWith(QStringLiteral("THE HISTORY IS LOCKED BY ANOTHER PROGRAM")))
+        << gaveUp.result->failure.toStdString();
+    heldPastTheWait.release();
+    ASSERT_TRUE(heldPastTheWait.released());
+    EXPECT_EQ(db->netCount().value_or(-1), 0);
+
+    testing::HistoryLockHolder letGo(path);
+    ASSERT_TRUE(letGo.locked());
+    const ImportRun waited =
+        importFolder(path, folder, false, kHistoryLockWait, [&letGo] { letGo.release(); });
+    EXPECT_EQ(waited.waits, 1);
+    EXPECT_TRUE(waited.result->complete()) << waited.result->failure.toStdString();
+    EXPECT_EQ(db->netCount().value_or(-1), 3);
+}
+
 TEST(SessionImport, ACancelOrAMissingFolderFinishesOnceWithTheReason) {
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("Sessions"));
     testing::writeSessionFolder(folder, QDate(2024, 1, 1), 3, 2);
     auto db = HistoryDatabase::open(dir.filePath(QStringLiteral("h.sqlite"))).value();
 
-    const ImportRun cancelled = importFolder(*db, folder, true);
+    const ImportRun cancelled = importFolder(dir.filePath(QStringLiteral("h.sqlite")), folder, true);
     EXPECT_EQ(cancelled.finishedSignals, 1);
     EXPECT_EQ(cancelled.result->failure, QStringLiteral("IMPORT CANCELLED"));
     EXPECT_EQ(db->netCount().value_or(-1), 0);
 
-    const ImportRun missing = importFolder(*db, dir.filePath(QStringLiteral("nowhere")));
+    const ImportRun missing =
+        importFolder(dir.filePath(QStringLiteral("h.sqlite")), dir.filePath(QStringLiteral("nowhere")));
     EXPECT_EQ(missing.finishedSignals, 1);
     EXPECT_TRUE(missing.result->failure.startsWith(QStringLiteral("NO SESSIONS FOLDER")));
 }

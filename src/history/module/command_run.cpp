@@ -15,8 +15,8 @@ void say(std::FILE* stream, const QString& text) {
     std::fflush(stream);
 }
 
-int importSessions(HistoryDatabase& db, const QString& folder, std::FILE* out, std::FILE* err) {
-    SessionImportTask task(db, QDir(folder).absolutePath());
+int importSessions(const QString& databasePath, const QString& folder, std::FILE* out, std::FILE* err) {
+    SessionImportTask task(databasePath, QDir(folder).absolutePath());
     int status = 1;
     int shownTenth = 0;
     QObject::connect(&task, &SessionImportTask::progress, [&](int done, int total) {
@@ -24,6 +24,10 @@ int importSessions(HistoryDatabase& db, const QString& folder, std::FILE* out, s
             shownTenth = done * 10 / total;
             say(out, QStringLiteral("%1 of %2 session files read").arg(done).arg(total));
         }
+    });
+    QObject::connect(&task, &SessionImportTask::waiting, [&] {
+        say(out, QStringLiteral("Another program is writing to the history: waiting up to %1 s for it.")
+                     .arg(kHistoryLockWait.count() / 1000));
     });
     QObject::connect(&task, &SessionImportTask::finished, [&](const ImportResult& r) {
         for (const ImportResult::Skipped& skipped : r.damaged)
@@ -79,7 +83,7 @@ int runHistoryCommand(const QString& databasePath, const HistoryCommand& command
         say(err, opened.error());
         return 1;
     }
-    return importSessions(**opened, command.importFolder, out, err);
+    return importSessions(databasePath, command.importFolder, out, err);
 }
 
 } // namespace corvalen::history

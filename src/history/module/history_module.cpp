@@ -5,6 +5,7 @@
 
 #include "command_run.h"
 #include "history/history_database.h"
+#include "history/net_keeping.h"
 #include "history/session_import.h"
 #include "history/ui/history_window.h"
 
@@ -15,12 +16,16 @@ namespace {
 // The task lives in the module; the program hears of it through its callbacks.
 class TaskImportRun final : public ImportRun {
 public:
-    TaskImportRun(HistoryDatabase& db, const QString& folder, std::chrono::milliseconds deadline,
+    TaskImportRun(const QString& databasePath, const QString& folder, std::chrono::milliseconds deadline,
                   ImportCallbacks callbacks)
-        : m_task(new SessionImportTask(db, folder, deadline)), m_callbacks(std::move(callbacks)) {
+        : m_task(new SessionImportTask(databasePath, folder, deadline)), m_callbacks(std::move(callbacks)) {
         QObject::connect(m_task, &SessionImportTask::progress, m_task, [this](int done, int total) {
             if (const auto progress = m_callbacks.progress)
                 progress(done, total);
+        });
+        QObject::connect(m_task, &SessionImportTask::waiting, m_task, [this] {
+            if (const auto waiting = m_callbacks.waiting)
+                waiting();
         });
         QObject::connect(m_task, &SessionImportTask::finished, m_task, [this](const ImportResult& result) {
             // The program may destroy this run from the callback: nothing of it is used after.
@@ -46,16 +51,51 @@ private:
     ImportCallbacks m_callbacks;
 };
 
+// The keeping lives in the module; the program hears of it through its callbacks.
+class TaskKeepRun final : public KeepRun {
+public:
+    explicit TaskKeepRun(NetKeepTask* task) : m_task(task) {}
+    ~TaskKeepRun() override {
+        QObject::disconnect(m_task, nullptr, nullptr, nullptr);
+        if (m_task->isFinished())
+            m_task->deleteLater(); // the run may end inside the task's own signal
+        else
+            delete m_task; // it sets its net aside now: the event loop may not turn again
+    }
+
+private:
+    NetKeepTask* m_task;
+};
+
 class OpenedHistory final : public History {
 public:
     OpenedHistory(std::unique_ptr<HistoryDatabase> db, QString path)
         : m_db(std::move(db)), m_path(std::move(path)) {}
 
-    platform::Result keepNet(const NetRecord& net) override { return m_db->record(net).result(); }
+    std::unique_ptr<KeepRun> keepNet(const NetRecord& net, KeepCallbacks callbacks) override {
+        auto* task = new NetKeepTask(m_path, net);
+        QObject::connect(task, &NetKeepTask::waiting, task, [waiting = callbacks.waiting] {
+            if (waiting)
+                waiting();
+        });
+        QObject::connect(task, &NetKeepTask::finished, task,
+                         [finished = callbacks.finished](const KeepOutcome& o) {
+                             // A copy: the program may destroy the run, and the connection with it, from
+                             // here.
+                             if (const auto tell = finished)
+                                 tell(o);
+                         });
+        task->start();
+        if (task->isFinished()) {
+            delete task;
+            return nullptr;
+        }
+        return std::make_unique<TaskKeepRun>(task);
+    }
 
     std::unique_ptr<ImportRun> importSessions(const QString& folder, std::chrono::milliseconds deadline,
                                               ImportCallbacks callbacks) override {
-        return std::make_unique<TaskImportRun>(*m_db, folder, deadline, std::move(callbacks));
+        return std::make_unique<TaskImportRun>(m_path, folder, deadline, std::move(callbacks));
     }
 
     QWidget* makeWindow(const HistoryWindowRequest& request) override {
