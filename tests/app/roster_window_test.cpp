@@ -164,11 +164,34 @@ TEST_F(RosterWindowTest, APostWithoutACallKeepsTheListAndLogsNobody) {
     EXPECT_FALSE(disableAutoInsert->isEnabled());
 }
 
+// Cancel in the question about the list changes nothing: the list, the heading with its net control
+// and the auto insert option stay as they were.
+TEST_F(RosterWindowTest, CancelInTheListQuestionChangesNothing) {
+    enter(QStringLiteral("W1AW"));
+    const QStringList before = lines("lst1");
+    const QStringList heading{child<QLabel>("lblNetCtl")->text(), child<QLabel>("Label4")->text(),
+                              child<QPushButton>("CmdChange")->text()};
+    QAction* disableAutoInsert = window->optionAction(app::Option::DisableAutoInsert);
+    ASSERT_TRUE(disableAutoInsert->isChecked()); // on; a hand-over to a call turns it off
+    roster::RosterWindow& w = openRoster();
+    choose(w, "lstAltNC", 0);
+    prompts.answers = {platform::Answer::Cancel};
+    QTest::mouseClick(in<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    ASSERT_FALSE(prompts.asked.empty());
+    EXPECT_EQ(prompts.asked.back().title, QStringLiteral("NEW NET CONTROL"));
+    EXPECT_EQ(lines("lst1"), before);
+    EXPECT_EQ((QStringList{child<QLabel>("lblNetCtl")->text(), child<QLabel>("Label4")->text(),
+                           child<QPushButton>("CmdChange")->text()}),
+              heading);
+    EXPECT_TRUE(disableAutoInsert->isChecked());
+}
+
 TEST_F(RosterWindowTest, TheIdentificationTimerRunsOnlyWhileTheUserIsNetControl) {
     ASSERT_TRUE(settings::write(*settings, settings::kUserCall, QStringLiteral("K7BEA")));
     for (const auto& [list, row, running] : {std::tuple{"lstAltNC", 0, true}, std::tuple{"lst1", 2, false}}) {
         roster::RosterWindow& w = openRoster();
         choose(w, list, row);
+        prompts.answers = {platform::Answer::No}; // the second time the list is not saved first
         QTest::mouseClick(in<QPushButton>(w, "cmdOK"), Qt::LeftButton);
         EXPECT_EQ(window->identificationTimer().isActive(), running) << list;
         ASSERT_TRUE(testing::waitUntil([&] { return window->rosterWindow() == nullptr; }));

@@ -122,20 +122,22 @@ void NetWorkspace::setManager(const roster::RosterPost& manager) {
 }
 
 std::optional<session::CheckInOutcome> NetWorkspace::handOverTheNet(const roster::NetControlChoice& choice) {
+    const bool hasCall = roster::hasCall(choice.netControl.call);
+    // Asked before anything changes: Cancel (or a save that did not happen) keeps the net as it
+    // was, its heading and options included.
+    if (hasCall && !offerToSaveBeforeRestart())
+        return std::nullopt;
     m_net.setManager({choice.manager.name, choice.manager.call});
     m_net.setNetControl({choice.netControl.name, choice.netControl.call});
     m_heading = {m_net.netControl(), m_net.manager(), !choice.todaysOwnPost,
                  choice.todaysOwnPost ? NetHeading::RosterChoice::TodaysPost
                                       : NetHeading::RosterChoice::OtherPost};
-    const bool hasCall = roster::hasCall(choice.netControl.call);
     // With a call the option is let go (off, the operator may turn it on again); a post without
     // one has nobody to check in, so it is held on for this run. The store keeps the choice.
     m_options.setForThisRun(Option::DisableAutoInsert, !hasCall, !hasCall);
     emit headingChanged();
     if (!hasCall)
         return std::nullopt;
-    if (!offerToSaveBeforeRestart())
-        return std::nullopt; // the list stays; the new net control checks in when they call
     m_net.restartList();
     m_sessionCommands.forgetFile(); // the new list is another net: Save asks where it goes
     return checkIn(choice.netControl.call.trimmed());
