@@ -1,7 +1,9 @@
 #include "qt_prompts.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace corvalen::platform {
 
@@ -53,18 +55,26 @@ QMessageBox::Icon toIcon(Icon i) {
 
 } // namespace
 
-void QtPrompts::giveTheKeyboardBack() {
-    // The window under the question takes the keyboard again, its menus' access keys included,
-    // also where no window manager hands the focus back.
-    if (m_owner && m_owner->isVisible())
-        m_owner->activateWindow();
+QWidget* QtPrompts::asker() const {
+    // The window that has the keyboard when the question comes (the main window, or one beside it:
+    // a report, the History): the question stands over it and hands the keyboard back to it.
+    QWidget* active = QApplication::activeWindow();
+    return active && active->isVisible() ? active : m_owner;
+}
+
+void QtPrompts::giveTheKeyboardBack(QWidget* asker) {
+    // Also where no window manager hands the focus back; the menus' access keys work again at once.
+    QWidget* back = asker && asker->isVisible() ? asker : m_owner;
+    if (back && back->isVisible())
+        back->activateWindow();
 }
 
 Answer QtPrompts::ask(const Message& message) {
-    QMessageBox box(toIcon(message.icon), message.title, message.text, toButtons(message.buttons), m_owner);
+    const QPointer<QWidget> from = asker();
+    QMessageBox box(toIcon(message.icon), message.title, message.text, toButtons(message.buttons), from);
     box.setDefaultButton(toButton(message.defaultAnswer));
     const int chosen = box.exec();
-    giveTheKeyboardBack();
+    giveTheKeyboardBack(from);
     switch (chosen) {
     case QMessageBox::Yes:
         return Answer::Yes;
@@ -80,24 +90,27 @@ Answer QtPrompts::ask(const Message& message) {
 
 QString QtPrompts::chooseSaveFile(const FileDialog& dialog) {
     const CapsLockReleased released(m_keyboard);
+    const QPointer<QWidget> from = asker();
     const QString start = dialog.fileName.isEmpty() ? dialog.folder : dialog.folder + dialog.fileName;
     // Qt's dialog asks before replacing an existing file.
-    const QString chosen = QFileDialog::getSaveFileName(m_owner, dialog.title, start, dialog.filter);
-    giveTheKeyboardBack();
+    const QString chosen = QFileDialog::getSaveFileName(from, dialog.title, start, dialog.filter);
+    giveTheKeyboardBack(from);
     return chosen;
 }
 
 QString QtPrompts::chooseOpenFile(const FileDialog& dialog) {
     const CapsLockReleased released(m_keyboard);
-    const QString chosen = QFileDialog::getOpenFileName(m_owner, dialog.title, dialog.folder, dialog.filter);
-    giveTheKeyboardBack();
+    const QPointer<QWidget> from = asker();
+    const QString chosen = QFileDialog::getOpenFileName(from, dialog.title, dialog.folder, dialog.filter);
+    giveTheKeyboardBack(from);
     return chosen;
 }
 
 QString QtPrompts::chooseFolder(const FileDialog& dialog) {
     const CapsLockReleased released(m_keyboard);
-    const QString chosen = QFileDialog::getExistingDirectory(m_owner, dialog.title, dialog.folder);
-    giveTheKeyboardBack();
+    const QPointer<QWidget> from = asker();
+    const QString chosen = QFileDialog::getExistingDirectory(from, dialog.title, dialog.folder);
+    giveTheKeyboardBack(from);
     return chosen;
 }
 

@@ -7,8 +7,9 @@ class QWidget;
 
 namespace corvalen::platform {
 
-// Message boxes and file dialogs owned by a window. With the keyboard given, Caps Lock is off while
-// a file dialog is open, so a typed file name is not turned into capitals.
+// Message boxes and file dialogs over the window that has the keyboard when they come up (the
+// owner when none has), which has the keyboard again after them. With the keyboard given, Caps Lock is off
+// while a file dialog is open, so a typed file name is not turned into capitals.
 class QtPrompts final : public Prompts {
 public:
     explicit QtPrompts(QWidget* owner, KeyboardLocks* keyboard = nullptr)
@@ -20,7 +21,8 @@ public:
     void setOwner(QWidget* owner) { m_owner = owner; }
 
 private:
-    void giveTheKeyboardBack();
+    QWidget* asker() const;
+    void giveTheKeyboardBack(QWidget* asker);
     QWidget* m_owner;
     KeyboardLocks* m_keyboard;
 };

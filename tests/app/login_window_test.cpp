@@ -55,17 +55,27 @@ TEST_F(LoginWindowTest, OkWaitsForAPasswordAndStoresTheLogin) {
     EXPECT_TRUE(w.title->toPlainText().endsWith(QLatin1String("PROGRAM WILL ASK EVERY TIME IT RUNS.")));
     ASSERT_TRUE(w.grab().save(testing::testOutputFolder() + QStringLiteral("/qrz_login_window.png")));
 
-    // Leaving an empty password box: OK stays off, "DO NOT ASK AGAIN" goes off all the same.
+    // Leaving an empty password box: OK stays off, "DO NOT ASK AGAIN" stays on, and Tab goes on
+    // through SERVICE to it, where the space bar ticks it.
     w.password->setFocus();
     QTest::keyClick(w.password, Qt::Key_Tab);
     EXPECT_FALSE(w.ok->isEnabled());
-    EXPECT_FALSE(w.noShow->isEnabled());
+    EXPECT_TRUE(w.noShow->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), w.service);
+    QTest::keyClick(w.service, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), w.noShow);
+    QTest::keyClick(w.noShow, Qt::Key_Space);
+    EXPECT_EQ(noShowText(), QStringLiteral("1"));
+    QTest::keyClick(w.noShow, Qt::Key_Space);
+    EXPECT_EQ(noShowText(), QStringLiteral("0"));
 
+    // A password typed and left: OK on, "DO NOT ASK AGAIN" off.
     w.password->setFocus();
     QTest::keyClicks(w.password, QStringLiteral("secret"));
     EXPECT_FALSE(w.ok->isEnabled()); // not before the box is left
     QTest::keyClick(w.password, Qt::Key_Tab);
     EXPECT_TRUE(w.ok->isEnabled());
+    EXPECT_FALSE(w.noShow->isEnabled());
 
     // No user id: the focus goes there and nothing is stored.
     w.ok->click();

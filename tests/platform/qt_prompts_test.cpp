@@ -1,9 +1,12 @@
 #include "platform/qt_prompts.h"
+#include "support/wait.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QDialog>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 namespace corvalen::platform {
@@ -35,6 +38,45 @@ TEST(QtPromptsTest, CapsLockIsOffWhileAFileDialogIsOpenAndBackOnAfter) {
         EXPECT_TRUE(chosen.isEmpty()) << save;
         EXPECT_FALSE(capsWhileOpen) << save;
         EXPECT_TRUE(keys.caps) << save;
+    }
+}
+
+// A question or a file dialog asked from a window beside the owner (the month's report beside the
+// main window) stands over that window and gives the keyboard back to it, not to the owner.
+TEST(QtPromptsTest, TheWindowThatAskedHasTheKeyboardAgainAfter) {
+    QTemporaryDir dir;
+    QWidget owner;
+    owner.show();
+    QWidget report;
+    report.show();
+    report.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&report));
+    QtPrompts prompts(&owner);
+    const std::pair<const char*, std::function<void()>> asks[] = {
+        {"question",
+         [&] {
+             (void)prompts.ask({QStringLiteral("PDF"), QStringLiteral("WRITTEN"), Buttons::Ok, Answer::Ok,
+                                Icon::Information});
+         }},
+        {"file", [&] {
+             (void)prompts.chooseSaveFile({QStringLiteral("Export to PDF"), dir.path() + QStringLiteral("/"),
+                                           QStringLiteral("r.pdf"), QStringLiteral("PDF (*.pdf)")});
+         }}};
+    for (const auto& [name, ask] : asks) {
+        QWidget* over = nullptr;
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (!dialog)
+                return;
+            look.stop();
+            over = dialog->parentWidget();
+            static_cast<QDialog*>(dialog)->reject();
+        });
+        look.start(0);
+        ask();
+        EXPECT_EQ(over, &report) << name;
+        EXPECT_TRUE(testing::waitUntil([&] { return QApplication::activeWindow() == &report; })) << name;
     }
 }
 

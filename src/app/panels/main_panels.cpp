@@ -65,8 +65,10 @@ SearchPanel::SearchPanel(QWidget* parent) : QGroupBox(QStringLiteral("SEARCH RES
     suggestions->setMinimumWidth(kNarrowListPx);
     grid->addWidget(unknown, 1, 0);
     grid->addWidget(suggestions, 1, 1);
-    clear = named(new QPushButton(QStringLiteral("CLEAR"), this), "cmdHide");
-    clear->setFocusPolicy(Qt::NoFocus);
+    // Reached from the keyboard by Alt+L (Alt+C is the member panel's Cancel) and by Tab after the
+    // lists; a click leaves the keyboard where it was.
+    clear = named(new QPushButton(QStringLiteral("C&LEAR"), this), "cmdHide");
+    clear->setFocusPolicy(Qt::TabFocus);
     grid->addWidget(clear, 2, 0, 1, 2);
 }
 

@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSortFilterProxyModel>
 #include <QSplitter>
 #include <QStandardItemModel>
@@ -131,6 +132,13 @@ void HistoryWindow::build() {
     for (QPushButton* b : {png, pdf, csv, adi})
         buttons->addWidget(b);
     buttons->addStretch(1);
+    // Closed from the keyboard too: Alt+O, or Escape anywhere in the window (an open calendar or
+    // list takes its own Escape first).
+    auto* close = button("Cl&ose", "cmdClose", this);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    buttons->addWidget(close);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
 
     m_chart = new QChartView(this);
     m_chart->setObjectName(QStringLiteral("chtHistory"));

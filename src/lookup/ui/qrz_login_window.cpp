@@ -125,9 +125,13 @@ void QrzLoginWindow::offerAgain() {
 
 bool QrzLoginWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == password && event->type() == QEvent::FocusOut) {
-        if (!password->text().isEmpty())
+        // A password typed means the service is wanted: OK on, "DO NOT ASK AGAIN" off. Left
+        // empty, the operator is skipping it, which is when the explanation asks for that box:
+        // it stays on, and the next Tab after SERVICE reaches it.
+        const bool typed = !password->text().isEmpty();
+        if (typed)
             ok->setEnabled(true);
-        noShow->setEnabled(false);
+        noShow->setEnabled(!typed);
     }
     return QDialog::eventFilter(watched, event);
 }

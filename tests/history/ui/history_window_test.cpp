@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <set>
 
 namespace corvalen::history::ui {
@@ -180,6 +181,20 @@ TEST_F(HistoryWindowTest, CsvAndAdifExportsHoldTheCheckInsOfThePeriodShown) {
     QFile adiFile(adi);
     ASSERT_TRUE(adiFile.open(QIODevice::ReadOnly));
     EXPECT_EQ(adiFile.readAll().toLower().count("<eor>"), inPeriod);
+}
+
+// The keyboard closes the window: Escape wherever the focus is, and the Close button's Alt+O.
+TEST_F(HistoryWindowTest, EscapeOrAltOClosesTheWindow) {
+    for (const bool escape : {true, false}) {
+        std::unique_ptr<HistoryWindow> w = openWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        auto* table = w->findChild<QTableView*>(QStringLiteral("grdStations"));
+        table->setFocus();
+        QTest::keyClick(table, escape ? Qt::Key_Escape : Qt::Key_O,
+                        escape ? Qt::NoModifier : Qt::AltModifier);
+        // The button's access key presses it as a click does, after showing it pressed.
+        EXPECT_TRUE(testing::waitUntil([&w] { return !w->isVisible(); })) << (escape ? "Escape" : "Alt+O");
+    }
 }
 
 TEST_F(HistoryWindowTest, OpensOnTenYearsOfDailyNetsWellUnderHalfASecond) {
