@@ -20,7 +20,7 @@ RUN_PACKAGES=(
 # brokers: Mosquitto with its command-line publisher, and RabbitMQ with its MQTT plugin), the outside oracles
 # (unzip and openssl check the self-extractor, bsdtar and 7z race it in its benchmark; zip makes
 # foreign archives; poppler-utils reads back the printouts written as PDF; unrtf reads back the rich text), a virtual X display, xdotool to
-# drive the real program, ImageMagick's import to take screenshots of it, a D-Bus session bus and the accessibility bus
+# drive the real program, a window manager (openbox) to drive it as on a desktop, ImageMagick's import to take screenshots of it, a D-Bus session bus and the accessibility bus
 # (AT-SPI) to read it as a screen reader does; the format check; the cross compiler and zlib that
 # build Snapcrate.exe, and Wine that runs it; the sqlite3 program the history's export is measured
 # against; the URW base fonts (which Ghostscript brings to most desktops: Courier is then Nimbus
@@ -31,7 +31,7 @@ TEST_PACKAGES=(
     mosquitto mosquitto-clients rabbitmq-server
     zip unzip openssl libarchive-tools p7zip-full
     poppler-utils unrtf
-    xvfb xdotool imagemagick
+    xvfb xdotool imagemagick openbox
     dbus-daemon at-spi2-core
     g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64
     clang-format

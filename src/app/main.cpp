@@ -2,6 +2,7 @@
 #include "command_line.h"
 #include "guarded_application.h"
 #include "history_command.h"
+#include "keyboard_hand_over.h"
 #include "main_window.h"
 #include "panels/backing_store_warmer.h"
 #include "panels/one_paint.h"
@@ -15,6 +16,7 @@
 #include "platform/x11_keyboard_locks.h"
 #include "prepared_main_window.h"
 #include "program_values.h"
+#include "reminders/christmas.h"
 #include "reminders/reminder_sounds.h"
 #include "reminders/ui/christmas_window.h"
 #include "server_location.h"
@@ -171,15 +173,19 @@ int main(int argc, char** argv) {
     app::StartupOutcome outcome;
     // The main window, built while the splash waits; only what the operator cannot see is done then.
     std::unique_ptr<app::PreparedMainWindow> prepared;
-    // The hand-over from the splash: the splash goes before the main window loads (its questions
-    // never appear beside the splash) and shows. Queued, so it is not destroyed inside its own signal.
+    // The keys typed on the splash, on their way to the call box.
+    app::KeyboardHandOver typedOnSplash;
+    // The hand-over from the splash: the main window loads (its questions over the splash, which
+    // has the keyboard again after each) and shows; the splash goes once the main window has the
+    // keyboard. Queued, so the splash is not destroyed inside its own signal.
     const auto handOver = [&] {
-        // The splash steps aside for the Christmas window; the program must not take that for
-        // its last window closing.
+        // The program must not take the splash stepping aside for its last window closing.
         QApplication::setQuitOnLastWindowClosed(false);
-        splash.reset();
-        // A song number that could not be stored only means the same song plays again at the
-        // next start, which is not worth a message at Christmas.
+        // The splash steps aside for the Christmas window. A song number that could not be
+        // stored only means the same song plays again at the next start, which is not worth a
+        // message at Christmas.
+        if (reminders::planChristmas(clock.today(), QString(), QString()).due)
+            splash->hide();
         (void)reminders::showChristmasWindowIfDue(
             {settings, sound, folders.dataFolder, clock.today(), screen});
         window = prepared->take();
@@ -197,6 +203,7 @@ int main(int argc, char** argv) {
         // Its shared-memory image made and filled in by the kernel while the load reads and syncs.
         app::BackingStoreWarmer warmer(*window);
         if (!window->loadAnsweringFailures()) {
+            splash.reset();
             QApplication::setQuitOnLastWindowClosed(true);
             QCoreApplication::exit(1);
             return;
@@ -208,11 +215,17 @@ int main(int argc, char** argv) {
         // The operator types calls at once, also where no window manager hands the new window
         // the keyboard (a question during the load may have had it).
         window->activateWindow();
+        // What was typed on the splash first, then what it is still sent until the main window has
+        // the keyboard.
+        typedOnSplash.deliverTo(window->callBox());
+        typedOnSplash.releaseWhenKeyboardMoves(splash.get(), [&splash] { splash.reset(); });
         QApplication::setQuitOnLastWindowClosed(true);
     };
     const std::function<void()> presentSplash = [&] {
         splash = std::make_unique<app::SplashWindow>(screen);
         QObject::connect(splash.get(), &app::SplashWindow::handOver, &app, handOver, Qt::QueuedConnection);
+        QObject::connect(splash.get(), &app::SplashWindow::keyForTheCallBox, &typedOnSplash,
+                         &app::KeyboardHandOver::keep);
         splash->present(outcome);
         // In one paint, as the main window: its labels' own repaints come before the expose,
         // not after it, so the wait begins without a second paint of the whole splash.

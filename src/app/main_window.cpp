@@ -222,6 +222,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     }
 }
 
+QWidget* MainWindow::callBox() const {
+    return m_checkInPanel->callBox;
+}
+
 QColor MainWindow::lineColour() const {
     return m_appearance->lineColour();
 }

@@ -138,6 +138,8 @@ public:
     // an installation puts it unless set.
     void setHistoryModuleFiles(const QStringList& files);
     session::CheckInController& checkIn() { return *m_checkIn; }
+    // TxtChkin, where the keys typed on the splash go.
+    QWidget* callBox() const;
     // The roster window while it is open; null otherwise.
     roster::RosterWindow* rosterWindow() const { return m_roster; }
     const QTimer& identificationTimer() const { return *m_identificationTimer; }

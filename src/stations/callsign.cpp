@@ -9,9 +9,9 @@ bool validateCall(const QString& text) {
                text[position - 1] <= QLatin1Char('9');
     };
 
-    if (length > 6)
+    if (length > kMaxCallLength)
         return false;
-    if (length == 6 && isDigitAt(2))
+    if (length == kMaxCallLength && isDigitAt(2))
         return false;
 
     qsizetype sum = 0;

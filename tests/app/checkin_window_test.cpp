@@ -3,10 +3,12 @@
 #include "session/ui/checkin_controller.h"
 #include "session/ui/picture_box.h"
 #include "session/ui/top_anchored_list.h"
+#include "support/wait.h"
 
 #include <cstdlib>
 #include <gmock/gmock.h>
 #include <QAction>
+#include <QApplication>
 #include <QGroupBox>
 #include <QImage>
 #include <QPushButton>
@@ -61,6 +63,52 @@ TEST_F(CheckInWindowTest, DuplicateAndInvalidCallsAreRejectedWithTheDing) {
     EXPECT_THAT(sound.played, ElementsAre(home.folders.dingSound(), home.folders.dingSound()));
     enter(QStringLiteral("W1AW"));
     EXPECT_EQ(window->net().slotAtLine(2), 1);
+}
+
+// Every key that ends a line ends a call: Return, Keypad Enter, the Linefeed key (key 0x0A with
+// the text "\n", as the X keyboard sends it; what typing "\n" sends) and Ctrl+J (barcode readers).
+TEST_F(CheckInWindowTest, EveryLineEndKeyEndsACall) {
+    open();
+    auto* box = child<QLineEdit>("TxtChkin");
+    struct End {
+        const char* name;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        const char* text;
+        const char* call;
+    };
+    const End ends[] = {{"Return", Qt::Key_Return, {}, "\r", "w1aw"},
+                        {"Keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, "\r", "k1abc"},
+                        {"Linefeed", 0x0a, {}, "\n", "w4nc"},
+                        {"Ctrl+J", Qt::Key_J, Qt::ControlModifier, "\n", "k5abd"}};
+    for (const End& end : ends) {
+        box->setFocus();
+        QTest::keyClicks(box, QLatin1String(end.call));
+        QKeyEvent press(QEvent::KeyPress, end.key, end.modifiers, QLatin1String(end.text));
+        QCoreApplication::sendEvent(box, &press);
+        EXPECT_TRUE(box->text().isEmpty()) << end.name;
+        EXPECT_TRUE(
+            lines("lst1")
+                .value(lines("lst1").size() - 1)
+                .startsWith(QLatin1Char(' ') + QString::fromLatin1(end.call).toUpper() + QLatin1Char(' ')))
+            << end.name;
+    }
+    EXPECT_EQ(lines("lst1").size(), 4);
+    EXPECT_TRUE(sound.played.isEmpty());
+}
+
+// The call box takes no more than a call's six characters (blanks around them aside): the key
+// that would make it longer is refused with the ding, so calls whose line end went missing cannot
+// pile up into one text.
+TEST_F(CheckInWindowTest, TheCallBoxRefusesAKeyBeyondTheLongestCall) {
+    open();
+    auto* box = child<QLineEdit>("TxtChkin");
+    box->setFocus();
+    QTest::keyClicks(box, QStringLiteral(" kb3satw7 "));
+    EXPECT_EQ(box->text(), QStringLiteral(" kb3sat "));
+    EXPECT_THAT(sound.played, ElementsAre(home.folders.dingSound(), home.folders.dingSound()));
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_THAT(lines("lst1"), ElementsAre(QStringLiteral(" KB3SAT SAM  SAT DOVER DE")));
 }
 
 TEST_F(CheckInWindowTest, UnknownCallsAccumulateWithSuggestionsUntilClear) {
@@ -177,6 +225,39 @@ TEST_F(CheckInWindowTest, TrafficSuggestionsAndUnknownCallsAnswerTheKeyboard) {
     QTest::keyClick(unknown, Qt::Key_Enter);
     EXPECT_TRUE(child<QWidget>("fraAdd")->isVisible());
     EXPECT_EQ(child<QLineEdit>("txtCall")->text(), QStringLiteral("K9ABC"));
+}
+
+// CLEAR from the keyboard: Alt+L, and Tab from the lists to it with the space bar; a call typed
+// while it has the focus goes on in the call box. Alt+C, which no control answers while the member
+// panel is closed, types nothing into the call box.
+TEST_F(CheckInWindowTest, ClearIsReachedFromTheKeyboardAndAltCTypesNothing) {
+    open().show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    auto* box = child<QLineEdit>("TxtChkin");
+    auto* clear = child<QPushButton>("cmdHide");
+    enter(QStringLiteral("K9ABC"));
+    ASSERT_FALSE(lines("lstSG").isEmpty());
+    QTest::keyClick(box, Qt::Key_L, Qt::AltModifier);
+    // The access key presses the button as a click does, after showing it pressed.
+    EXPECT_TRUE(testing::waitUntil([&] { return lines("lstNF").isEmpty(); }));
+    EXPECT_TRUE(lines("lstSG").isEmpty());
+
+    enter(QStringLiteral("K9ABC"));
+    auto* suggestions = child<QListWidget>("lstSG");
+    suggestions->setFocus();
+    QTest::keyClick(suggestions, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), clear);
+    QTest::keyClicks(clear, QStringLiteral("w1"));
+    EXPECT_EQ(box->text(), QStringLiteral("w1"));
+    EXPECT_EQ(QApplication::focusWidget(), box);
+    clear->setFocus();
+    QTest::keyClick(clear, Qt::Key_Space);
+    EXPECT_TRUE(lines("lstNF").isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), box);
+
+    QTest::keyClick(box, Qt::Key_C, Qt::AltModifier);
+    EXPECT_EQ(box->text(), QStringLiteral("w1"));
 }
 
 struct NoticeFontCase {

@@ -50,14 +50,19 @@ protected:
     QString sessionsFolder() const { return programFolder() + QStringLiteral("Sessions/"); }
 };
 
-// The splash and the update window are destroyed, not only hidden, by the time the main window
-// shows: a hidden window keeps its X window (and its memory) until it is destroyed.
+// The splash and the update window are destroyed, not only hidden, once the main window shows (the
+// splash as soon as the main window has the keyboard, for until then the keys typed go to it): a
+// hidden window keeps its X window (and its memory) until it is destroyed.
 TEST_F(QtxKeyboardNetTest, TheStartsOwnWindowsAreGoneOnceTheMainWindowShows) {
     start();
     ASSERT_FALSE(waitForMainWindowShown().isEmpty()) << programState();
     for (const char* title : {"^CORVALEN SECTION NET$", "^CORVALEN SECTION NET - UPDATES$"})
-        EXPECT_EQ(xdotool({QStringLiteral("search"), QStringLiteral("--name"), QLatin1String(title)}),
-                  QString())
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                return xdotool({QStringLiteral("search"), QStringLiteral("--name"), QLatin1String(title)})
+                    .isEmpty();
+            },
+            kEffectDeadline))
             << title << " is still there";
 }
 

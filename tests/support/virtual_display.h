@@ -19,7 +19,13 @@ public:
     const QString& name() const { return m_name; }
     const QString& error() const { return m_error; }
 
+    // Runs a window manager (Openbox, as an operator's desktop runs one: it gives a new window the
+    // keyboard and stacks the windows) and waits until it manages the display. "" when it does,
+    // otherwise why not.
+    QString startWindowManager();
+
 private:
+    QProcess m_windowManager;
     QProcess m_server;
     QString m_name;
     QString m_error;

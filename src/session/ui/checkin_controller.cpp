@@ -2,6 +2,7 @@
 
 #include "picture_box.h"
 #include "platform/text_codec.h"
+#include "stations/callsign.h"
 #include "status_line.h"
 #include "status_presenter.h"
 #include "top_anchored_list.h"
@@ -16,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QShortcut>
+#include <QValidator>
 
 namespace corvalen::session {
 
@@ -27,6 +29,27 @@ constexpr int kSearchListFontSize = 10;
 constexpr int kFlashIntervalMs = 125;
 constexpr int kFlashSteps = 10;
 
+// The call box takes no text longer than a call can be (the blanks around it do not count, being
+// trimmed at Enter): calls whose Enter went missing cannot pile up into one, and the key that would
+// have made the text too long is refused with the sound of refused input.
+class CallLengthValidator final : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& text, int&) const override {
+        return text.trimmed().size() > stations::kMaxCallLength ? Invalid : Acceptable;
+    }
+};
+
+// Return and Keypad Enter end a call, and so does a line feed: the Linefeed key (what a typed
+// "\n" sends) and Ctrl+J (what barcode readers and keyers end a line with).
+bool endsTheCall(const QKeyEvent* key) {
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+        return true;
+    if (key->key() == Qt::Key_J && (key->modifiers() & Qt::ControlModifier))
+        return true;
+    return key->text() == QStringLiteral("\n");
+}
+
 } // namespace
 
 CheckInController::CheckInController(const CheckInWidgets& widgets, CheckInServices services, QObject* parent)
@@ -37,12 +60,15 @@ CheckInController::CheckInController(const CheckInWidgets& widgets, CheckInServi
     m_searchFramePalette = m_w.searchFrame->palette();
 
     m_w.callBox->installEventFilter(this);
+    m_w.callBox->setValidator(new CallLengthValidator(m_w.callBox));
+    connect(m_w.callBox, &QLineEdit::inputRejected, this,
+            [this] { m_s.sound.play(m_s.folders.dingSound()); });
     m_w.trafficCount->installEventFilter(this);
     connect(m_w.stationList, &QAbstractItemView::clicked, this, &CheckInController::showPictureOfLine);
     connect(m_w.suggestionList, &QListWidget::itemClicked, this, &CheckInController::checkInSuggestion);
     connect(m_w.clearButton, &QPushButton::clicked, this, &CheckInController::clearSearchResults);
     for (QWidget* list : {static_cast<QWidget*>(m_w.stationList), static_cast<QWidget*>(m_w.unknownList),
-                          static_cast<QWidget*>(m_w.suggestionList)})
+                          static_cast<QWidget*>(m_w.suggestionList), static_cast<QWidget*>(m_w.clearButton)})
         sendTypingToCallBox(list);
 
     // The traffic count from the keyboard: F8 one more message, F7 one less, anywhere in the
@@ -68,7 +94,7 @@ bool CheckInController::countTrafficKey(const QKeyEvent* key) {
 }
 
 bool CheckInController::actOnEnterInSearchList(QObject* watched, const QKeyEvent* key) {
-    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+    if (!endsTheCall(key))
         return false;
     for (QListWidget* list : {m_w.suggestionList, m_w.unknownList}) {
         if (watched != list)
@@ -103,10 +129,14 @@ bool CheckInController::eventFilter(QObject* watched, QEvent* event) {
         return true;
     if (watched == m_w.callBox && type == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        if (endsTheCall(key)) {
             checkIn(m_w.callBox->text());
             return true; // Enter never reaches the box, so nothing beeps
         }
+        // An access key that no control of the window answered (Alt+C with the member panel
+        // closed) is not a letter of the call.
+        if ((key->modifiers() & (Qt::AltModifier | Qt::MetaModifier)) && !key->text().isEmpty())
+            return true;
     } else if (watched == m_w.trafficCount &&
                (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)) {
         // A quick second click arrives as a double click; it is a click all the same.
@@ -124,13 +154,12 @@ bool CheckInController::eventFilter(QObject* watched, QEvent* event) {
 
 bool CheckInController::redirectKeyToCallBox(QObject* watched, QEvent* event) {
     const auto* key = static_cast<QKeyEvent*>(event);
-    if (key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier))
+    const bool editing = endsTheCall(key) || key->key() == Qt::Key_Backspace;
+    if (!editing && (key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)))
         return false; // a menu's access key or a shortcut, not a letter of a call
     if (key->key() == Qt::Key_Space && qobject_cast<QAbstractButton*>(watched))
         return false; // the key that presses a button
     const bool typing = !key->text().isEmpty() && key->text().at(0).isPrint();
-    const bool editing =
-        key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Backspace;
     if (!typing && !editing)
         return false; // arrows and page keys still move through the list
     m_w.callBox->setFocus();

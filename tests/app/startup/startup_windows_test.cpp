@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -201,6 +202,46 @@ TEST(SplashWindow, AKeyOrAClickEndsTheWaitAtOnce) {
     EXPECT_TRUE(handOver.isEmpty());
     EXPECT_FALSE(splash.handOverAsked());
     EXPECT_TRUE(active(splash, "Timer5"));
+}
+
+// A letter or a digit typed on the splash ends its wait (the Easter greeting's too) and is passed
+// on as the first key of a call; Space and Escape only end the wait. Once the hand-over is asked,
+// every key is passed on, Enter included, in the order typed.
+TEST(SplashWindow, ALetterOrDigitBeginsTheCallAndEveryLaterKeyIsPassedOn) {
+    struct Case {
+        const char* name;
+        bool easter;
+        Qt::Key key;
+        QStringList passedOn;
+    };
+    const Case cases[] = {{"letter", false, Qt::Key_K, {QStringLiteral("k")}},
+                          {"digit", false, Qt::Key_7, {QStringLiteral("7")}},
+                          {"space", false, Qt::Key_Space, {}},
+                          {"escape", false, Qt::Key_Escape, {}},
+                          {"letter on Easter", true, Qt::Key_K, {QStringLiteral("k")}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SplashWindow splash(kScreen);
+        QSignalSpy handOver(&splash, &SplashWindow::handOver);
+        QStringList passed;
+        QObject::connect(&splash, &SplashWindow::keyForTheCallBox,
+                         [&passed](const QKeyEvent& key) { passed.append(key.text()); });
+        StartupOutcome day = ordinaryDay();
+        day.easter = c.easter;
+        splash.present(day);
+        splash.show();
+        QTest::keyClick(&splash, c.key);
+        EXPECT_TRUE(splash.handOverAsked());
+        EXPECT_EQ(passed, c.passedOn);
+        QTest::keyClicks(&splash, QStringLiteral("1a"));
+        QTest::keyClick(&splash, Qt::Key_Return);
+        const QStringList later{QStringLiteral("1"), QStringLiteral("a"), QStringLiteral("\r")};
+        EXPECT_EQ(passed, c.passedOn + later);
+        EXPECT_TRUE(
+            testing::waitUntil([&] { return handOver.size() == 1; }, SplashWindow::kHandOverMs - 1000));
+        EXPECT_TRUE(testing::waitUntilIdle());
+        EXPECT_EQ(handOver.size(), 1);
+    }
 }
 
 TEST(SplashWindow, FontSizesFollowTheScreen) {

@@ -230,8 +230,25 @@ void SplashWindow::endEasterPause() {
 }
 
 void SplashWindow::keyPressEvent(QKeyEvent* event) {
-    endWaitEarly();
     event->accept();
+    if (m_handOverAsked) { // the main window is on its way: the key is its
+        emit keyForTheCallBox(*event);
+        return;
+    }
+    const QString text = event->text();
+    const bool startsACall =
+        text.size() == 1 && text.at(0).isLetterOrNumber() && text.at(0).unicode() < 0x80 &&
+        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (!startsACall) {
+        endWaitEarly();
+        return;
+    }
+    // The operator is logging already: the greeting, if it still runs, is not waited for either.
+    m_typing->stop();
+    m_rising->stop();
+    m_pause->stop();
+    askHandOver();
+    emit keyForTheCallBox(*event);
 }
 
 // The splash's labels and frame take no clicks of their own, so a click anywhere on it ends here.
@@ -244,7 +261,12 @@ void SplashWindow::mousePressEvent(QMouseEvent* event) {
 // and after it ended, a key or a click does nothing. The hand-over goes out from the event loop,
 // as the timer's would, not from inside the input event.
 void SplashWindow::endWaitEarly() {
-    if (!m_handOver->isActive())
+    if (m_handOver->isActive())
+        askHandOver();
+}
+
+void SplashWindow::askHandOver() {
+    if (m_handOverAsked)
         return;
     m_handOver->stop();
     m_handOverAsked = true;

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QTimer;
 
@@ -14,7 +15,10 @@ namespace corvalen::app {
 
 // frmsplash: the net's name, today's net control and a saying while the start-up finishes; on
 // Easter Sunday the greeting of EasterRise. Its hand-over timer tells the program to go on to the
-// main window; a key or a click on the splash ends that wait at once.
+// main window; a key or a click on the splash ends that wait at once. No key typed on it is lost: a
+// letter or a digit ends the wait (the Easter greeting too) and is passed on as the first of a
+// call, as is every key that comes after the hand-over was asked, until the main window has the
+// keyboard; Space, Escape, Enter and the other keys only end the wait.
 class SplashWindow : public QWidget {
     Q_OBJECT
 public:
@@ -45,6 +49,8 @@ signals:
     // Timer1, or the operator not waiting for it: time to leave the splash for the main window.
     // Emitted once.
     void handOver();
+    // A key typed on the splash that belongs to the main window's call box, in the order typed.
+    void keyForTheCallBox(const QKeyEvent& key);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -52,6 +58,7 @@ protected:
 
 private:
     void endWaitEarly();
+    void askHandOver();
     void buildTexts(QSize screenPx);
     void buildEasterLabels(QSize screenPx);
     void buildTimers();
