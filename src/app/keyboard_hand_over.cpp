@@ -49,6 +49,21 @@ void KeyboardHandOver::releaseWhenKeyboardMoves(QWidget* splash, std::function<v
     QTimer::singleShot(kReleaseDeadlineMs, this, &KeyboardHandOver::releaseNow);
 }
 
+SplashStepsAside::SplashStepsAside(QWidget* splash) : m_splash(splash) {
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+SplashStepsAside::~SplashStepsAside() {
+    QCoreApplication::instance()->removeEventFilter(this);
+}
+
+bool SplashStepsAside::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show && m_splash && watched != m_splash && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->isWindow())
+        m_splash->hide();
+    return false;
+}
+
 void KeyboardHandOver::releaseNow() {
     disconnect(qGuiApp, &QGuiApplication::focusWindowChanged, this, nullptr);
     if (std::function<void()> release = std::exchange(m_release, {}))

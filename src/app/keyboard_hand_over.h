@@ -45,4 +45,19 @@ private:
     std::function<void()> m_release;
 };
 
+// While it lives, the splash steps aside (hides) as soon as another window of the program shows,
+// a question of the main window's load: no question stands beside the splash. The keyboard goes to
+// the question then, and the keys typed before it are kept all the same.
+class SplashStepsAside final : public QObject {
+public:
+    explicit SplashStepsAside(QWidget* splash);
+    ~SplashStepsAside() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPointer<QWidget> m_splash;
+};
+
 } // namespace corvalen::app

@@ -175,9 +175,9 @@ int main(int argc, char** argv) {
     std::unique_ptr<app::PreparedMainWindow> prepared;
     // The keys typed on the splash, on their way to the call box.
     app::KeyboardHandOver typedOnSplash;
-    // The hand-over from the splash: the main window loads (its questions over the splash, which
-    // has the keyboard again after each) and shows; the splash goes once the main window has the
-    // keyboard. Queued, so the splash is not destroyed inside its own signal.
+    // The hand-over from the splash: the main window loads (a question of the load comes without
+    // the splash beside it) and shows; the splash goes once the main window has the keyboard.
+    // Queued, so the splash is not destroyed inside its own signal.
     const auto handOver = [&] {
         // The program must not take the splash stepping aside for its last window closing.
         QApplication::setQuitOnLastWindowClosed(false);
@@ -202,7 +202,11 @@ int main(int argc, char** argv) {
         });
         // Its shared-memory image made and filled in by the kernel while the load reads and syncs.
         app::BackingStoreWarmer warmer(*window);
-        if (!window->loadAnsweringFailures()) {
+        const auto loaded = [&window, &splash] {
+            const app::SplashStepsAside aside(splash.get());
+            return window->loadAnsweringFailures();
+        };
+        if (!loaded()) {
             splash.reset();
             QApplication::setQuitOnLastWindowClosed(true);
             QCoreApplication::exit(1);
