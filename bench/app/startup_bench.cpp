@@ -152,7 +152,8 @@ void showMainWindow(const platform::Folders& folders) {
     platform::ScriptedPrintSetupDialogs printSetupDialogs;
     {
         app::MainWindow w({folders, store, clock, sound, prompts, keyboard, QSize(1280, 1024), QString(),
-                           transfers, QUrl(), printers, shell, appearanceDialogs, printSetupDialogs});
+                           transfers, QUrl(), printers, shell, appearanceDialogs, printSetupDialogs,
+                           QRect()});
         w.load();
         w.show();
         QApplication::processEvents();
