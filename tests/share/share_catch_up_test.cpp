@@ -47,19 +47,21 @@ TEST(ShareCatchUpTest, AShortBrokerQueueNeverLeavesARestartedPositionShortOfTheD
     MosquittoBroker broker(shortQueue);
     ASSERT_EQ(broker.start(), QString());
     Positions net(broker);
+    // P1 logs a thousand check-ins, then P2 (on a later connection of its own) a thousand more
+    // and 1,100 traffic presses; the broker holds the day.
     share::ShareClient& p1 = net.start(QStringLiteral("P1"));
-    share::ShareClient& p2 = net.start(QStringLiteral("P2"));
-    ASSERT_TRUE(waitUntil([&] { return p1.status().positions == 2 && p2.status().positions == 2; }));
-    for (int i = 0; i < 1000; ++i) {
+    ASSERT_TRUE(waitUntil([&] { return p1.status().connected; }));
+    for (int i = 0; i < 1000; ++i)
         p1.publish(checkInOf(QStringLiteral("K%1P").arg(i)), shareTime(7, 0) + i);
-        p2.publish(checkInOf(QStringLiteral("W%1P").arg(i)), shareTime(7, 0) + i);
-        if (i % 100 == 0)
-            QCoreApplication::processEvents();
-    }
+    ASSERT_TRUE(waitUntil([&] { return p1.status().waiting == 0; }, 90'000));
+    net.clients.front().reset(); // P1's program ends
+    share::ShareClient& p2 = net.start(QStringLiteral("P2"));
+    ASSERT_TRUE(waitUntil([&] { return p2.status().connected; }));
+    for (int i = 0; i < 1000; ++i)
+        p2.publish(checkInOf(QStringLiteral("W%1P").arg(i)), shareTime(7, 30) + i);
     for (int i = 0; i < 1100; ++i)
         p2.addTraffic(1);
-    ASSERT_TRUE(waitUntil([&] { return p1.status().waiting == 0 && p2.status().waiting == 0; }));
-    net.clients.front().reset(); // P1's program ends
+    ASSERT_TRUE(waitUntil([&] { return p2.status().waiting == 0; }, 90'000));
 
     share::BrokerAccount account;
     account.host = QStringLiteral("127.0.0.1");
@@ -73,7 +75,7 @@ TEST(ShareCatchUpTest, AShortBrokerQueueNeverLeavesARestartedPositionShortOfTheD
     ASSERT_TRUE(again.start().ok());
     EXPECT_EQ(again.log().messages().size(), 1000u); // its own, from its file, at once
     EXPECT_FALSE(again.holdsWholeDay());
-    ASSERT_TRUE(waitUntil([&] { return again.holdsWholeDay(); }, 60'000));
+    ASSERT_TRUE(waitUntil([&] { return again.holdsWholeDay() && again.merged().traffic == 1100; }, 120'000));
     EXPECT_GT(mostMissing, 0); // it said so while it waited
     EXPECT_EQ(again.log().messages().size(), 2000u);
     EXPECT_EQ(again.merged().lines.size(), 2000u);

@@ -24,8 +24,9 @@ TEST_F(SharedNetTest, AListOverWhatANetHoldsShowsItsFirstThousandLinesAndSavesAF
     ASSERT_TRUE(waitUntil([&] { return a.shared->client().log().messages().size() == 1005u; }));
     ASSERT_TRUE(waitUntil([&] { return a.ws.net().lineCount() == session::kMaxSessionFileLines; }));
     ASSERT_EQ(notices.size(), 1);
-    EXPECT_TRUE(
-        notices.front().contains(QStringLiteral("SHARED LIST FULL: 1005 LINES, THE FIRST 1000 SHOWN")))
+    // Said once, when the list first outgrew the net (the count is the lines merged by then).
+    EXPECT_TRUE(notices.front().contains(QStringLiteral("SHARED LIST FULL: ")) &&
+                notices.front().endsWith(QStringLiteral(" LINES, THE FIRST 1000 SHOWN")))
         << notices.front().toStdString();
 
     const QString file = a.home->folders.programFolder + QStringLiteral("full.txt");
