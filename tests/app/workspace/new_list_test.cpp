@@ -42,7 +42,7 @@ TEST_F(NewListTest, ANewNetControlAsksBeforeAnUnsavedListGoesAndCancelKeepsIt) {
     EXPECT_THAT(prompts.asked[0].text.toStdString(), HasSubstr("THE LIST HOLDS 2 CHECK-INS NOT SAVED"));
     EXPECT_EQ(prompts.asked[0].defaultAnswer, Answer::Yes);
     EXPECT_EQ(ws.net().lineCount(), 2);
-    EXPECT_EQ(ws.heading().netControl.call, QStringLiteral("W2XYZ"));
+    EXPECT_EQ(ws.heading().netControl.call, QStringLiteral("K1ABC")); // Cancel changes nothing
 
     // Yes saves the list where the operator says, then the new list starts with the new net control.
     prompts.answers = {Answer::Yes};
