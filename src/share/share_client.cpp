@@ -54,6 +54,8 @@ ShareClient::ShareClient(BrokerAccount account, ShareSeat seat, QObject* parent)
     for (QTimer* timer : {&m_refusedRetry, &m_fetchRound, &m_settle, &m_giveUp, &m_connectRetry})
         timer->setSingleShot(true);
     connect(&m_connectRetry, &QTimer::timeout, this, &ShareClient::connectNow);
+    m_summaryDue.setSingleShot(true);
+    connect(&m_summaryDue, &QTimer::timeout, this, [this] { sendSummary(false); });
     m_summaryCheck.setSingleShot(true);
     connect(&m_summaryCheck, &QTimer::timeout, this, [this] {
         if (m_connected && m_lastEchoedRev < m_maker.lastSeq() + m_presses)
@@ -290,8 +292,8 @@ void ShareClient::stop() {
     m_kept.close();
     for (const QString& line : m_logLimit.pending())
         qCWarning(lcShare).noquote() << line;
-    for (QTimer* timer :
-         {&m_refusedRetry, &m_fetchRound, &m_settle, &m_giveUp, &m_connectRetry, &m_summaryCheck})
+    for (QTimer* timer : {&m_refusedRetry, &m_fetchRound, &m_settle, &m_giveUp, &m_connectRetry,
+                          &m_summaryCheck, &m_summaryDue})
         timer->stop();
     m_started = false;
     m_connected = false;

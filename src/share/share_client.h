@@ -134,7 +134,7 @@ private:
     void keepOwn(const ShareMessage& m, const QByteArray& topic, const QByteArray& bytes);
     void send(const QByteArray& topic, const QByteArray& bytes, qint64 seq);
     void keep(const QByteArray& topic, const QByteArray& bytes);
-    void sendSummary(bool keepIt);
+    void sendSummary(bool keepIt, bool now = true);
     void sendAllOwn();
     void resendRefused();
     void confirm(qint64 seq);
@@ -189,6 +189,7 @@ private:
     QTimer m_refusedRetry;
     qint64 m_lastEchoedRev = 0; // of this position's summary, as the broker last sent it back
     QTimer m_summaryCheck;
+    QTimer m_summaryDue; // the summary after the changes just made
 
     // Catching up.
     std::set<QString> m_positions;       // of today's net, from the index and the summaries

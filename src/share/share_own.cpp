@@ -13,6 +13,7 @@ namespace {
 // A refused change is tried again this long after the refusal: an access list mended meanwhile
 // lets it through without the operator doing anything.
 constexpr int kRefusedRetryMs = 10'000;
+constexpr int kSummaryDelayMs = 100;
 } // namespace
 
 ShareMessage ShareClient::publish(ShareChange change, qint64 timeMs) {
@@ -26,7 +27,7 @@ ShareMessage ShareClient::publish(ShareChange change, qint64 timeMs) {
             send(own.topic, own.bytes, own.message.seq);
     }
     m_log.add(m);
-    sendSummary(false);
+    sendSummary(false, false);
     emit mergedChanged();
     updateStatus();
     return m;
@@ -37,13 +38,16 @@ void ShareClient::addTraffic(int delta) {
         return;
     m_ownTraffic += delta;
     m_presses += std::abs(delta);
-    sendSummary(true); // kept: the count is this position's to say after a crash too
+    sendSummary(true, false); // kept: the count is this position's to say after a crash too
     emit mergedChanged();
 }
 
 // The summary says how many changes this position made and its traffic count; `rev` rises with
 // every change and every traffic press, so of two summaries the later is known.
-void ShareClient::sendSummary(bool keepIt) {
+//
+// Merged here at once; sent `now`, or a moment later (kSummaryDelayMs) with whatever follows: a
+// check-in costs the operator one publish, not two, and a run of changes one summary.
+void ShareClient::sendSummary(bool keepIt, bool now) {
     const ShareSummary s{m_seat.net,        m_seat.date,  m_seat.position,
                          m_maker.lastSeq(), m_ownTraffic, m_maker.lastSeq() + m_presses};
     m_log.addSummary(s);
@@ -53,6 +57,12 @@ void ShareClient::sendSummary(bool keepIt) {
     const QByteArray bytes = encodeSummary(s);
     if (keepIt)
         keep(topic, bytes);
+    if (!now) {
+        if (!m_summaryDue.isActive())
+            m_summaryDue.start(kSummaryDelayMs);
+        return;
+    }
+    m_summaryDue.stop();
     if (m_connected)
         send(topic, bytes, 0);
 }
