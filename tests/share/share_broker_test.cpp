@@ -51,13 +51,6 @@ protected:
     std::vector<std::unique_ptr<share::ShareClient>> clients;
 };
 
-QStringList callsOf(const share::MergedNet& net) {
-    QStringList calls;
-    for (const share::MergedLine& l : net.lines)
-        calls << l.line.call;
-    return calls;
-}
-
 TEST_F(ShareBrokerTest, ThreePositionsMakingRandomChangesEndWithOneList) {
     share::ShareClient& a = position(QStringLiteral("A"));
     share::ShareClient& b = position(QStringLiteral("B"));

@@ -142,13 +142,6 @@ private:
     bool m_keptAsWhole = true;
 };
 
-QStringList callsOf(const share::MergedNet& net) {
-    QStringList calls;
-    for (const share::MergedLine& l : net.lines)
-        calls << l.line.call;
-    return calls;
-}
-
 TEST(ShareClocksTest, NoClockHidesALineAndEveryPositionEndsWithTheSameList) {
     for (unsigned seed = 1; seed <= 300; ++seed) {
         std::mt19937 random(seed);

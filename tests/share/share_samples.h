@@ -1,7 +1,9 @@
 #pragma once
 
+#include "share/merged_net.h"
 #include "share/share_message.h"
 
+#include <QStringList>
 #include <QTimeZone>
 
 namespace corvalen::testing {
@@ -50,6 +52,14 @@ inline share::ShareChange restartOf(share::SeenChanges seen = {}) {
     c.kind = share::ShareChange::Kind::Restart;
     c.seen = std::move(seen);
     return c;
+}
+
+// The calls of a merged list, in its order.
+inline QStringList callsOf(const share::MergedNet& net) {
+    QStringList calls;
+    for (const share::MergedLine& l : net.lines)
+        calls << l.line.call;
+    return calls;
 }
 
 } // namespace corvalen::testing
