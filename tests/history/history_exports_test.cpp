@@ -228,6 +228,11 @@ long statusKb(const char* key) {
 // rows go to the file as they are read, so the export's peak memory stays far under the file's
 // size (holding the file, or an object per net, took twice its size).
 TEST_F(HistoryExportsTest, ALongExportStreamsItsRowsToTheFile) {
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer holds freed memory back (its quarantine), so the peak says nothing of what
+    // the export keeps: measured in the normal build only.
+    GTEST_SKIP() << "peak memory is not the program's own under AddressSanitizer";
+#endif
     QFile resetPeak(QStringLiteral("/proc/self/clear_refs"));
     if (statusKb("VmHWM:") < 0 || !resetPeak.open(QIODevice::WriteOnly))
         GTEST_SKIP() << "the peak memory is read from Linux's /proc";
