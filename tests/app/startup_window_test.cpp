@@ -94,6 +94,13 @@ TEST(TodaysNetControlTest, IsCheckedInFirstFromTheRosterWithoutAPicture) {
 // up, painted, within 2 s of the hand-over (the load, made ahead while the splash waits), whether
 // the file is the formatted copy or plain text.
 TEST(LongInstructionsTest, TheWindowShowsWithinTwoSecondsOfTheHandOverWithANotice) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The instrumented debug build runs some four times slower; without the limits the window
+    // took 11 s in the normal build, so the fault still shows.
+    constexpr qint64 kWithinMs = 8000;
+#else
+    constexpr qint64 kWithinMs = 2000;
+#endif
     const std::pair<const char*, QByteArray> files[] = {
         {"QtxInst.rtf", "{\\rtf1 " + QByteArray("\\par ").repeated(800'000) + "}"},
         {"QtxInst.txt", QByteArray("\r\n").repeated(2'000'000)}};
@@ -117,7 +124,7 @@ TEST(LongInstructionsTest, TheWindowShowsWithinTwoSecondsOfTheHandOverWithANotic
         f.window->repaint();
         const qint64 shown = handOver.elapsed();
         std::printf("%s: the window up in %lld ms\n", name, static_cast<long long>(shown));
-        EXPECT_LT(shown, 2000);
+        EXPECT_LT(shown, kWithinMs);
         EXPECT_EQ(f.child<QLabel>("lblStatus")->text(),
                   QStringLiteral("\r\n%1 TOO LONG - ONLY ITS START IS SHOWN")
                       .arg(QString::fromLatin1(name).toUpper()));
