@@ -4,7 +4,7 @@
 include(GNUInstallDirs)
 
 install(TARGETS Qtx Snapcrate snapcrate-pack RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS corvalen_sound corvalen_transfers corvalen_print corvalen_history_module LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/corvalen)
+install(TARGETS corvalen_sound corvalen_transfers corvalen_print corvalen_history_module corvalen_keychain LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/corvalen)
 install(DIRECTORY ${CMAKE_BINARY_DIR}/bin/sounds/ DESTINATION ${CMAKE_INSTALL_DATADIR}/corvalen/sounds)
 # The sample distribution as the build assembled it, its picture bundle (files/Snapcrate.exe) included.
 install(DIRECTORY ${CMAKE_BINARY_DIR}/bin/distribution/
@@ -27,8 +27,9 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Corvalen Net <net@corvalen.invalid>")
 set(CPACK_DEBIAN_PACKAGE_SECTION hamradio)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # The libraries the programs and their modules link (Qt, zlib, curl) from dpkg-shlibdeps; the Qt
-# platform plugin, the history's SQLite driver and the MQTT client library are loaded at run time,
-# so they are named here.
+# platform plugin, the history's SQLite driver, the MQTT client library and libsecret (which
+# QtKeychain loads to reach the desktop's secret store) are loaded at run time, so they are named
+# here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6sql6-sqlite, libmosquitto1")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6sql6-sqlite, libmosquitto1, libsecret-1-0")
 include(CPack)

@@ -8,7 +8,7 @@
 
 namespace corvalen::settings {
 
-enum class SettingType { Text, Boolean, Integer };
+enum class SettingType { Text, Boolean, Integer, Secret };
 
 // One setting of the store: where it lives, its type and the text an empty value stands for.
 template <SettingType Type> struct Setting {
@@ -19,6 +19,10 @@ template <SettingType Type> struct Setting {
 using TextSetting = Setting<SettingType::Text>;
 using BooleanSetting = Setting<SettingType::Boolean>;
 using IntegerSetting = Setting<SettingType::Integer>;
+// A password: kept in the desktop's secret store, under "<section>/<key>", where one answers, else
+// in the settings file under its section and key. Read and kept only through `Passwords`
+// (passwords.h), never with read() and write() below.
+using SecretSetting = Setting<SettingType::Secret>;
 
 // A section whose keys are chosen at run time, such as the roster's weekdays.
 template <SettingType Type> struct SettingFamily {

@@ -101,8 +101,9 @@ protected:
 TEST_F(DebianPackage, InstallsWhereTheDesktopLooksAndNamesItsLibraries) {
     const ToolRun depends =
         run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), deb, QStringLiteral("Depends")});
-    for (const char* library : {"libqt6widgets6", "libqt6multimedia6", "libqt6sql6", "libqt6charts6",
-                                "zlib1g", "libcurl4", "qt6-qpa-plugins", "libmosquitto1"})
+    for (const char* library :
+         {"libqt6widgets6", "libqt6multimedia6", "libqt6sql6", "libqt6charts6", "zlib1g", "libcurl4",
+          "qt6-qpa-plugins", "libmosquitto1", "libqt6keychain1", "libsecret-1-0"})
         EXPECT_TRUE(depends.output.contains(QLatin1String(library)))
             << library << " in " << depends.output.toStdString();
 
@@ -113,7 +114,8 @@ TEST_F(DebianPackage, InstallsWhereTheDesktopLooksAndNamesItsLibraries) {
           "usr/share/corvalen/sounds/tada.wav", "usr/share/corvalen/distribution/updates/qtx.dat",
           "usr/share/corvalen/distribution/files/ncdb.txt",
           "usr/share/corvalen/distribution/updates/PictureUpdate.txt",
-          "usr/share/corvalen/distribution/files/Snapcrate.exe"})
+          "usr/share/corvalen/distribution/files/Snapcrate.exe",
+          "usr/" INSTALL_LIBDIR "/corvalen/libcorvalen_keychain.so"})
         EXPECT_TRUE(QFile::exists(root + QLatin1Char('/') + QLatin1String(file))) << file;
     QFile desktop(root + QStringLiteral("/usr/share/applications/corvalen-qtx.desktop"));
     ASSERT_TRUE(desktop.open(QIODevice::ReadOnly));
