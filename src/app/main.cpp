@@ -9,6 +9,7 @@
 #include "panels/style_frames.h"
 #include "platform/event_log.h"
 #include "platform/lazy_printers.h"
+#include "platform/lazy_secret_store.h"
 #include "platform/lazy_sound_player.h"
 #include "platform/lazy_transfers.h"
 #include "platform/print_system.h"
@@ -21,9 +22,12 @@
 #include "reminders/ui/christmas_window.h"
 #include "server_location.h"
 #include "settings/catalogue.h"
+#include "settings/passwords.h"
+#include "share_password_dialog.h"
 #include "startup/program_folders.h"
 #include "startup/ui/splash_window.h"
 #include "startup_run.h"
+#include "workspace/share_setup.h"
 
 #include <cstdio>
 #include <exception>
@@ -132,6 +136,32 @@ int main(int argc, char** argv) {
                                     [printSystem] { return platform::printSystemReachable(printSystem); });
     platform::LazyPrintSetupDialogs printSetupDialogs(printModule);
     platform::DesktopShell shell;
+    // The passwords: in the desktop's secret store (its module loaded with the first one read or
+    // kept), else in the settings file. What older versions kept in the file moves into the store.
+    platform::LazySecretStore secretStore(
+        moduleFiles("libcorvalen_keychain.so", CORVALEN_KEYCHAIN_MODULE_FROM_PROGRAM), QStringLiteral("Qtx"));
+    settings::Passwords passwords(secretStore, settings);
+    if (const platform::Result taken = app::takePasswordOutOfBrokerUrl(settings); !taken)
+        qCWarning(lcShare).noquote() << "the broker's password stays in the stored address:" << taken.error();
+    passwords.moveIntoSecretStore();
+    app::ShareOverride shareRun{commandLine.shareOverride, commandLine.positionOverride, std::nullopt};
+    // --share naming a user whose password is not kept: asked for once the updates are done.
+    const auto askPasswords = [&](std::function<void()> done) {
+        const QString user =
+            app::sharePasswordToAsk(settings, passwords.value(settings::kSharePassword), shareRun);
+        if (user.isEmpty())
+            return done();
+        auto* dialog = new app::SharePasswordDialog(user, shareRun.address->account.host);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(dialog, &QDialog::finished, &app, [&shareRun, dialog, done](int result) {
+            shareRun.password = result == QDialog::Accepted ? dialog->password() : QString();
+            done();
+        });
+        dialog->open();
+    };
+    std::vector<settings::SecretSetting> sharePasswords;
+    if (app::sharesFromStart(settings, shareRun))
+        sharePasswords.push_back(settings::kSharePassword);
     if (!foldersMade) {
         // Without them the station database and the pictures have no place; the operator can
         // make room or fix the rights, and the net still starts with what is there.
@@ -166,8 +196,9 @@ int main(int argc, char** argv) {
     // updates behind their progress window, the roster and the saying. What only that needs is
     // released once it is done, while the splash waits; the splash is made when there is something
     // to show on it, and released when the main window takes over.
-    auto startupRun = std::make_unique<app::StartupRun>(app::StartupRunServices{
-        settings, prompts, keyboard, clock, folders, transfers, serverBaseUrl, screen});
+    auto startupRun = std::make_unique<app::StartupRun>(
+        app::StartupRunServices{settings, prompts, keyboard, clock, folders, transfers, serverBaseUrl, screen,
+                                passwords, sharePasswords, askPasswords});
     std::unique_ptr<app::SplashWindow> splash;
     std::unique_ptr<app::MainWindow> window;
     app::StartupOutcome outcome;
@@ -190,7 +221,7 @@ int main(int argc, char** argv) {
             {settings, sound, folders.dataFolder, clock.today(), screen});
         window = prepared->take();
         prepared.reset();
-        window->setShareOverride({commandLine.shareOverride, commandLine.positionOverride});
+        window->setShareOverride(shareRun);
         prompts.setOwner(window.get());
         appearanceDialogs.setOwner(window.get());
         printSetupDialogs.setParent(window.get());
@@ -265,7 +296,7 @@ int main(int argc, char** argv) {
                          prepared = std::make_unique<app::PreparedMainWindow>(
                              [&] {
                                  return std::make_unique<app::MainWindow>(app::MainWindowServices{
-                                     folders, settings, clock, sound, prompts, keyboard, screen,
+                                     folders, settings, passwords, clock, sound, prompts, keyboard, screen,
                                      outcome.updates.dbDate, transfers, serverBaseUrl, printers, shell,
                                      appearanceDialogs, printSetupDialogs, screenAvailable});
                              },

@@ -206,8 +206,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     m_s.keyboard.set(platform::LockKey::CapsLock, false); // the rest of the desktop types as it was
     // Closed without "73": an unsaved session stays in the journal, to be offered at the next start.
     m_ws->closeWithoutEnd();
-    m_end = new OrderlyEnd({m_s.settings, m_s.prompts, m_s.printers, m_s.transfers, m_s.clock, m_s.folders,
-                            m_s.serverBaseUrl, m_s.screenPx, printFont(), m_ws->editor().databaseChanged()},
+    m_end = new OrderlyEnd({m_s.settings, m_s.passwords, m_s.prompts, m_s.printers, m_s.transfers, m_s.clock,
+                            m_s.folders, m_s.serverBaseUrl, m_s.screenPx, printFont(),
+                            m_ws->editor().databaseChanged()},
                            this);
     connect(m_end, &OrderlyEnd::finished, this, [this] {
         m_mayClose = true;

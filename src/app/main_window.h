@@ -13,6 +13,7 @@
 #include "platform/transfer.h"
 #include "preamble/text_printout.h"
 #include "roster/ui/roster_window.h"
+#include "settings/passwords.h"
 #include "stations/entry_ui/station_entry_controller.h"
 #include "stations/ui/database_commands.h"
 #include "stations/ui/sort_window.h"
@@ -80,6 +81,7 @@ class StationsPanel;
 struct MainWindowServices {
     platform::Folders folders;
     platform::SettingsStore& settings;
+    settings::Passwords& passwords; // fetched during the start where the start knew they were needed
     const platform::Clock& clock;
     platform::SoundPlayer& sound;
     platform::Prompts& prompts;
@@ -198,6 +200,7 @@ private:
     void changeLookupLogin();
     void remindOfHoliday();
     void joinSharedNet();
+    void joinWithKeptPassword();
     void leaveSharedNet();
     void openShareNetDialog();
 
@@ -242,6 +245,7 @@ private:
     QPointer<QWidget> m_historyWindow;            // Reports > History while it is open
     ShareOverride m_shareRun;
     SharedNet* m_shared = nullptr; // a child of the window while the net is shared
+    int m_shareTurn = 0;           // a join waiting for its password goes only if no other came since
 
     // The orderly end, once the window was asked to close.
     OrderlyEnd* m_end = nullptr;

@@ -11,7 +11,8 @@ namespace corvalen::app {
 
 void MainWindow::buildLookup() {
     m_lookup = new lookup::LookupController(
-        m_search->unknown, *m_entry, {m_ws->net(), m_s.settings, m_s.transfers, m_s.shell, m_s.prompts},
+        m_search->unknown, *m_entry,
+        {m_ws->net(), m_s.settings, m_s.passwords, m_s.transfers, m_s.shell, m_s.prompts},
         lookup::LookupSession::kTimeLimit, this);
 }
 
@@ -26,7 +27,7 @@ int execWithoutCapsLock(QDialog& window, platform::KeyboardLocks& keyboard) {
 } // namespace
 
 void MainWindow::changeLookupLogin() {
-    lookup::QrzLoginWindow window(m_s.settings, m_s.prompts, this);
+    lookup::QrzLoginWindow window(m_s.settings, m_s.passwords, m_s.prompts, this);
     window.offerAgain();
     execWithoutCapsLock(window, m_s.keyboard);
 }

@@ -7,6 +7,7 @@
 #include "session/ui/checkin_controller.h"
 #include "session/ui/checkin_list_model.h"
 #include "session/ui/status_presenter.h"
+#include "settings/catalogue.h"
 #include "share_net_dialog.h"
 #include "workspace/shared_net.h"
 
@@ -27,7 +28,22 @@ QString toolTipOf(const LineOrigin& origin) {
 
 void MainWindow::joinSharedNet() {
     leaveSharedNet();
-    const platform::Expected<std::optional<ShareSetup>> setup = shareSetupOf(m_s.settings, m_shareRun);
+    if (!sharesFromStart(m_s.settings, m_shareRun))
+        return;
+    // Read during the start, so the load joins before today's net control is checked in; otherwise
+    // the join goes on when the secret store has answered.
+    if (m_s.passwords.known(settings::kSharePassword))
+        return joinWithKeptPassword();
+    const int turn = m_shareTurn;
+    m_s.passwords.fetch({settings::kSharePassword}, this, [this, turn] {
+        if (turn == m_shareTurn && !m_shared)
+            joinWithKeptPassword();
+    });
+}
+
+void MainWindow::joinWithKeptPassword() {
+    const platform::Expected<std::optional<ShareSetup>> setup =
+        shareSetupOf(m_s.settings, m_s.passwords.value(settings::kSharePassword), m_shareRun);
     if (!setup) {
         qCWarning(lcShare).noquote() << "net not shared:" << setup.error();
         m_status->say(kCrLf + QStringLiteral("NET NOT SHARED: ") + setup.error());
@@ -59,6 +75,7 @@ void MainWindow::joinSharedNet() {
 }
 
 void MainWindow::leaveSharedNet() {
+    ++m_shareTurn;
     if (!m_shared)
         return;
     delete m_shared; // says goodbye to the broker
@@ -69,14 +86,21 @@ void MainWindow::leaveSharedNet() {
 }
 
 void MainWindow::openShareNetDialog() {
-    auto* dialog = new ShareNetDialog(readShareSettings(m_s.settings), m_shared != nullptr, this);
+    auto* dialog =
+        new ShareNetDialog(readShareSettings(m_s.settings, m_s.passwords), m_shared != nullptr, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::accepted, this, [this, dialog] {
         if (dialog->choice() == ShareNetDialog::Choice::Leave) {
             leaveSharedNet();
             return;
         }
-        if (const platform::Result stored = storeShareSettings(m_s.settings, dialog->values()); !stored) {
+        const auto passwordKept = [this](const platform::Result& kept) {
+            if (!kept)
+                m_status->say(kCrLf + QStringLiteral("SHARE PASSWORD NOT SAVED: ") + kept.error());
+        };
+        if (const platform::Result stored =
+                storeShareSettings(m_s.settings, m_s.passwords, dialog->values(), this, passwordKept);
+            !stored) {
             m_status->say(kCrLf + QStringLiteral("SHARE SETTINGS NOT SAVED: ") + stored.error());
             return;
         }

@@ -59,7 +59,17 @@ void OrderlyEnd::runLocalSteps() {
 bool OrderlyEnd::startUploadIfMaintainer() {
     if (!isMaintainer(m_s.settings))
         return false;
-    const FtpChoice ftp = ftpAccount(m_s.settings, m_s.serverBaseUrl);
+    // The account's password may be in the secret store, which answers later.
+    m_s.passwords.fetch({settings::kServerFtpPassword}, this, [this] {
+        if (!startUpload())
+            finish();
+    });
+    return true;
+}
+
+bool OrderlyEnd::startUpload() {
+    const FtpChoice ftp =
+        ftpAccount(m_s.settings, m_s.passwords.value(settings::kServerFtpPassword), m_s.serverBaseUrl);
     std::optional<platform::FtpAccount> account;
     if (ftp.ok()) {
         account = *ftp;

@@ -6,6 +6,7 @@
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 #include "platform/transfer.h"
+#include "settings/passwords.h"
 
 #include <memory>
 #include <QFont>
@@ -19,6 +20,7 @@ class UpdateWindow;
 
 struct OrderlyEndServices {
     platform::SettingsStore& settings;
+    settings::Passwords& passwords;
     platform::Prompts& prompts;
     platform::Printers& printers;
     platform::Transfers& transfers;
@@ -52,6 +54,7 @@ signals:
 private:
     void runLocalSteps();
     bool startUploadIfMaintainer(); // false when there is nothing to wait for
+    bool startUpload();             // false when there is nothing to upload
     void tell(const QString& title, const QString& text);
     void finish();
 

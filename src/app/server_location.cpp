@@ -71,10 +71,10 @@ ServerAddress serverBaseUrl(const platform::SettingsStore& settings, const QStri
     return withFolderSlash(QUrl::fromLocalFile(QDir::cleanPath(sampleFolder)));
 }
 
-FtpChoice ftpAccount(const platform::SettingsStore& settings, const QUrl& baseUrl) {
+FtpChoice ftpAccount(const platform::SettingsStore& settings, const QString& password, const QUrl& baseUrl) {
     platform::FtpAccount account;
     account.user = settings::read(settings, settings::kServerFtpUser);
-    account.password = settings::read(settings, settings::kServerFtpPassword);
+    account.password = password;
 
     QString server = settings::read(settings, settings::kServerFtpUrl).trimmed();
     if (server.isEmpty()) {

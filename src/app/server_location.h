@@ -37,7 +37,7 @@ ServerAddress serverBaseUrl(const platform::SettingsStore& settings, const QStri
 using FtpChoice = platform::Expected<platform::FtpAccount>;
 
 // The stored "FtpURL" ("ftp://host:port/" or a bare host), else the FTP side of the web side's
-// host; user and password as stored, else the net's account.
-FtpChoice ftpAccount(const platform::SettingsStore& settings, const QUrl& baseUrl);
+// host; the user as stored, else the net's; `password` the kept one (Passwords, "FtpPassword").
+FtpChoice ftpAccount(const platform::SettingsStore& settings, const QString& password, const QUrl& baseUrl);
 
 } // namespace corvalen::app

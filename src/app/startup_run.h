@@ -25,6 +25,9 @@ struct StartupRunServices {
     platform::Transfers& transfers;
     QUrl serverBaseUrl;
     QSize screen;
+    settings::Passwords& passwords;
+    std::vector<settings::SecretSetting> passwordsToRead; // for the net, besides the login's
+    std::function<void(std::function<void()> done)> askPasswords;
 };
 
 class StartupRun {
@@ -41,7 +44,7 @@ public:
                            QCoreApplication::applicationFilePath(),
                            QCoreApplication::applicationDirPath() + QStringLiteral("/Snapcrate"),
                            QLatin1String(kProgramVersion)},
-          m_identity(s.screen), m_notices(s.screen, s.settings, s.prompts, s.keyboard),
+          m_identity(s.screen), m_notices(s.screen, s.settings, s.passwords, s.prompts, s.keyboard),
           m_fetcher(s.transfers, s.serverBaseUrl),
           m_startup{s.settings,
                     s.clock,
@@ -51,7 +54,10 @@ public:
                         return std::make_unique<online::UpdateRun>(m_updateServices, m_fetcher, progress);
                     },
                     [](int low, int high) { return QRandomGenerator::global()->bounded(low, high + 1); },
-                    &m_notices},
+                    &m_notices,
+                    &s.passwords,
+                    s.passwordsToRead,
+                    s.askPasswords},
           m_sequence(m_startup) {
         m_updateWindow.setSkipAction([this] { m_sequence.skipUpdates(); });
     }

@@ -16,18 +16,22 @@ ServiceAddresses serviceAddresses(const platform::SettingsStore& store) {
     return a;
 }
 
-bool loginStored(const platform::SettingsStore& store) {
-    return !catalogue::read(store, catalogue::kQrzPassword).isEmpty();
+bool loginStored(const settings::Passwords& passwords) {
+    return !passwords.value(catalogue::kQrzPassword).isEmpty();
 }
 
-bool loginOfferedAtStart(const platform::SettingsStore& store) {
-    return !loginStored(store) &&
-           catalogue::storedText(store, catalogue::kQrzLoginNotOffered).trimmed() != QLatin1String("1");
+bool loginMayBeOfferedAtStart(const platform::SettingsStore& store) {
+    return catalogue::storedText(store, catalogue::kQrzLoginNotOffered).trimmed() != QLatin1String("1");
+}
+
+bool loginOfferedAtStart(const platform::SettingsStore& store, const settings::Passwords& passwords) {
+    return loginMayBeOfferedAtStart(store) && !loginStored(passwords);
 }
 
 LookupSession::LookupSession(platform::Transfers& transfers, platform::SettingsStore& settings,
-                             std::chrono::milliseconds timeLimit, QObject* parent)
-    : QObject(parent), m_transfers(transfers), m_settings(settings) {
+                             const settings::Passwords& passwords, std::chrono::milliseconds timeLimit,
+                             QObject* parent)
+    : QObject(parent), m_transfers(transfers), m_settings(settings), m_passwords(passwords) {
     m_deadline.setSingleShot(true);
     m_deadline.setInterval(timeLimit);
     connect(&m_deadline, &QTimer::timeout, this, [this] {
@@ -60,7 +64,7 @@ bool LookupSession::start(const QString& call) {
 QString LookupSession::currentLogin() const {
     return serviceName(m_addresses.service) + QLatin1Char('\n') + m_addresses.xml.toString() +
            QLatin1Char('\n') + catalogue::read(m_settings, catalogue::kQrzId) + QLatin1Char('\n') +
-           catalogue::read(m_settings, catalogue::kQrzPassword);
+           m_passwords.value(catalogue::kQrzPassword);
 }
 
 void LookupSession::send(const QUrl& url, void (LookupSession::*answered)(const platform::TransferOutcome&)) {
@@ -77,7 +81,7 @@ void LookupSession::send(const QUrl& url, void (LookupSession::*answered)(const 
 
 void LookupSession::sendLogin() {
     const StoredLogin login{catalogue::read(m_settings, catalogue::kQrzId),
-                            catalogue::read(m_settings, catalogue::kQrzPassword)};
+                            m_passwords.value(catalogue::kQrzPassword)};
     send(loginUrl(m_addresses.service, m_addresses.xml, login), &LookupSession::loginAnswered);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/result.h"
 #include "platform/settings_store.h"
 #include "platform/transfer.h"
+#include "settings/passwords.h"
 
 #include <chrono>
 #include <memory>
@@ -20,10 +21,13 @@ struct ServiceAddresses {
 };
 ServiceAddresses serviceAddresses(const platform::SettingsStore& settings);
 
-// A login is stored: "QRZ PW" is not empty.
-bool loginStored(const platform::SettingsStore& settings);
+// A login is stored: "QRZ PW" is not empty (fetched first: it is in the secret store).
+bool loginStored(const settings::Passwords& passwords);
+// The login window may be offered at start-up: "DO NOT ASK AGAIN" is not ticked. Whether it is
+// depends on the password too, which is fetched first when it may.
+bool loginMayBeOfferedAtStart(const platform::SettingsStore& settings);
 // The login window is offered at start-up: no login stored and "DO NOT ASK AGAIN" not ticked.
-bool loginOfferedAtStart(const platform::SettingsStore& settings);
+bool loginOfferedAtStart(const platform::SettingsStore& settings, const settings::Passwords& passwords);
 
 struct LookupOutcome {
     enum class Kind { Answered, ServiceError, Failed };
@@ -42,8 +46,10 @@ class LookupSession : public QObject {
 public:
     static constexpr std::chrono::milliseconds kTimeLimit{15'000};
 
+    // The login's password is fetched before a lookup starts (LookupController does).
     LookupSession(platform::Transfers& transfers, platform::SettingsStore& settings,
-                  std::chrono::milliseconds timeLimit = kTimeLimit, QObject* parent = nullptr);
+                  const settings::Passwords& passwords, std::chrono::milliseconds timeLimit = kTimeLimit,
+                  QObject* parent = nullptr);
     ~LookupSession() override;
 
     bool busy() const { return m_busy; }
@@ -66,6 +72,7 @@ private:
 
     platform::Transfers& m_transfers;
     platform::SettingsStore& m_settings;
+    const settings::Passwords& m_passwords;
     QTimer m_deadline;
     std::unique_ptr<platform::Transfer> m_transfer;
     QString currentLogin() const;

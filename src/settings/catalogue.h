@@ -2,6 +2,7 @@
 
 #include "setting.h"
 
+#include <array>
 #include <QDate>
 #include <QString>
 
@@ -19,7 +20,8 @@ inline constexpr TextSetting kNetManagerCall{"Settings", "NetMgrCall"};
 // The QRZ callsign service. "chkNoShow" is a check-box state: 1 = do not offer the login at start.
 inline constexpr IntegerSetting kQrzLoginNotOffered{"Settings", "chkNoShow", "0"};
 inline constexpr TextSetting kQrzId{"Settings", "QRZ ID"};
-inline constexpr TextSetting kQrzPassword{"Settings", "QRZ PW"};
+// The password ("password=" and the password) is kept in the desktop's secret store (Passwords).
+inline constexpr SecretSetting kQrzPassword{"Settings", "QRZ PW"};
 inline constexpr TextSetting kQrzSessionKey{"Settings", "QRZ Key"};
 // Which callsign service the login above belongs to ("QRZ" or "HamQTH"), and where it is. Empty
 // addresses mean the chosen service's own; a test or a mirror names another.
@@ -76,22 +78,27 @@ QString alternateRosterKey(int number); // "1" ... "5"
 inline constexpr TextSetting kServerBaseUrl{"Server", "BaseURL"};
 inline constexpr TextSetting kServerFtpUrl{"Server", "FtpURL"};
 inline constexpr TextSetting kServerFtpUser{"Server", "FtpUser", "TelRowan31"};
-inline constexpr TextSetting kServerFtpPassword{"Server", "FtpPassword", "Kd738PqZt!"};
+inline constexpr SecretSetting kServerFtpPassword{"Server", "FtpPassword", "Kd738PqZt!"};
 // The maintainer's station database changed and has not reached the server yet; the orderly exit
 // uploads it until an upload succeeds.
 inline constexpr BooleanSetting kDatabaseUploadPending{"Server", "UploadPending", "False"};
 
 // The net shared with other logging positions through an MQTT broker. BrokerURL is
 // "mqtt://host[:port]/net" or "mqtts://..."; its net is the net shared unless Net names one. An
-// empty Position means the operator's call ("User Call"). User and Password are the broker's
-// account (this file is its owner's only); CAFile, when given, is trusted for mqtts in place of
-// the system's CA store.
+// empty Position means the broker's user, else the operator's call ("User Call"). User and
+// Password are the broker's account (the password in the desktop's secret store, Passwords);
+// CAFile, when given, is trusted for mqtts in place of the system's CA store. BrokerURL holds no
+// password: one found there is moved to Password at start.
 inline constexpr TextSetting kShareBrokerUrl{"Share", "BrokerURL"};
 inline constexpr TextSetting kShareNet{"Share", "Net"};
 inline constexpr TextSetting kSharePosition{"Share", "Position"};
 inline constexpr TextSetting kShareUser{"Share", "User"};
-inline constexpr TextSetting kSharePassword{"Share", "Password"};
+inline constexpr SecretSetting kSharePassword{"Share", "Password"};
 inline constexpr TextSetting kShareCaFile{"Share", "CAFile"};
+
+// Every password the program keeps, each in the desktop's secret store where one answers, else in
+// the settings file under its own section and key (settings/passwords.h).
+inline constexpr std::array kPasswords{kQrzPassword, kSharePassword, kServerFtpPassword};
 
 // Which Christmas tune plays next: 1 or 2.
 inline constexpr IntegerSetting kChristmasSong{"Xmas", "Song", "1"};

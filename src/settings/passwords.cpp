@@ -1,5 +1,7 @@
 #include "passwords.h"
 
+#include "catalogue.h"
+
 #include <QLoggingCategory>
 #include <QTimer>
 
@@ -26,6 +28,9 @@ void later(const QPointer<QObject>& context, std::function<void()> then) {
 Passwords::Passwords(platform::SecretStore& store, platform::SettingsStore& settings,
                      std::vector<SecretSetting> kept, std::chrono::milliseconds deadline, QObject* parent)
     : QObject(parent), m_store(store), m_settings(settings), m_kept(std::move(kept)), m_deadline(deadline) {}
+
+Passwords::Passwords(platform::SecretStore& store, platform::SettingsStore& settings, QObject* parent)
+    : Passwords(store, settings, {kPasswords.begin(), kPasswords.end()}, kDeadline, parent) {}
 
 Passwords::~Passwords() = default;
 

@@ -35,6 +35,8 @@ public:
     Passwords(platform::SecretStore& store, platform::SettingsStore& settings,
               std::vector<SecretSetting> kept, std::chrono::milliseconds deadline = kDeadline,
               QObject* parent = nullptr);
+    // Every password of the catalogue (kPasswords).
+    Passwords(platform::SecretStore& store, platform::SettingsStore& settings, QObject* parent = nullptr);
     ~Passwords() override;
 
     // The name a password has in the secret store: "<section>/<key>".

@@ -43,4 +43,26 @@ platform::Expected<ShareAddress> parseShareAddress(const QString& text) {
     return address;
 }
 
+AddressAccount takeAccountOut(const QString& text) {
+    AddressAccount out{text, {}, std::nullopt};
+    const qsizetype scheme = text.indexOf(QLatin1String("://"));
+    if (scheme < 0)
+        return out;
+    const qsizetype from = scheme + 3;
+    qsizetype end = from;
+    while (end < text.size() && !text.at(end).isSpace())
+        ++end;
+    // The account ends at the last "@" of the address, as a password may hold one unencoded.
+    const qsizetype at = text.lastIndexOf(u'@', end - 1);
+    if (at < from)
+        return out;
+    const QString account = text.mid(from, at - from);
+    const qsizetype colon = account.indexOf(u':');
+    out.user = QUrl::fromPercentEncoding(account.left(colon).toUtf8());
+    if (colon >= 0)
+        out.password = QUrl::fromPercentEncoding(account.mid(colon + 1).toUtf8());
+    out.address = text.left(from) + text.mid(at + 1);
+    return out;
+}
+
 } // namespace corvalen::share

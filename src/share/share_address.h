@@ -3,6 +3,7 @@
 #include "platform/expected.h"
 #include "share_message.h"
 
+#include <optional>
 #include <QString>
 
 namespace corvalen::share {
@@ -26,5 +27,15 @@ struct ShareAddress {
 // Reads "mqtt://[user[:password]@]host[:port]/net" or "mqtts://..." (ports 1883 and 8883 when
 // none is given). User and password may be percent-encoded; the net is one valid name.
 platform::Expected<ShareAddress> parseShareAddress(const QString& text);
+
+// An address taken apart from the account typed into it: "mqtt://ann:pw@host/NET" is
+// "mqtt://host/NET", "ann" and "pw" (percent-decoded). Read as text, so an address that is not
+// valid is taken apart too; one without an account comes back as it was.
+struct AddressAccount {
+    QString address;
+    QString user;
+    std::optional<QString> password; // none when the address holds none
+};
+AddressAccount takeAccountOut(const QString& text);
 
 } // namespace corvalen::share

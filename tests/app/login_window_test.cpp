@@ -16,6 +16,7 @@ namespace corvalen {
 namespace {
 
 namespace catalogue = settings;
+using settings::Passwords;
 
 class LoginWindowTest : public ::testing::Test, protected testing::MainWindowFixture {
 protected:
@@ -45,7 +46,7 @@ protected:
 };
 
 TEST_F(LoginWindowTest, OkWaitsForAPasswordAndStoresTheLogin) {
-    lookup::QrzLoginWindow w(*settings, prompts);
+    lookup::QrzLoginWindow w(*settings, *passwords, prompts);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     EXPECT_EQ(w.objectName(), QStringLiteral("frmQRZ"));
@@ -81,7 +82,7 @@ TEST_F(LoginWindowTest, OkWaitsForAPasswordAndStoresTheLogin) {
     w.ok->click();
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(QApplication::focusWidget(), w.userId);
-    EXPECT_EQ(stored(catalogue::kQrzPassword), QString());
+    EXPECT_FALSE(passwords->known(catalogue::kQrzPassword));
 
     QTest::keyClicks(w.userId, QStringLiteral("sally"));
     w.service->setCurrentText(QStringLiteral("HamQTH"));
@@ -89,14 +90,23 @@ TEST_F(LoginWindowTest, OkWaitsForAPasswordAndStoresTheLogin) {
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_EQ(stored(catalogue::kQrzId), QStringLiteral("username=sally;"));
-    EXPECT_EQ(stored(catalogue::kQrzPassword), QStringLiteral("password=secret"));
     EXPECT_EQ(stored(catalogue::kLookupService), QStringLiteral("HamQTH"));
+    // The password for this run at once, in the desktop's secret store for the next, never in the
+    // settings file.
+    EXPECT_EQ(passwords->value(catalogue::kQrzPassword), QStringLiteral("password=secret"));
+    EXPECT_TRUE(testing::waitUntil([&] {
+        return secretStore.value(Passwords::secretName(catalogue::kQrzPassword)) ==
+               QLatin1String("password=secret");
+    }));
+    QFile file(home.folders.configFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains("secret"));
     EXPECT_TRUE(prompts.asked.empty());
 }
 
 TEST_F(LoginWindowTest, DoNotAskAgainIsStoredAsClickedAndChangeQrzLoginUnticksIt) {
     {
-        lookup::QrzLoginWindow w(*settings, prompts);
+        lookup::QrzLoginWindow w(*settings, *passwords, prompts);
         w.show();
         QTest::mouseClick(w.noShow, Qt::LeftButton, {}, QPoint(5, w.noShow->height() / 2));
         EXPECT_EQ(noShowText(), QStringLiteral("1"));
@@ -128,15 +138,21 @@ TEST_F(LoginWindowTest, TheLoginIsOfferedAtStartOnlyWithoutAPasswordAndUnlessDec
                          Case{"password=x", "", false}, Case{"password=x", "0", false}}) {
         SCOPED_TRACE(std::string(c.password) + "/" + c.noShow);
         platform::MemorySettingsStore store;
-        ASSERT_TRUE(
-            store.save(QStringLiteral("Settings"), QStringLiteral("QRZ PW"), QLatin1String(c.password)));
+        platform::MemorySecretStore secrets;
         ASSERT_TRUE(
             store.save(QStringLiteral("Settings"), QStringLiteral("chkNoShow"), QLatin1String(c.noShow)));
-        EXPECT_EQ(lookup::loginOfferedAtStart(store), c.offered);
+        // The password as an earlier run kept it: in the secret store.
+        secrets.write(catalogue::Passwords::secretName(catalogue::kQrzPassword), QLatin1String(c.password),
+                      nullptr, {});
+        catalogue::Passwords thisRun(secrets, store);
+        bool read = false;
+        thisRun.fetch({catalogue::kQrzPassword}, &thisRun, [&] { read = true; });
+        ASSERT_TRUE(testing::waitUntil([&] { return read; }));
+        EXPECT_EQ(lookup::loginOfferedAtStart(store, thisRun), c.offered);
     }
 
     // Offered in the splash's load, and waited for; the password is not typed in capitals.
-    app::DialogStartupNotices notices(QSize(1280, 1024), *settings, prompts, keyboard);
+    app::DialogStartupNotices notices(QSize(1280, 1024), *settings, *passwords, prompts, keyboard);
     keyboard.caps = true;
     bool capsWhileOpen = true;
     QWidget* focus = nullptr;

@@ -45,7 +45,9 @@ protected:
 
     void storeLogin(const QString& user, const QString& password, const char* service = "QRZ") {
         ASSERT_TRUE(catalogue::write(*settings, catalogue::kQrzId, lookup::storedIdOf(user)));
-        ASSERT_TRUE(catalogue::write(*settings, catalogue::kQrzPassword, lookup::storedPasswordOf(password)));
+        // As an earlier run kept it: in the desktop's secret store.
+        secretStore.write(catalogue::Passwords::secretName(catalogue::kQrzPassword),
+                          lookup::storedPasswordOf(password), nullptr, {});
         ASSERT_TRUE(catalogue::write(*settings, catalogue::kLookupService, QLatin1String(service)));
     }
 
@@ -54,7 +56,7 @@ protected:
         const int row = int(lines("lstNF").indexOf(call));
         ASSERT_GE(row, 0) << call.toStdString();
         clickItem("lstNF", row, Qt::RightButton);
-        ASSERT_TRUE(testing::waitUntil([&] { return !lookups().session().busy(); }, 60s));
+        ASSERT_TRUE(testing::waitUntil([&] { return !lookups().busy(); }, 60s));
     }
 
     lookup::LookupController& lookups() const { return *window->findChild<lookup::LookupController*>(); }
@@ -162,7 +164,7 @@ TEST_P(LookupThroughService, APasswordWithSeparatorsArrivesAsTyped) {
     EXPECT_EQ(server.queries().value(0), hamQth() ? QStringLiteral("u=sally&p=a%3Bb%23c%20d")
                                                   : QStringLiteral("username=sally;password=a%3Bb%23c%20d"));
     EXPECT_EQ(box("txtName")->text(), QStringLiteral("FRED")); // the stand-in took the password
-    EXPECT_EQ(catalogue::read(*settings, catalogue::kQrzPassword), QStringLiteral("password=a;b#c d"));
+    EXPECT_EQ(passwords->value(catalogue::kQrzPassword), QStringLiteral("password=a;b#c d"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Services, LookupThroughService, ::testing::Values("QRZ", "HamQTH"));

@@ -6,12 +6,15 @@
 #include "platform/curl_transfers.h"
 #include "platform/prompts.h"
 #include "platform/recording_printer.h"
+#include "platform/secret_store.h"
 #include "platform/settings_store.h"
 #include "platform/sound.h"
 #include "settings/catalogue.h"
+#include "settings/passwords.h"
 #include "support/model_rules.h"
 #include "support/station_files.h"
 #include "support/temp_home.h"
+#include "support/wait.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -22,36 +25,48 @@
 
 namespace corvalen::testing {
 
-// A main window over its own home folder, an INI settings store, a clock standing at `today`,
-// recorded sounds and scripted message boxes.
+// A main window over its own home folder, an INI settings store, passwords in a secret store in
+// memory, a clock standing at `today`, recorded sounds and scripted message boxes.
 class MainWindowFixture {
 public:
     explicit MainWindowFixture(QDate today = QDate(2026, 12, 12)) : clock(today) {
         QDir().mkpath(QFileInfo(home.folders.configFile).path());
         settings = std::make_unique<platform::IniSettingsStore>(home.folders.configFile);
+        passwords = std::make_unique<settings::Passwords>(secretStore, *settings);
     }
 
     // A main window over this fixture's services, built but not loaded. Its check-in list's model
     // (lst1's) is checked against the rules of Qt's views through whatever the test does.
     std::unique_ptr<app::MainWindow> makeWindow(QSize screen = QSize(1280, 1024)) {
         auto made = std::make_unique<app::MainWindow>(app::MainWindowServices{
-            home.folders, *settings, clock, sound, prompts, keyboard, screen, QString(), transfers,
-            serverBaseUrl, printers, shell, appearanceDialogs, printSetupDialogs, QRect()});
+            home.folders, *settings, *passwords, clock, sound, prompts, keyboard, screen, QString(),
+            transfers, serverBaseUrl, printers, shell, appearanceDialogs, printSetupDialogs, QRect()});
         checkModelRules(*made->findChild<QAbstractItemView*>(QStringLiteral("lst1"))->model());
         return made;
     }
 
     app::MainWindow& open(QSize screen = QSize(1280, 1024)) {
         window = makeWindow(screen);
+        readPasswords();
         window->load();
         return *window;
+    }
+
+    // As the start does before the main window loads: the broker's password is read, so the load
+    // joins the shared net at once. The others are fetched where they are needed.
+    void readPasswords() {
+        bool read = false;
+        passwords->fetch({::corvalen::settings::kSharePassword}, passwords.get(), [&] { read = true; });
+        ASSERT_TRUE(waitUntil([&] { return read; }));
     }
 
     // Closes the window as the operator would, then starts the program again on the same store.
     app::MainWindow& restart() {
         window->close();
         window.reset();
+        passwords.reset();
         settings = std::make_unique<platform::IniSettingsStore>(home.folders.configFile);
+        passwords = std::make_unique<settings::Passwords>(secretStore, *settings);
         return open();
     }
 
@@ -103,6 +118,8 @@ public:
 
     TempHome home;
     std::unique_ptr<platform::IniSettingsStore> settings;
+    platform::MemorySecretStore secretStore;
+    std::unique_ptr<settings::Passwords> passwords;
     platform::FixedClock clock;
     platform::RecordingSoundPlayer sound;
     platform::ScriptedPrompts prompts;

@@ -27,7 +27,9 @@ protected:
         const platform::FtpAccount ftp = servers.ftpAccount();
         ASSERT_TRUE(catalogue::write(*settings, catalogue::kServerFtpUrl, ftp.server.toString()));
         ASSERT_TRUE(catalogue::write(*settings, catalogue::kServerFtpUser, ftp.user));
-        ASSERT_TRUE(catalogue::write(*settings, catalogue::kServerFtpPassword, ftp.password));
+        // As an earlier run kept it: in the desktop's secret store.
+        secretStore.write(catalogue::Passwords::secretName(catalogue::kServerFtpPassword), ftp.password,
+                          nullptr, {});
     }
 
     void runAs(const char* name, const char* call) {
@@ -79,12 +81,15 @@ TEST_F(MaintainerUploadTest, TheMaintainersChangedDatabaseReachesTheServerAtTheE
 }
 
 TEST_F(MaintainerUploadTest, AFailedUploadIsToldAndKeptForTheNextExit) {
-    ASSERT_TRUE(catalogue::write(*settings, catalogue::kServerFtpPassword, QStringLiteral("wrong")));
+    // Where an older version kept it, or a hand edit put it: the settings file's comes first.
+    storeText(catalogue::kServerFtpPassword, "wr0ngPW");
     runAs("MARGARET", "K7MHL");
     editAStation();
     closeAndWait();
     ASSERT_EQ(prompts.asked.size(), 1u);
     EXPECT_EQ(prompts.asked[0].title, QStringLiteral("DATABASE UPLOAD FAILED"));
+    EXPECT_FALSE(prompts.asked[0].text.contains(QStringLiteral("wr0ngPW")))
+        << prompts.asked[0].text.toStdString();
     EXPECT_FALSE(QFile::exists(uploaded("qtx.dat")));
     EXPECT_TRUE(catalogue::read(*settings, catalogue::kDatabaseUploadPending));
 }

@@ -1,7 +1,10 @@
 // Where the distribution server is: the command line, the stored address, the sample folder; and
 // the FTP account of the database upload.
 #include "app/server_location.h"
+#include "platform/secret_store.h"
 #include "settings/catalogue.h"
+#include "settings/passwords.h"
+#include "support/wait.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -116,7 +119,7 @@ TEST_P(FtpServerChoice, StoredFtpAddressElseTheWebHost) {
     platform::MemorySettingsStore store;
     ASSERT_TRUE(settings::write(store, settings::kServerFtpUrl, QLatin1String(c.storedFtp)));
 
-    const FtpChoice choice = ftpAccount(store, QUrl(QLatin1String(c.base)));
+    const FtpChoice choice = ftpAccount(store, QStringLiteral("Kd738PqZt!"), QUrl(QLatin1String(c.base)));
 
     if (*c.expected == '\0') {
         EXPECT_FALSE(choice.ok());
@@ -144,14 +147,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FtpAccount, UserAndPasswordAreTheNetsAccountUntilStored) {
     platform::MemorySettingsStore store;
+    platform::MemorySecretStore secrets;
+    settings::Passwords passwords(secrets, store);
+    bool read = false;
+    passwords.fetch({settings::kServerFtpPassword}, &passwords, [&] { read = true; });
+    ASSERT_TRUE(testing::waitUntil([&] { return read; }));
     const QUrl web(QStringLiteral("https://net.example/"));
-    FtpChoice choice = ftpAccount(store, web);
+    FtpChoice choice = ftpAccount(store, passwords.value(settings::kServerFtpPassword), web);
     EXPECT_EQ(choice->user, QStringLiteral("TelRowan31"));
     EXPECT_EQ(choice->password, QStringLiteral("Kd738PqZt!"));
 
     ASSERT_TRUE(settings::write(store, settings::kServerFtpUser, QStringLiteral("mirror")));
-    ASSERT_TRUE(settings::write(store, settings::kServerFtpPassword, QStringLiteral("s3cret, with comma")));
-    choice = ftpAccount(store, web);
+    passwords.keep(settings::kServerFtpPassword, QStringLiteral("s3cret, with comma"), nullptr, {});
+    choice = ftpAccount(store, passwords.value(settings::kServerFtpPassword), web);
     EXPECT_EQ(choice->user, QStringLiteral("mirror"));
     EXPECT_EQ(choice->password, QStringLiteral("s3cret, with comma"));
 }

@@ -352,8 +352,8 @@ TEST_F(FailedLoadTest, CancelAfterAFailedStepLoadsTheRestAndTheCloseEndsInOrder)
                               {testing::member("K1ABC", "BOB", "", "ROCKPORT ME")});
     FailingKeyboardLocks failing;
     window = std::make_unique<app::MainWindow>(app::MainWindowServices{
-        home.folders, *settings, clock, sound, prompts, failing, QSize(1280, 1024), QString(), transfers,
-        serverBaseUrl, printers, shell, appearanceDialogs, printSetupDialogs, QRect()});
+        home.folders, *settings, *passwords, clock, sound, prompts, failing, QSize(1280, 1024), QString(),
+        transfers, serverBaseUrl, printers, shell, appearanceDialogs, printSetupDialogs, QRect()});
     prompts.answers = {Answer::Ok, Answer::Cancel}; // the failure shown; Cancel: the net goes on
     ASSERT_TRUE(window->loadAnsweringFailures());
     ASSERT_GE(prompts.asked.size(), 2u);

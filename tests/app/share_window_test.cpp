@@ -2,6 +2,7 @@
 // shown at the other, the indicator beside the counts says how the share stands, and File > Share
 // Net leaves the shared net.
 #include "main_window_fixture.h"
+#include "platform/event_log.h"
 #include "support/mosquitto_broker.h"
 #include "support/wait.h"
 
@@ -76,6 +77,56 @@ TEST(ShareWindowTest, LinesTypedAtOnePositionAppearAtTheOtherAndTheIndicatorFoll
     EXPECT_EQ(a.lines("lst1").mid(0, 2), lines);
     EXPECT_EQ(a.child<QAbstractItemView>("lst1")->model()->index(0, 0).data(Qt::ToolTipRole), QVariant());
     ASSERT_TRUE(waitUntil([&] { return b.indicator() == QStringLiteral("SHARED: 1 POSITIONS"); }));
+}
+
+// The address of the report, as an older version kept it: refused (no such port) on the status
+// line and in the log, and its password in neither.
+TEST(ShareWindowTest, ARefusedAddressIsToldWithoutItsPassword) {
+    SharingWindow position(1883, "");
+    const platform::EventLog log(platform::eventLogFile(position.home.folders.dataFolder), position.clock);
+    position.storeText(catalogue::kShareBrokerUrl, "mqtt://N0LOG:s3cretPW@127.0.0.1:99999/NET");
+    position.open();
+    const QString status = position.child<QLabel>("lblStatus")->text();
+    EXPECT_TRUE(status.contains(QStringLiteral("NET NOT SHARED"))) << status.toStdString();
+    EXPECT_TRUE(status.contains(QStringLiteral("mqtt://N0LOG:***@127.0.0.1:99999/NET")))
+        << status.toStdString();
+    QFile file(log.file());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray logged = file.readAll();
+    EXPECT_TRUE(logged.contains("net not shared")) << logged.constData();
+    EXPECT_FALSE(logged.contains("s3cretPW") || status.contains(QStringLiteral("s3cretPW")));
+}
+
+// --share names no user: the user and password kept in the settings (the password in the secret
+// store) join a broker that lets no one in without them, as the position of that user. Where the
+// store has not answered yet, the join goes on once it has.
+TEST(ShareWindowTest, ARunsShareAddressJoinsWithTheKeptUserAndPassword) {
+    MosquittoBroker broker({false, QStringLiteral("N0LOG"), QStringLiteral("s3cretPW")});
+    ASSERT_EQ(broker.start(), QString());
+    SharingWindow a(broker.port(), "");
+    a.storeText(catalogue::kShareBrokerUrl, "");
+    ASSERT_TRUE(catalogue::write(*a.settings, catalogue::kShareUser, QStringLiteral("N0LOG")));
+    a.secretStore.write(catalogue::Passwords::secretName(catalogue::kSharePassword),
+                        QStringLiteral("s3cretPW"), nullptr, {});
+    app::ShareOverride run;
+    run.address = *share::parseShareAddress(QStringLiteral("mqtt://127.0.0.1:%1/MORNING").arg(broker.port()));
+    a.secretStore.hold();
+    a.window = a.makeWindow();
+    a.window->setShareOverride(run);
+    a.window->load();
+    EXPECT_EQ(a.indicator(), QString());
+    a.secretStore.release();
+    ASSERT_TRUE(waitUntil([&] { return a.indicator() == QStringLiteral("SHARED: 1 POSITIONS"); }))
+        << a.indicator().toStdString() << " / " << a.child<QLabel>("lblShare")->toolTip().toStdString();
+    a.enter(QStringLiteral("K1ABC"));
+    ASSERT_TRUE(waitUntil([&] {
+        return a.child<QAbstractItemView>("lst1")
+            ->model()
+            ->index(0, 0)
+            .data(Qt::ToolTipRole)
+            .toString()
+            .startsWith(QStringLiteral("LOGGED BY N0LOG "));
+    }));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "lookup/lookup_session.h"
 #include "platform/curl_transfers.h"
+#include "platform/secret_store.h"
 #include "settings/catalogue.h"
 #include "support/lookup_server.h"
 #include "support/wait.h"
@@ -23,8 +24,7 @@ protected:
 
     void login(const QString& user) {
         ASSERT_TRUE(catalogue::write(store, catalogue::kQrzId, storedIdOf(user)));
-        ASSERT_TRUE(
-            catalogue::write(store, catalogue::kQrzPassword, storedPasswordOf(QStringLiteral("secret"))));
+        passwords.keep(catalogue::kQrzPassword, storedPasswordOf(QStringLiteral("secret")), nullptr, {});
     }
 
     LookupOutcome lookUp(LookupSession& session, const QString& call) {
@@ -39,12 +39,14 @@ protected:
 
     testing::LookupServer server;
     platform::MemorySettingsStore store;
+    platform::MemorySecretStore secrets;
+    settings::Passwords passwords{secrets, store};
     platform::CurlTransfers transfers;
 };
 
 TEST_F(LookupSessionTest, ALoginWithoutAKeyIsTriedAgainAtTheNextLookup) {
     login(QStringLiteral("nokey"));
-    LookupSession session(transfers, store);
+    LookupSession session(transfers, store, passwords);
     const LookupOutcome first = lookUp(session, QStringLiteral("W9XYZ"));
     EXPECT_EQ(server.queries(), QStringList({QStringLiteral("username=nokey;password=secret"),
                                              QStringLiteral("s=;callsign=W9XYZ")}));
@@ -64,7 +66,7 @@ TEST_F(LookupSessionTest, ASessionTheServiceEndedIsOpenedAgainAtTheNextLookup) {
     for (const char* service : {"QRZ", "HamQTH"}) {
         SCOPED_TRACE(service);
         ASSERT_TRUE(catalogue::write(store, catalogue::kLookupService, QLatin1String(service)));
-        LookupSession session(transfers, store);
+        LookupSession session(transfers, store, passwords);
         ASSERT_EQ(lookUp(session, QStringLiteral("K5MS")).kind, LookupOutcome::Kind::Answered);
         const qsizetype before = server.queries().size();
         EXPECT_EQ(lookUp(session, QStringLiteral("K5MS")).kind, LookupOutcome::Kind::Answered);
@@ -78,21 +80,20 @@ TEST_F(LookupSessionTest, ASessionTheServiceEndedIsOpenedAgainAtTheNextLookup) {
 }
 
 TEST_F(LookupSessionTest, AChangedLoginOrServiceOpensANewSession) {
-    LookupSession session(transfers, store);
+    LookupSession session(transfers, store, passwords);
     ASSERT_EQ(lookUp(session, QStringLiteral("K5MS")).kind, LookupOutcome::Kind::Answered);
     ASSERT_TRUE(catalogue::write(store, catalogue::kLookupService, QStringLiteral("HamQTH")));
     EXPECT_EQ(lookUp(session, QStringLiteral("K5MS")).kind, LookupOutcome::Kind::Answered);
     EXPECT_EQ(server.queries().mid(2).value(0), QStringLiteral("u=sally&p=secret"));
 
-    ASSERT_TRUE(
-        catalogue::write(store, catalogue::kQrzPassword, storedPasswordOf(QStringLiteral("a;b#c d"))));
+    passwords.keep(catalogue::kQrzPassword, storedPasswordOf(QStringLiteral("a;b#c d")), nullptr, {});
     EXPECT_EQ(lookUp(session, QStringLiteral("K5MS")).kind, LookupOutcome::Kind::Answered);
     EXPECT_EQ(server.queries().mid(4).value(0), QStringLiteral("u=sally&p=a%3Bb%23c%20d"));
 }
 
 TEST_F(LookupSessionTest, AServiceThatNeverAnswersEndsTheLookupAtTheTimeLimit) {
     const std::chrono::milliseconds limit(1'500);
-    LookupSession session(transfers, store, limit);
+    LookupSession session(transfers, store, passwords, limit);
     ASSERT_EQ(lookUp(session, QStringLiteral("W9XYZ")).kind, LookupOutcome::Kind::Answered);
     QElapsedTimer clock;
     clock.start();
@@ -110,7 +111,7 @@ TEST_F(LookupSessionTest, AServiceThatNeverAnswersEndsTheLookupAtTheTimeLimit) {
 TEST_F(LookupSessionTest, AnUnreachableServiceIsAFailureNotAnAnswer) {
     ASSERT_TRUE(
         catalogue::write(store, catalogue::kLookupXmlUrl, QStringLiteral("http://127.0.0.1:1/xml/current/")));
-    LookupSession session(transfers, store);
+    LookupSession session(transfers, store, passwords);
     const LookupOutcome out = lookUp(session, QStringLiteral("W9XYZ"));
     EXPECT_EQ(out.kind, LookupOutcome::Kind::Failed);
     // The login that failed is named without its password: the reason may be logged.

@@ -96,10 +96,28 @@ StartupSequence::StartupSequence(StartupServices& services, QObject* parent)
 
 StartupSequence::~StartupSequence() = default;
 
+void StartupSequence::readPasswords() {
+    if (!m_s.passwords)
+        return;
+    std::vector<settings::SecretSetting> wanted = m_s.passwordsToRead;
+    if (lookup::loginMayBeOfferedAtStart(m_s.settings))
+        wanted.push_back(settings::kQrzPassword);
+    if (wanted.empty())
+        return;
+    m_readingPasswords = true;
+    m_s.passwords->fetch(wanted, this, [this] {
+        m_readingPasswords = false;
+        if (m_waitingForPasswords)
+            whenPasswordsRead();
+    });
+}
+
 void StartupSequence::start() {
     StartupServices& s = m_s;
     StartupOutcome& out = m_outcome;
     QStringList& failed = out.failures;
+    // The secret store answers while the first questions and the updates go on.
+    readPasswords();
     guarded(failed, QStringLiteral("old new-member list"),
             [&] { return removeLegacyNewMembers(s.settings); });
     guarded(failed, QStringLiteral("clock change"), [&] {
@@ -129,8 +147,9 @@ void StartupSequence::skipUpdates() {
 }
 
 void StartupSequence::afterUpdates(const online::UpdateReport& report) {
-    if (m_done)
+    if (m_updatesDone)
         return;
+    m_updatesDone = true;
     StartupServices& s = m_s;
     StartupOutcome& out = m_outcome;
     QStringList& failed = out.failures;
@@ -139,37 +158,63 @@ void StartupSequence::afterUpdates(const online::UpdateReport& report) {
     out.updates = report;
     if (m_updates)
         m_updates.release()->deleteLater(); // it is emitting `finished`
-    if (!out.updates.installerStarted) {
-        out.goodMorning = true;
-        guarded(failed, QStringLiteral("roster"),
-                [&] { return roster::writeDefaultRosterIfMissing(s.settings); });
-        guarded(failed, QStringLiteral("net control"), [&] {
-            const NetRoles roles = readNetRoles(s.settings, today);
-            out.netControlName = roles.netControlName;
-            out.netControlCall = roles.netControlCall;
-            return Result::success();
-        });
-        guarded(failed, QStringLiteral("net manager"), [&] {
-            Result repaired = repairNetManager(s.settings);
-            out.managerName = settings::read(s.settings, settings::kNetManagerName);
-            out.managerCall = settings::read(s.settings, settings::kNetManagerCall);
-            return repaired;
-        });
-        guarded(failed, QStringLiteral("callsign service login"), [&] {
-            if (s.notices && lookup::loginOfferedAtStart(s.settings))
-                s.notices->offerLookupLogin();
-            return Result::success();
-        });
-        guarded(failed, QStringLiteral("report reminder"), [&] { return remindOfReport(s, out, today); });
-        guarded(failed, QStringLiteral("saying"), [&] {
-            const int number = s.randomNumber(1, kSayingCount);
-            if (number < 1 || number > kSayingCount)
-                return Result::failure(QStringLiteral("no saying number %1").arg(number));
-            out.sayingNumber = number;
-            return Result::success();
-        });
-        out.easter = isEasterSunday(today);
+    if (out.updates.installerStarted) {
+        m_done = true;
+        emit finished(out);
+        return;
     }
+    out.goodMorning = true;
+    guarded(failed, QStringLiteral("roster"),
+            [&] { return roster::writeDefaultRosterIfMissing(s.settings); });
+    guarded(failed, QStringLiteral("net control"), [&] {
+        const NetRoles roles = readNetRoles(s.settings, today);
+        out.netControlName = roles.netControlName;
+        out.netControlCall = roles.netControlCall;
+        return Result::success();
+    });
+    guarded(failed, QStringLiteral("net manager"), [&] {
+        Result repaired = repairNetManager(s.settings);
+        out.managerName = settings::read(s.settings, settings::kNetManagerName);
+        out.managerCall = settings::read(s.settings, settings::kNetManagerCall);
+        return repaired;
+    });
+    whenPasswordsRead();
+}
+
+void StartupSequence::whenPasswordsRead() {
+    if (m_readingPasswords) {
+        m_waitingForPasswords = true;
+        return;
+    }
+    m_waitingForPasswords = false;
+    if (m_s.askPasswords)
+        m_s.askPasswords([this] { lastSteps(); });
+    else
+        lastSteps();
+}
+
+void StartupSequence::lastSteps() {
+    if (m_done)
+        return;
+    StartupServices& s = m_s;
+    StartupOutcome& out = m_outcome;
+    QStringList& failed = out.failures;
+    const QDate today = s.clock.today();
+    guarded(failed, QStringLiteral("callsign service login"), [&] {
+        if (s.notices && lookup::loginMayBeOfferedAtStart(s.settings) &&
+            !(s.passwords && lookup::loginStored(*s.passwords)))
+            s.notices->offerLookupLogin();
+        return Result::success();
+    });
+    guarded(failed, QStringLiteral("report reminder"), [&] { return remindOfReport(s, out, today); });
+    guarded(failed, QStringLiteral("saying"), [&] {
+        const int number = s.randomNumber(1, kSayingCount);
+        if (number < 1 || number > kSayingCount)
+            return Result::failure(QStringLiteral("no saying number %1").arg(number));
+        out.sayingNumber = number;
+        return Result::success();
+    });
+    out.easter = isEasterSunday(today);
     m_done = true;
     emit finished(out);
 }

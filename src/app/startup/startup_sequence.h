@@ -7,6 +7,7 @@
 #include "platform/result.h"
 #include "platform/settings_store.h"
 #include "reminders/date_rules.h"
+#include "settings/passwords.h"
 
 #include <functional>
 #include <memory>
@@ -58,6 +59,15 @@ struct StartupServices {
     RunUpdates runUpdates;
     RandomNumber randomNumber;
     StartupNotices* notices = nullptr; // none: a start that shows no notices (tests, tools)
+    // The passwords; none: a start that reads none (the login is then not stored). The callsign
+    // service's is read for the login offer, and `passwordsToRead` for the net (the broker's when
+    // it is shared from the start), while the updates run: the start finishes once they are known.
+    settings::Passwords* passwords = nullptr;
+    std::vector<settings::SecretSetting> passwordsToRead;
+    // Then, before the login offer: asks the operator for a password the run needs and does not
+    // keep (the broker's, for --share naming a user), and calls `done` from the event loop once
+    // answered. None: nothing is asked.
+    std::function<void(std::function<void()> done)> askPasswords;
 };
 
 // What the splash shows and what the start learnt, step by step; a step that failed leaves its
@@ -77,8 +87,9 @@ struct StartupOutcome {
 
 // The splash's load from the legacy clean-up to the Easter check, as a task driven by the event
 // loop: the clock-change notice and the first-run questions, then the updates behind their window
-// (which the operator may skip), then the roster, today's net control, the callsign service's
-// login offer, the report reminder and the saying. Every step is guarded on its own: a
+// (which the operator may skip) while the passwords are read, then the roster, today's net
+// control, a password asked for, the callsign service's login offer, the report reminder and the
+// saying. Every step is guarded on its own: a
 // step that fails or throws is noted (and logged) and the next step runs, so a broken settings file
 // or an unreachable server never keeps the net from starting. A started installer ends the run
 // after the updates: the program is about to be replaced.
@@ -98,11 +109,17 @@ signals:
     void finished(const corvalen::app::StartupOutcome& outcome);
 
 private:
+    void readPasswords();
     void afterUpdates(const online::UpdateReport& report);
+    void whenPasswordsRead();
+    void lastSteps();
 
     StartupServices& m_s;
     StartupOutcome m_outcome;
     std::unique_ptr<online::UpdateTask> m_updates;
+    bool m_updatesDone = false;
+    bool m_readingPasswords = false;
+    bool m_waitingForPasswords = false;
     bool m_done = false;
 };
 

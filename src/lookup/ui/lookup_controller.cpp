@@ -1,5 +1,6 @@
 #include "lookup_controller.h"
 
+#include "settings/catalogue.h"
 #include "stations/entry_ui/member_panel.h"
 #include "stations/entry_ui/station_entry_controller.h"
 
@@ -13,7 +14,7 @@ LookupController::LookupController(QListWidget* unknownList, stations::StationEn
                                    LookupServices services, std::chrono::milliseconds timeLimit,
                                    QObject* parent)
     : QObject(parent), m_list(unknownList), m_entry(entry), m_s(services),
-      m_session(services.transfers, services.settings, timeLimit) {
+      m_session(services.transfers, services.settings, services.passwords, timeLimit) {
     m_listViewport = unknownList->viewport();
     m_listViewport->installEventFilter(this);
     connect(&m_session, &LookupSession::finished, this, &LookupController::answered);
@@ -42,18 +43,23 @@ bool LookupController::eventFilter(QObject* watched, QEvent* event) {
 void LookupController::lookUp(const QString& call) {
     // One lookup at a time: a second click while the answer is awaited would only race the first
     // for the same panel.
-    if (call.isEmpty() || m_session.busy())
+    if (call.isEmpty() || m_session.busy() || m_fetching)
         return;
     m_entry.openAddFor(call);
     if (!m_entry.panelOpen())
         return; // the panel was taken down with the window
-    if (!loginStored(m_s.settings)) {
-        const ServiceAddresses where = serviceAddresses(m_s.settings);
-        // Without a browser the operator still has the panel open with the call: nothing to say.
-        (void)m_s.shell.openAddress(webPageUrl(where.service, where.web, call));
-        return;
-    }
-    (void)m_session.start(call);
+    // Whether a login is stored is known once its password is: the secret store answers later.
+    m_fetching = true;
+    m_s.passwords.fetch({settings::kQrzPassword}, this, [this, call] {
+        m_fetching = false;
+        if (!loginStored(m_s.passwords)) {
+            const ServiceAddresses where = serviceAddresses(m_s.settings);
+            // Without a browser the operator still has the panel open with the call: nothing to say.
+            (void)m_s.shell.openAddress(webPageUrl(where.service, where.web, call));
+            return;
+        }
+        (void)m_session.start(call);
+    });
 }
 
 void LookupController::answered(const LookupOutcome& outcome) {

@@ -22,6 +22,7 @@ namespace corvalen::lookup {
 struct LookupServices {
     const session::RunningNet& net; // the unknown calls, in the order the list shows them
     platform::SettingsStore& settings;
+    settings::Passwords& passwords;
     platform::Transfers& transfers;
     platform::Shell& shell;
     platform::Prompts& prompts;
@@ -39,6 +40,8 @@ public:
 
     void lookUp(const QString& call);
     const LookupSession& session() const { return m_session; }
+    // A lookup is under way: its login's password being read, or the service asked.
+    bool busy() const { return m_fetching || m_session.busy(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -51,6 +54,7 @@ private:
     stations::StationEntryController& m_entry;
     LookupServices m_s;
     LookupSession m_session;
+    bool m_fetching = false; // the login's password is being read for a lookup
 };
 
 } // namespace corvalen::lookup

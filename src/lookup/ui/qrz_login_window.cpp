@@ -39,8 +39,9 @@ QString QrzLoginWindow::explanation() {
                " PROGRAM WILL ASK EVERY TIME IT RUNS.");
 }
 
-QrzLoginWindow::QrzLoginWindow(platform::SettingsStore& settings, platform::Prompts& prompts, QWidget* parent)
-    : QDialog(parent), m_settings(settings), m_prompts(prompts) {
+QrzLoginWindow::QrzLoginWindow(platform::SettingsStore& settings, settings::Passwords& passwords,
+                               platform::Prompts& prompts, QWidget* parent)
+    : QDialog(parent), m_settings(settings), m_passwords(passwords), m_prompts(prompts) {
     setObjectName(QStringLiteral("frmQRZ"));
     setWindowTitle(QStringLiteral("QRZ LOGIN"));
     setModal(true);
@@ -155,7 +156,15 @@ void QrzLoginWindow::accept() {
         password->setFocus();
         return;
     }
-    store(catalogue::write(m_settings, catalogue::kQrzPassword, storedPasswordOf(password->text())));
+    // The window is gone when the store answers; the prompts and the passwords stay for the run.
+    platform::Prompts& prompts = m_prompts;
+    m_passwords.keep(catalogue::kQrzPassword, storedPasswordOf(password->text()), &m_passwords,
+                     [&prompts](const platform::Result& kept) {
+                         if (!kept)
+                             prompts.ask({QStringLiteral("PASSWORD NOT SAVED"), kept.error(),
+                                          platform::Buttons::Ok, platform::Answer::Ok,
+                                          platform::Icon::Critical});
+                     });
     store(catalogue::write(m_settings, catalogue::kLookupService, service->currentText()));
     if (!m_storeFailed)
         QDialog::accept();

@@ -1,5 +1,6 @@
 // The splash's load without the splash: what a start asks, stores and finds.
 #include "app/startup/startup_sequence.h"
+#include "platform/secret_store.h"
 #include "platform/settings_store.h"
 #include "roster/roster.h"
 #include "settings/catalogue.h"
@@ -66,23 +67,30 @@ protected:
         (void)store.save(QStringLiteral("Settings"), QStringLiteral("chkNoShow"), QStringLiteral("1"));
     }
 
+    StartupServices services() {
+        return StartupServices{store,
+                               clock,
+                               identity,
+                               progress,
+                               [this](online::UpdateProgress&) {
+                                   progress.events.append(QStringLiteral("updates"));
+                                   if (updatesThrow)
+                                       throw std::runtime_error("server gone");
+                                   return std::make_unique<CannedUpdates>(updates);
+                               },
+                               [this](int low, int high) {
+                                   randomRange = {low, high};
+                                   return randomAnswer;
+                               },
+                               &notices,
+                               passwords.get(),
+                               passwordsToRead,
+                               askPasswords};
+    }
+
     StartupOutcome run() {
-        StartupServices services{store,
-                                 clock,
-                                 identity,
-                                 progress,
-                                 [this](online::UpdateProgress&) {
-                                     progress.events.append(QStringLiteral("updates"));
-                                     if (updatesThrow)
-                                         throw std::runtime_error("server gone");
-                                     return std::make_unique<CannedUpdates>(updates);
-                                 },
-                                 [this](int low, int high) {
-                                     randomRange = {low, high};
-                                     return randomAnswer;
-                                 },
-                                 &notices};
-        StartupSequence sequence(services);
+        StartupServices s = services();
+        StartupSequence sequence(s);
         sequence.start();
         EXPECT_TRUE(testing::waitUntil([&] { return sequence.isDone(); }));
         return sequence.outcome();
@@ -98,6 +106,10 @@ protected:
     bool updatesThrow = false;
     int randomAnswer = 4;
     std::pair<int, int> randomRange;
+    platform::MemorySecretStore secrets;
+    std::unique_ptr<settings::Passwords> passwords;
+    std::vector<settings::SecretSetting> passwordsToRead;
+    std::function<void(std::function<void()>)> askPasswords;
 };
 
 TEST_F(StartupSequenceTest, AFreshProfileIsAskedOnceSeedsTheRosterAndFindsTodaysNetControl) {
@@ -291,6 +303,42 @@ TEST_F(StartupSequenceTest, TheNoticesComeInTheSplashsOrderAndOnlyWhenTheyApply)
     run();
     EXPECT_EQ(progress.events,
               (QStringList{QStringLiteral("shown"), QStringLiteral("updates"), QStringLiteral("hidden")}));
+}
+
+// The passwords are read while the updates run: a secret store that has not answered when they
+// are done holds the start until it does. A login kept there is not offered again; a password the
+// run needs and does not keep is asked for before the login offer.
+TEST_F(StartupSequenceTest, ThePasswordsAreKnownBeforeTheStartFinishes) {
+    ASSERT_TRUE(store.save(QStringLiteral("Settings"), QStringLiteral("chkNoShow"), QStringLiteral("0")));
+    passwords = std::make_unique<settings::Passwords>(secrets, store);
+    secrets.write(settings::Passwords::secretName(settings::kSharePassword), QStringLiteral("pw"), nullptr,
+                  {});
+    passwordsToRead = {settings::kSharePassword};
+    askPasswords = [this](std::function<void()> done) {
+        progress.events.append(QStringLiteral("asked with ") + passwords->value(settings::kSharePassword));
+        QTimer::singleShot(0, done);
+    };
+    secrets.hold();
+    StartupServices s = services();
+    StartupSequence sequence(s);
+    sequence.start();
+    ASSERT_TRUE(testing::waitUntil([&] { return progress.events.contains(QStringLiteral("hidden")); }));
+    EXPECT_FALSE(sequence.isDone());
+    secrets.release();
+    ASSERT_TRUE(testing::waitUntil([&] { return sequence.isDone(); }));
+    // Nothing kept for the callsign service: its login is offered, after the question.
+    EXPECT_EQ(progress.events,
+              (QStringList{QStringLiteral("shown"), QStringLiteral("updates"), QStringLiteral("hidden"),
+                           QStringLiteral("asked with pw"), QStringLiteral("login")}));
+
+    // A login kept in the store: not offered.
+    progress.events.clear();
+    secrets.write(settings::Passwords::secretName(settings::kQrzPassword), QStringLiteral("password=x"),
+                  nullptr, {});
+    passwords = std::make_unique<settings::Passwords>(secrets, store);
+    run();
+    EXPECT_EQ(progress.events, (QStringList{QStringLiteral("shown"), QStringLiteral("updates"),
+                                            QStringLiteral("hidden"), QStringLiteral("asked with pw")}));
 }
 
 } // namespace

@@ -13,7 +13,7 @@ void DialogStartupNotices::showClockChange(reminders::ClockChange change) {
 }
 
 void DialogStartupNotices::offerLookupLogin() {
-    lookup::QrzLoginWindow window(m_settings, m_prompts);
+    lookup::QrzLoginWindow window(m_settings, m_passwords, m_prompts);
     // A password is typed as it is, whatever Caps Lock was.
     const platform::CapsLockReleased released(&m_keyboard);
     window.exec();

@@ -4,6 +4,7 @@
 #include "platform/keyboard_locks.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
+#include "settings/passwords.h"
 
 #include <QSize>
 
@@ -13,9 +14,10 @@ namespace corvalen::app {
 // login window (frmQRZ) and the report reminder's message box. Each waits for the operator.
 class DialogStartupNotices final : public StartupNotices {
 public:
-    DialogStartupNotices(QSize screenPx, platform::SettingsStore& settings, platform::Prompts& prompts,
-                         platform::KeyboardLocks& keyboard)
-        : m_screenPx(screenPx), m_settings(settings), m_prompts(prompts), m_keyboard(keyboard) {}
+    DialogStartupNotices(QSize screenPx, platform::SettingsStore& settings, settings::Passwords& passwords,
+                         platform::Prompts& prompts, platform::KeyboardLocks& keyboard)
+        : m_screenPx(screenPx), m_settings(settings), m_passwords(passwords), m_prompts(prompts),
+          m_keyboard(keyboard) {}
 
     void showClockChange(reminders::ClockChange change) override;
     void offerLookupLogin() override;
@@ -24,6 +26,7 @@ public:
 private:
     QSize m_screenPx;
     platform::SettingsStore& m_settings;
+    settings::Passwords& m_passwords;
     platform::Prompts& m_prompts;
     platform::KeyboardLocks& m_keyboard;
 };
