@@ -8,20 +8,23 @@
 # otherwise through sudo; with neither it prints the command to run and fails.
 set -euo pipefail
 
-# Building and running Qtx and Snapcrate.
+# Building and running Qtx and Snapcrate (QtKeychain, and libsecret which it loads, keep the
+# passwords in the desktop's secret store).
 RUN_PACKAGES=(
     cmake ninja-build g++ lld pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-multimedia-dev libgl-dev libx11-dev
     zlib1g-dev libisal-dev libcurl4-openssl-dev libmosquitto-dev
     libqt6sql6-sqlite libsqlite3-dev qt6-charts-dev
     fonts-dejavu-core fonts-liberation
+    qtkeychain-qt6-dev libsecret-1-0
 )
 # Only the tests and benchmarks: the test libraries, the loopback servers (web, FTP, and the MQTT
 # brokers: Mosquitto with its command-line publisher, and RabbitMQ with its MQTT plugin), the outside oracles
 # (unzip and openssl check the self-extractor, bsdtar and 7z race it in its benchmark; zip makes
 # foreign archives; poppler-utils reads back the printouts written as PDF; unrtf reads back the rich text), a virtual X display, xdotool to
 # drive the real program, a window manager (openbox) to drive it as on a desktop, ImageMagick's import to take screenshots of it, a D-Bus session bus and the accessibility bus
-# (AT-SPI) to read it as a screen reader does; the format check; the cross compiler and zlib that
+# (AT-SPI) to read it as a screen reader does; GNOME Keyring and its secret-tool, the desktop's
+# secret store the passwords are kept in and read back from; the format check; the cross compiler and zlib that
 # build Snapcrate.exe, and Wine that runs it; the sqlite3 program the history's export is measured
 # against; the URW base fonts (which Ghostscript brings to most desktops: Courier is then Nimbus
 # Mono PS), so the tests run where fonts differ from the minimum.
@@ -32,7 +35,7 @@ TEST_PACKAGES=(
     zip unzip openssl libarchive-tools p7zip-full
     poppler-utils unrtf
     xvfb xdotool imagemagick openbox
-    dbus-daemon at-spi2-core
+    dbus-daemon at-spi2-core gnome-keyring libsecret-tools
     g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64
     clang-format
     sqlite3
