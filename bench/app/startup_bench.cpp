@@ -27,6 +27,7 @@
 #include "platform/programs.h"
 #include "platform/prompts.h"
 #include "platform/recording_printer.h"
+#include "platform/secret_store.h"
 #include "platform/settings_store.h"
 #include "platform/short_date.h"
 #include "platform/sound.h"
@@ -151,9 +152,12 @@ void showMainWindow(const platform::Folders& folders) {
     appearance::ScriptedAppearanceDialogs appearanceDialogs;
     platform::ScriptedPrintSetupDialogs printSetupDialogs;
     {
-        app::MainWindow w({folders, store, clock, sound, prompts, keyboard, QSize(1280, 1024), QString(),
-                           transfers, QUrl(), printers, shell, appearanceDialogs, printSetupDialogs,
-                           QRect()});
+        // No password is read at this start: the store is never asked.
+        platform::MemorySecretStore secrets;
+        settings::Passwords passwords(secrets, store);
+        app::MainWindow w({folders, store, passwords, clock, sound, prompts, keyboard, QSize(1280, 1024),
+                           QString(), transfers, QUrl(), printers, shell, appearanceDialogs,
+                           printSetupDialogs, QRect()});
         w.load();
         w.show();
         QApplication::processEvents();

@@ -201,6 +201,10 @@ private:
     void remindOfHoliday();
     void joinSharedNet();
     void joinWithKeptPassword();
+    void showShareNetDialog();
+    // Why the net is not shared: during the load among its notices (kept through today's net
+    // control's check-in), else on the status line.
+    void tellNotShared(const QString& why);
     void leaveSharedNet();
     void openShareNetDialog();
 

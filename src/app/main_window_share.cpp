@@ -46,7 +46,7 @@ void MainWindow::joinWithKeptPassword() {
         shareSetupOf(m_s.settings, m_s.passwords.value(settings::kSharePassword), m_shareRun);
     if (!setup) {
         qCWarning(lcShare).noquote() << "net not shared:" << setup.error();
-        m_status->say(kCrLf + QStringLiteral("NET NOT SHARED: ") + setup.error());
+        tellNotShared(setup.error());
         return;
     }
     if (!setup->has_value())
@@ -59,7 +59,7 @@ void MainWindow::joinWithKeptPassword() {
         s.address.account, share::ShareSeat{s.address.net, m_s.clock.today(), s.position, kept});
     if (const platform::Result started = client->start(); !started) {
         qCWarning(lcShare).noquote() << "net not shared:" << started.error();
-        m_status->say(kCrLf + QStringLiteral("NET NOT SHARED: ") + started.error());
+        tellNotShared(started.error());
         return;
     }
     qCInfo(lcShare).noquote() << "sharing the net" << s.address.net << "on" << s.address.account.host << "as"
@@ -74,6 +74,14 @@ void MainWindow::joinWithKeptPassword() {
         [this](int line) { return m_shared ? toolTipOf(m_shared->originOf(line)) : QString(); });
 }
 
+void MainWindow::tellNotShared(const QString& why) {
+    const QString text = kCrLf + QStringLiteral("NET NOT SHARED: ") + why;
+    if (m_loaded)
+        m_status->say(text);
+    else
+        m_loadNotices.append(text);
+}
+
 void MainWindow::leaveSharedNet() {
     ++m_shareTurn;
     if (!m_shared)
@@ -86,6 +94,13 @@ void MainWindow::leaveSharedNet() {
 }
 
 void MainWindow::openShareNetDialog() {
+    // The kept password is in the dialog (hidden), to be kept again as it is: read first.
+    if (m_s.passwords.known(settings::kSharePassword))
+        return showShareNetDialog();
+    m_s.passwords.fetch({settings::kSharePassword}, this, [this] { showShareNetDialog(); });
+}
+
+void MainWindow::showShareNetDialog() {
     auto* dialog =
         new ShareNetDialog(readShareSettings(m_s.settings, m_s.passwords), m_shared != nullptr, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);

@@ -287,9 +287,10 @@ TEST_F(MainWindowLayoutTest, TheWindowFillsTheScreenShowsEveryStationLineWholeAn
         {testing::member("KF7NDN", "NADINE", "OES", "JEFFERSON CITY MO"),
          testing::member("WB7QXZ", "CHRISTOPHERSON", "NET MANAGER", "SOUTH SAN FRANCISCO CA")});
     afterFirstRun(false);
-    window = std::make_unique<app::MainWindow>(app::MainWindowServices{
-        home.folders, *settings, clock, sound, prompts, keyboard, QSize(1920, 1080), QString(), transfers,
-        serverBaseUrl, printers, shell, appearanceDialogs, printSetupDialogs, QRect(0, 32, 1920, 1048)});
+    window = std::make_unique<app::MainWindow>(
+        app::MainWindowServices{home.folders, *settings, *passwords, clock, sound, prompts, keyboard,
+                                QSize(1920, 1080), QString(), transfers, serverBaseUrl, printers, shell,
+                                appearanceDialogs, printSetupDialogs, QRect(0, 32, 1920, 1048)});
     window->load();
     EXPECT_EQ(window->geometry(), QRect(0, 32, 1920, 1048));
     window->show();

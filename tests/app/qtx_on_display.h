@@ -79,8 +79,8 @@ protected:
     QString journal() const { return programFolder() + QStringLiteral("session.journal"); }
     qint64 journalSize() const { return QFileInfo(journal()).size(); }
 
-    // Starts the program; `extra` adds to (or overrides) the environment it is given.
-    void start(const QProcessEnvironment& extra = {}) {
+    // Starts the program with `arguments`; `extra` adds to (or overrides) the environment it is given.
+    void start(const QProcessEnvironment& extra = {}, const QStringList& arguments = {}) {
         QProcessEnvironment env = programEnvironment(display.name(), home.path());
         // The window system's libraries keep caches until exit; leaks of the program's own code are
         // looked for by the tests that run its windows in-process.
@@ -88,7 +88,7 @@ protected:
         for (const QString& name : extra.keys())
             env.insert(name, extra.value(name));
         qtx.setProcessEnvironment(env);
-        qtx.start(QStringLiteral(QTX_PROGRAM), {});
+        qtx.start(QStringLiteral(QTX_PROGRAM), arguments);
         ASSERT_TRUE(qtx.waitForStarted());
     }
 

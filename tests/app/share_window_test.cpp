@@ -79,6 +79,14 @@ TEST(ShareWindowTest, LinesTypedAtOnePositionAppearAtTheOtherAndTheIndicatorFoll
     ASSERT_TRUE(waitUntil([&] { return b.indicator() == QStringLiteral("SHARED: 1 POSITIONS"); }));
 }
 
+// A broker that lets in the user N0LOG with its password, and no one else.
+BrokerSecurity n0logOnly() {
+    BrokerSecurity security;
+    security.user = QStringLiteral("N0LOG");
+    security.password = QStringLiteral("s3cretPW");
+    return security;
+}
+
 // The address of the report, as an older version kept it: refused (no such port) on the status
 // line and in the log, and its password in neither.
 TEST(ShareWindowTest, ARefusedAddressIsToldWithoutItsPassword) {
@@ -101,7 +109,7 @@ TEST(ShareWindowTest, ARefusedAddressIsToldWithoutItsPassword) {
 // store) join a broker that lets no one in without them, as the position of that user. Where the
 // store has not answered yet, the join goes on once it has.
 TEST(ShareWindowTest, ARunsShareAddressJoinsWithTheKeptUserAndPassword) {
-    MosquittoBroker broker({false, QStringLiteral("N0LOG"), QStringLiteral("s3cretPW")});
+    MosquittoBroker broker(n0logOnly());
     ASSERT_EQ(broker.start(), QString());
     SharingWindow a(broker.port(), "");
     a.storeText(catalogue::kShareBrokerUrl, "");
@@ -127,6 +135,34 @@ TEST(ShareWindowTest, ARunsShareAddressJoinsWithTheKeptUserAndPassword) {
             .toString()
             .startsWith(QStringLiteral("LOGGED BY N0LOG "));
     }));
+}
+
+// File > Share Net on a position that does not share yet: the kept password is read into the
+// dialog (hidden), so Join with a new address keeps it and joins a broker that requires it.
+TEST(ShareWindowTest, ShareNetShowsTheKeptPasswordAndJoinKeepsIt) {
+    MosquittoBroker broker(n0logOnly());
+    ASSERT_EQ(broker.start(), QString());
+    SharingWindow a(broker.port(), "");
+    a.storeText(catalogue::kShareBrokerUrl, "");
+    ASSERT_TRUE(catalogue::write(*a.settings, catalogue::kShareUser, QStringLiteral("N0LOG")));
+    a.secretStore.write(catalogue::Passwords::secretName(catalogue::kSharePassword),
+                        QStringLiteral("s3cretPW"), nullptr, {});
+    a.open();
+    EXPECT_EQ(a.indicator(), QString());
+    a.window->findChild<QAction*>(QStringLiteral("mnuFileShareNet"))->trigger();
+    QDialog* dialog = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&] { return (dialog = a.window->findChild<QDialog*>(QStringLiteral("frmShareNet"))); }));
+    auto* password = dialog->findChild<QLineEdit*>(QStringLiteral("txtSharePassword"));
+    EXPECT_EQ(password->text(), QStringLiteral("s3cretPW"));
+    EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+    dialog->findChild<QLineEdit*>(QStringLiteral("txtShareURL"))
+        ->setText(QStringLiteral("mqtt://127.0.0.1:%1/MORNING").arg(broker.port()));
+    dialog->findChild<QPushButton*>(QStringLiteral("cmdShareJoin"))->click();
+    ASSERT_TRUE(waitUntil([&] { return a.indicator() == QStringLiteral("SHARED: 1 POSITIONS"); }))
+        << a.child<QLabel>("lblShare")->toolTip().toStdString();
+    EXPECT_EQ(a.secretStore.value(catalogue::Passwords::secretName(catalogue::kSharePassword)),
+              QStringLiteral("s3cretPW"));
 }
 
 } // namespace

@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
                            : a.kind == Kind::NoStore  ? "NoStore"
                                                       : "Refused";
         std::printf("%s\n%s\n", kind, (a.kind == Kind::Done ? a.value : a.reason).toUtf8().constData());
-        QCoreApplication::exit(0);
+        // After the job that answered has gone (it deletes itself from the event loop).
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
     };
     const QString what = args.at(2);
     if (what == QLatin1String("read"))

@@ -23,13 +23,18 @@ public:
     // bus; GNOME Keyring too, were it not started here first).
     enum class Services { None, System };
 
-    PrivateSessionBus(const QString& folder, Services services) : m_folder(folder) {
+    // `folder` is the home of what runs on the bus; `display`, when given, the X display the
+    // services started on it use.
+    PrivateSessionBus(const QString& folder, Services services, const QString& display = {})
+        : m_folder(folder) {
         const QString runtime = folder + QStringLiteral("/runtime");
         QDir().mkpath(runtime);
         QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         m_env.insert(QStringLiteral("HOME"), folder);
         m_env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
         m_env.insert(QStringLiteral("XDG_DATA_HOME"), folder + QStringLiteral("/data"));
+        if (!display.isEmpty())
+            m_env.insert(QStringLiteral("DISPLAY"), display);
         QStringList arguments{QStringLiteral("--nofork"), QStringLiteral("--print-address=1")};
         if (services == Services::System) {
             arguments.prepend(QStringLiteral("--session"));

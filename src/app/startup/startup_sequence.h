@@ -63,11 +63,11 @@ struct StartupServices {
     // service's is read for the login offer, and `passwordsToRead` for the net (the broker's when
     // it is shared from the start), while the updates run: the start finishes once they are known.
     settings::Passwords* passwords = nullptr;
-    std::vector<settings::SecretSetting> passwordsToRead;
+    std::vector<settings::SecretSetting> passwordsToRead{};
     // Then, before the login offer: asks the operator for a password the run needs and does not
     // keep (the broker's, for --share naming a user), and calls `done` from the event loop once
     // answered. None: nothing is asked.
-    std::function<void(std::function<void()> done)> askPasswords;
+    std::function<void(std::function<void()> done)> askPasswords{};
 };
 
 // What the splash shows and what the start learnt, step by step; a step that failed leaves its
