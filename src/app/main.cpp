@@ -147,17 +147,8 @@ int main(int argc, char** argv) {
     app::ShareOverride shareRun{commandLine.shareOverride, commandLine.positionOverride, std::nullopt};
     // --share naming a user whose password is not kept: asked for once the updates are done.
     const auto askPasswords = [&](std::function<void()> done) {
-        const QString user =
-            app::sharePasswordToAsk(settings, passwords.value(settings::kSharePassword), shareRun);
-        if (user.isEmpty())
-            return done();
-        auto* dialog = new app::SharePasswordDialog(user, shareRun.address->account.host);
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        QObject::connect(dialog, &QDialog::finished, &app, [&shareRun, dialog, done](int result) {
-            shareRun.password = result == QDialog::Accepted ? dialog->password() : QString();
-            done();
-        });
-        dialog->open();
+        app::askSharePasswordIfNotKept(settings, passwords.value(settings::kSharePassword), shareRun,
+                                       std::move(done));
     };
     std::vector<settings::SecretSetting> sharePasswords;
     if (app::sharesFromStart(settings, shareRun))

@@ -5,6 +5,7 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace corvalen::app {
@@ -34,6 +35,21 @@ SharePasswordDialog::SharePasswordDialog(const QString& user, const QString& bro
 
 QString SharePasswordDialog::password() const {
     return m_password->text();
+}
+
+void askSharePasswordIfNotKept(const platform::SettingsStore& settings, const QString& keptPassword,
+                               ShareOverride& run, std::function<void()> done) {
+    const QString user = sharePasswordToAsk(settings, keptPassword, run);
+    if (user.isEmpty())
+        return done();
+    auto* dialog = new SharePasswordDialog(user, run.address->account.host);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(dialog, &QDialog::finished, dialog, [&run, dialog, done = std::move(done)](int result) {
+        run.password = result == QDialog::Accepted ? dialog->password() : QString();
+        // The start goes on from the event loop, not inside the closing dialog's signal.
+        QTimer::singleShot(0, done);
+    });
+    dialog->open();
 }
 
 } // namespace corvalen::app

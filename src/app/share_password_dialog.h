@@ -1,5 +1,9 @@
 #pragma once
 
+#include "platform/settings_store.h"
+#include "workspace/share_setup.h"
+
+#include <functional>
 #include <QDialog>
 
 class QLineEdit;
@@ -19,5 +23,11 @@ public:
 private:
     QLineEdit* m_password = nullptr; // txtSharePassword
 };
+
+// Where `run`'s --share names a user whose password is not kept: asks for it without waiting, puts
+// the answer in `run` (Cancel: none) and then calls `done`; otherwise calls `done` at once. `run`
+// must outlive the question.
+void askSharePasswordIfNotKept(const platform::SettingsStore& settings, const QString& keptPassword,
+                               ShareOverride& run, std::function<void()> done);
 
 } // namespace corvalen::app
