@@ -52,9 +52,11 @@ public:
         return *window;
     }
 
-    // As the start does before the main window loads: the broker's password is read, so the load
-    // joins the shared net at once. The others are fetched where they are needed.
+    // As the start does before the main window loads: the broker's password is read where the net
+    // is shared from the start, so the load joins at once. The others are fetched where needed.
     void readPasswords() {
+        if (!app::sharesFromStart(*settings, {}))
+            return;
         bool read = false;
         passwords->fetch({::corvalen::settings::kSharePassword}, passwords.get(), [&] { read = true; });
         ASSERT_TRUE(waitUntil([&] { return read; }));
