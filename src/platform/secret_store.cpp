@@ -5,7 +5,6 @@
 namespace corvalen::platform {
 
 void MemorySecretStore::answer(QObject* context, SecretAnswered answered, SecretAnswer answer) {
-    ++m_requests;
     // What the store holds changes when asked; the answer comes later, as from a real store.
     auto send = [context = QPointer<QObject>(context), answered = std::move(answered),
                  answer = std::move(answer)] {

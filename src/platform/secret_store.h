@@ -53,7 +53,6 @@ public:
 
     bool contains(const QString& name) const { return m_secrets.count(name) != 0; }
     QString value(const QString& name) const;
-    int requests() const { return m_requests; }
 
 private:
     void answer(QObject* context, SecretAnswered answered, SecretAnswer answer);
@@ -61,7 +60,6 @@ private:
     std::map<QString, QString> m_secrets;
     bool m_present = true;
     bool m_held = false;
-    int m_requests = 0;
     std::vector<std::function<void()>> m_waiting;
 };
 
