@@ -173,7 +173,8 @@ TEST_F(ShareBrokerTest, APositionThatStartsLateOrAgainReceivesTheNetSoFar) {
 
 TEST_F(ShareBrokerTest, ASlowBrokerNeverHoldsUpACheckIn) {
     share::ShareClient& near = position(QStringLiteral("B"));
-    SlowProxy slow(broker.port(), 2000); // every byte, either way, two seconds late
+    const int delayMs = 2000; // every byte, either way, two seconds late
+    SlowProxy slow(broker.port(), delayMs);
     ASSERT_EQ(slow.error(), QString());
     share::ShareClient& far = position(QStringLiteral("A"), slow.port());
 
@@ -183,7 +184,7 @@ TEST_F(ShareBrokerTest, ASlowBrokerNeverHoldsUpACheckIn) {
         QElapsedTimer clock;
         clock.start();
         far.publish(checkInOf(calls[i]), shareTime(7, i + 1));
-        EXPECT_LT(clock.elapsed(), 50) << calls[i].toStdString();
+        EXPECT_LT(clock.elapsed(), delayMs / 4) << calls[i].toStdString(); // a wait would be the delay
     }
     EXPECT_EQ(callsOf(far.merged()), calls);
     EXPECT_FALSE(far.status().connected);
@@ -199,7 +200,7 @@ TEST_F(ShareBrokerTest, ASlowBrokerNeverHoldsUpACheckIn) {
     QElapsedTimer clock;
     clock.start();
     far.publish(checkInOf(QStringLiteral("KD2XYZ")), shareTime(7, 5));
-    EXPECT_LT(clock.elapsed(), 50);
+    EXPECT_LT(clock.elapsed(), delayMs / 4);
     EXPECT_EQ(far.status().waiting, 1);
     ASSERT_TRUE(waitUntil([&] { return converged(4); }));
 }

@@ -3,6 +3,7 @@
 #include "share/share_client.h"
 #include "share_samples.h"
 #include "support/mosquitto_broker.h"
+#include "support/slow_proxy.h"
 #include "support/wait.h"
 
 #include <gmock/gmock.h>
@@ -20,10 +21,10 @@ class ShareTlsTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(broker.start(), QString()); }
 
-    share::ShareClient& position(const QString& name, const QString& password, Trust trust) {
+    share::ShareClient& position(const QString& name, const QString& password, Trust trust, int port = 0) {
         share::BrokerAccount account;
         account.host = QStringLiteral("127.0.0.1");
-        account.port = broker.port();
+        account.port = port != 0 ? port : broker.port();
         account.tls = true;
         account.user = QStringLiteral("N0LOG");
         account.password = password;
@@ -54,6 +55,26 @@ TEST_F(ShareTlsTest, PositionsWithTheRightAccountAndCaFileShareOverTls) {
     EXPECT_EQ(a.status().problem, QString());
 }
 
+TEST_F(ShareTlsTest, AHandshakeOverASlowLinkNeverHoldsUpTheStartOrACheckIn) {
+    const int delayMs = 1000; // every byte, either way: the handshake alone takes seconds
+    SlowProxy slow(broker.port(), delayMs);
+    ASSERT_EQ(slow.error(), QString());
+    share::ShareClient& a =
+        position(QStringLiteral("A"), QStringLiteral("s3cret pass"), Trust::BrokersCa, slow.port());
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(a.start().ok());
+    a.publish(checkInOf(QStringLiteral("K1ABC")), shareTime(7, 1));
+    // Setting up TLS is work of this thread (tens of milliseconds on a busy machine); a wait for
+    // the broker's first answer would be the relay's whole delay at least.
+    EXPECT_LT(clock.elapsed(), delayMs / 2);
+    EXPECT_FALSE(a.status().connected);
+    EXPECT_EQ(a.merged().lines.size(), 1u);
+
+    ASSERT_TRUE(waitUntil([&] { return a.status().connected && a.status().waiting == 0; }));
+    EXPECT_EQ(a.status().problem, QString());
+}
+
 struct Refusal {
     const char* name;
     const char* password;
@@ -70,11 +91,8 @@ class ShareTlsRefusalTest : public ShareTlsTest, public ::testing::WithParamInte
 TEST_P(ShareTlsRefusalTest, IsToldInWordsAndThePositionLogsOnOffline) {
     const Refusal& r = GetParam();
     share::ShareClient& a = position(QStringLiteral("A"), QString::fromUtf8(r.password), r.trust);
-    QElapsedTimer clock;
-    clock.start();
     ASSERT_TRUE(a.start().ok());
     a.publish(checkInOf(QStringLiteral("K1ABC")), shareTime(7, 1));
-    EXPECT_LT(clock.elapsed(), 50); // nothing here waits for the broker
 
     ASSERT_TRUE(waitUntil([&] { return !a.status().problem.isEmpty(); }));
     EXPECT_THAT(a.status().problem.toStdString(), HasSubstr(r.problem));
