@@ -88,6 +88,7 @@ Printers* LazyPrinters::loaded(QString* error) const {
     if (printers) {
         printers->setFont(font());
         printers->setPageLayout(pageLayout());
+        printers->setPrinterName(printerName());
     }
     return printers;
 }
@@ -113,11 +114,11 @@ Expected<std::optional<QFont>> LazyPrintSetupDialogs::choosePrintFont(const QFon
     return Expected<std::optional<QFont>>::failure(cannotLoad(error));
 }
 
-Expected<std::optional<QPageLayout>> LazyPrintSetupDialogs::choosePageLayout(const QPageLayout& current) {
+Expected<std::optional<PrintSetup>> LazyPrintSetupDialogs::choosePrintSetup(const PrintSetup& current) {
     QString error;
     if (const auto dialogs = m_module.makeDialogs(m_parent, &error))
-        return dialogs->choosePageLayout(current);
-    return Expected<std::optional<QPageLayout>>::failure(cannotLoad(error));
+        return dialogs->choosePrintSetup(current);
+    return Expected<std::optional<PrintSetup>>::failure(cannotLoad(error));
 }
 
 } // namespace corvalen::platform

@@ -52,7 +52,7 @@ public:
     std::unique_ptr<PrintJob> startPdf(const QString& path, const PrintHeading& heading) override;
 
 private:
-    // The module's printers with this run's print font and paper; null when the module does not
+    // The module's printers with this run's print font, printer and paper; null when the module does not
     // load (the reason in `error`).
     Printers* loaded(QString* error) const;
 
@@ -67,7 +67,7 @@ public:
     explicit LazyPrintSetupDialogs(PrintModule& module) : m_module(module) {}
     void setParent(QWidget* parent) { m_parent = parent; }
     Expected<std::optional<QFont>> choosePrintFont(const QFont& current) override;
-    Expected<std::optional<QPageLayout>> choosePageLayout(const QPageLayout& current) override;
+    Expected<std::optional<PrintSetup>> choosePrintSetup(const PrintSetup& current) override;
 
 private:
     PrintModule& m_module;

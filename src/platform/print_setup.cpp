@@ -29,8 +29,11 @@ void choosePrintFont(Printers& printers, PrintSetupDialogs& dialogs, Prompts& pr
 void choosePageSetup(Printers& printers, PrintSetupDialogs& dialogs, Prompts& prompts) {
     if (printers.count() == 0)
         return;
-    takeChoice(dialogs.choosePageLayout(printers.pageLayout()), prompts,
-               [&printers](const QPageLayout& layout) { printers.setPageLayout(layout); });
+    takeChoice(dialogs.choosePrintSetup({printers.printerName(), printers.pageLayout()}), prompts,
+               [&printers](const PrintSetup& setup) {
+                   printers.setPrinterName(setup.printerName);
+                   printers.setPageLayout(setup.layout);
+               });
 }
 
 } // namespace corvalen::platform

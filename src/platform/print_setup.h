@@ -12,13 +12,20 @@
 
 namespace corvalen::platform {
 
+// What page set-up chooses: the printer later prints go to, and the paper, orientation and margins
+// they are laid out on.
+struct PrintSetup {
+    QString printerName; // "" for the system's default printer
+    QPageLayout layout;
+};
+
 // The printer's font and page set-up dialogs behind one interface, so tests answer them. A
 // cancelled dialog gives nothing; a dialog that could not be shown is a failure.
 class PrintSetupDialogs {
 public:
     virtual ~PrintSetupDialogs() = default;
     virtual Expected<std::optional<QFont>> choosePrintFont(const QFont& current) = 0;
-    virtual Expected<std::optional<QPageLayout>> choosePageLayout(const QPageLayout& current) = 0;
+    virtual Expected<std::optional<PrintSetup>> choosePrintSetup(const PrintSetup& current) = 0;
 };
 
 // Answers from a script; with the script used up a dialog is cancelled. Keeps what each dialog
@@ -29,15 +36,15 @@ public:
         fontsShown.push_back(current);
         return next(fonts);
     }
-    Expected<std::optional<QPageLayout>> choosePageLayout(const QPageLayout& current) override {
-        layoutsShown.push_back(current);
-        return next(layouts);
+    Expected<std::optional<PrintSetup>> choosePrintSetup(const PrintSetup& current) override {
+        setupsShown.push_back(current);
+        return next(setups);
     }
 
     std::deque<Expected<std::optional<QFont>>> fonts;
-    std::deque<Expected<std::optional<QPageLayout>>> layouts;
+    std::deque<Expected<std::optional<PrintSetup>>> setups;
     std::vector<QFont> fontsShown;
-    std::vector<QPageLayout> layoutsShown;
+    std::vector<PrintSetup> setupsShown;
 
 private:
     template <typename T>
@@ -55,7 +62,8 @@ private:
 // printerErrorMessage().
 void choosePrintFont(Printers& printers, PrintSetupDialogs& dialogs, Prompts& prompts);
 
-// File > Print > Page Setup: the same for the paper, orientation and margins of later prints.
+// File > Print > Page Setup: the same for the printer later prints go to and the paper, orientation
+// and margins they are laid out on.
 void choosePageSetup(Printers& printers, PrintSetupDialogs& dialogs, Prompts& prompts);
 
 } // namespace corvalen::platform

@@ -54,13 +54,13 @@ struct PrintHeading {
 QPageLayout defaultPageLayout();
 
 // The installed printers, and where a print job goes. Also what a run keeps between print jobs, as a
-// printer does: the print font and the page set-up chosen last.
+// printer does: the print font, and the printer and page set-up chosen last.
 class Printers {
 public:
     virtual ~Printers() = default;
     // The number of printers installed; every print command does nothing when it is 0.
     virtual int count() const = 0;
-    // A job on the default printer.
+    // A job on the printer chosen at page set-up; on the system's default printer until one is.
     virtual std::unique_ptr<PrintJob> startOnPrinter(const PrintHeading& heading) = 0;
     // A job that writes what would be printed to a PDF file at `path` (no printer needed).
     virtual std::unique_ptr<PrintJob> startPdf(const QString& path, const PrintHeading& heading) = 0;
@@ -71,9 +71,13 @@ public:
     // The paper, orientation and margins every later job is laid out on.
     QPageLayout pageLayout() const { return m_pageLayout; }
     void setPageLayout(const QPageLayout& layout) { m_pageLayout = layout; }
+    // The printer every later job on paper goes to; "" for the system's default printer.
+    QString printerName() const { return m_printerName; }
+    void setPrinterName(const QString& name) { m_printerName = name; }
 
 private:
     QFont m_font;
+    QString m_printerName;
     QPageLayout m_pageLayout = defaultPageLayout();
 };
 

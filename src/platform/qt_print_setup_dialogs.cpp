@@ -2,10 +2,10 @@
 
 #include "platform/common_dialog_names.h"
 #include "platform/font_dialog_start.h"
+#include "platform/print_setup_form.h"
 
 #include <QFontDialog>
-#include <QPageSetupDialog>
-#include <QPrinter>
+#include <QPrinterInfo>
 
 namespace corvalen::platform {
 
@@ -18,15 +18,17 @@ Expected<std::optional<QFont>> QtPrintSetupDialogs::choosePrintFont(const QFont&
     return std::optional<QFont>(dialog.selectedFont());
 }
 
-Expected<std::optional<QPageLayout>> QtPrintSetupDialogs::choosePageLayout(const QPageLayout& current) {
-    QPrinter printer(QPrinter::HighResolution);
-    if (!printer.isValid())
-        return Expected<std::optional<QPageLayout>>::failure(QStringLiteral("no printer to set up"));
-    printer.setPageLayout(current);
-    QPageSetupDialog dialog(&printer, m_parent);
-    if (dialog.exec() != QDialog::Accepted)
-        return std::optional<QPageLayout>();
-    return std::optional<QPageLayout>(printer.pageLayout());
+Expected<std::optional<PrintSetup>> QtPrintSetupDialogs::choosePrintSetup(const PrintSetup& current) {
+    const QStringList printers = QPrinterInfo::availablePrinterNames();
+    if (printers.isEmpty())
+        return Expected<std::optional<PrintSetup>>::failure(QStringLiteral("no printer to set up"));
+    PrintSetupForm form(printers, QPrinterInfo::defaultPrinterName(), current, showPaperSetup, m_parent);
+    const int answer = form.exec();
+    if (!form.error().isEmpty())
+        return Expected<std::optional<PrintSetup>>::failure(form.error());
+    if (answer != QDialog::Accepted)
+        return std::optional<PrintSetup>();
+    return std::optional<PrintSetup>(form.setup());
 }
 
 } // namespace corvalen::platform

@@ -103,9 +103,10 @@ using Page = std::vector<Placed>;
 // every page can say how many there are.
 class QtPrintJob final : public PrintJob {
 public:
-    QtPrintJob(PrintHeading heading, QString pdfPath, QPageLayout layout, QFont font)
-        : m_heading(std::move(heading)), m_pdfPath(std::move(pdfPath)), m_layout(std::move(layout)),
-          m_font(std::move(font)), m_columnFont(m_font) {}
+    // On the printer `printerName` ("" for the default) when `pdfPath` is empty, else into that file.
+    QtPrintJob(PrintHeading heading, QString printerName, QString pdfPath, QPageLayout layout, QFont font)
+        : m_heading(std::move(heading)), m_printerName(std::move(printerName)), m_pdfPath(std::move(pdfPath)),
+          m_layout(std::move(layout)), m_font(std::move(font)), m_columnFont(m_font) {}
 
     void setFont(const QFont& font) override {
         m_font = font;
@@ -147,6 +148,7 @@ private:
     qreal columnPixels() const { return columnWidth(QFontMetricsF(m_columnFont, &measuringDevice())); }
 
     PrintHeading m_heading;
+    QString m_printerName;
     QString m_pdfPath;
     QPageLayout m_layout;
     QFont m_font;
@@ -162,6 +164,14 @@ Result QtPrintJob::endDocument() {
         newLine();
     if (m_pdfPath.isEmpty()) {
         QPrinter printer(QPrinter::HighResolution);
+        if (!m_printerName.isEmpty()) {
+            // The operator chose this printer: a printout that went to another one, or nowhere, in
+            // its place would go unnoticed, and QPrinter says nothing when it does not know a name.
+            if (!QPrinterInfo::availablePrinterNames().contains(m_printerName))
+                return Result::failure(
+                    QStringLiteral("the printer %1 is no longer installed").arg(m_printerName));
+            printer.setPrinterName(m_printerName);
+        }
         printer.setDocName(m_heading.title);
         if (!printer.isValid())
             return Result::failure(QStringLiteral("no printer to print on"));
@@ -307,11 +317,11 @@ int QtPrinters::count() const {
 }
 
 std::unique_ptr<PrintJob> QtPrinters::startOnPrinter(const PrintHeading& heading) {
-    return std::make_unique<QtPrintJob>(heading, QString(), pageLayout(), font());
+    return std::make_unique<QtPrintJob>(heading, printerName(), QString(), pageLayout(), font());
 }
 
 std::unique_ptr<PrintJob> QtPrinters::startPdf(const QString& path, const PrintHeading& heading) {
-    return std::make_unique<QtPrintJob>(heading, path, pageLayout(), font());
+    return std::make_unique<QtPrintJob>(heading, QString(), path, pageLayout(), font());
 }
 
 } // namespace corvalen::platform

@@ -3,7 +3,9 @@
 namespace corvalen::platform {
 
 std::unique_ptr<PrintJob> RecordingPrinters::startOnPrinter(const PrintHeading& heading) {
-    return startPdf(QString(), heading);
+    auto job = startPdf(QString(), heading);
+    documents.back()->printerName = printerName();
+    return job;
 }
 
 std::unique_ptr<PrintJob> RecordingPrinters::startPdf(const QString& path, const PrintHeading& heading) {

@@ -11,7 +11,8 @@ namespace corvalen::platform {
 // What a recorded job printed, line by line: the printer or the PDF path it went to, the pieces of
 // text with their columns, and whether the document was ended.
 struct RecordedDocument {
-    QString pdfPath; // "" for a job on the printer
+    QString pdfPath;     // "" for a job on the printer
+    QString printerName; // the printer a job on the printer went to ("" for the default printer)
     PrintHeading heading;
     QPageLayout pageLayout;    // the printers' page set-up when the job started
     qreal columnsPerLine = 96; // the printable width: Letter at ten characters an inch

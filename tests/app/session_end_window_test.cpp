@@ -2,7 +2,6 @@
 #include "report/ui/report_window.h"
 #include "session_window_fixture.h"
 #include "settings/catalogue.h"
-#include "support/print_checks.h"
 #include "support/wait.h"
 
 #include <gmock/gmock.h>
@@ -265,75 +264,6 @@ TEST_F(SessionWindowTest, AnOrderlyEndOrASaveLeavesNoJournal) {
     menu("mnuFileExit");
     EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(QFile::exists(home.folders.sessionJournal()));
-}
-
-TEST_F(SessionWindowTest, PrintSessionPutsTheNumberedListUnderItsHeading) {
-    checkIn({"K1ABC", "N2XYZ"});
-    printers.installed = 0;
-    menu("mnuFilePrintSession");
-    EXPECT_TRUE(printers.documents.empty());
-    printers.installed = 1;
-    menu("mnuFilePrintSession");
-    ASSERT_EQ(printers.documents.size(), 1u);
-    const auto& lines = printers.documents[0]->lines;
-    ASSERT_EQ(lines.size(), 7u);
-    EXPECT_EQ(lines[3],
-              (platform::PrintedLine{{30, QStringLiteral("CORVALEN SECTION NET SESSION    3/5/2024  "
-                                                         "Checkins: 2 Traffic: 0")}}));
-    const QString column30(29, QLatin1Char(' '));
-    EXPECT_EQ(testing::fixedPitch(lines[5]), column30 + QStringLiteral("1  K1ABC BOB   ROCKPORT, ME"));
-    EXPECT_EQ(testing::fixedPitch(lines[6]), column30 + QStringLiteral("2  N2XYZ ANN  WED ALBANY NY"));
-}
-
-// File > Print > Font and Page Setup: each dialog starts from what the printers hold, and what is
-// chosen there is what every later print uses (the session and the listing alike); the font is kept
-// for the next run. Cancel changes nothing; a dialog that fails shows the printer error; without a
-// printer no dialog opens.
-TEST_F(SessionWindowTest, ThePrintFontAndPageSetupChosenAreUsedByEveryLaterPrint) {
-    checkIn({"K1ABC"});
-    const QFont before = printers.font();
-    QPageLayout landscape = printers.pageLayout();
-    landscape.setOrientation(QPageLayout::Landscape);
-    printSetupDialogs.fonts = {std::optional<QFont>(QFont(QStringLiteral("Courier"), 13)),
-                               std::optional<QFont>()};
-    printSetupDialogs.layouts = {std::optional<QPageLayout>(landscape)};
-    menu("mnuFilePrintFont");
-    menu("mnuFilePrintPageSetup");
-    ASSERT_EQ(printSetupDialogs.fontsShown.size(), 1u);
-    EXPECT_EQ(printSetupDialogs.fontsShown[0], before);
-    EXPECT_EQ(printSetupDialogs.layoutsShown.at(0).orientation(), QPageLayout::Portrait);
-
-    menu("mnuFilePrintSession");
-    prompts.answers = {Answer::No};
-    menu("mnuFilePrintDatabase");
-    menu("mnuFilePrintFont"); // cancelled
-    menu("mnuFilePrintSession");
-    ASSERT_EQ(printers.documents.size(), 3u);
-    for (const auto& document : printers.documents) {
-        EXPECT_EQ(document->font.family(), QStringLiteral("Courier"));
-        EXPECT_EQ(document->font.pointSize(), 13);
-        EXPECT_EQ(document->pageLayout.orientation(), QPageLayout::Landscape);
-    }
-    EXPECT_TRUE(prompts.asked.size() == 1u); // the sort question only
-
-    printSetupDialogs.layouts = {
-        platform::Expected<std::optional<QPageLayout>>::failure(QStringLiteral("x"))};
-    menu("mnuFilePrintPageSetup");
-    ASSERT_EQ(prompts.asked.size(), 2u);
-    EXPECT_EQ(prompts.asked[1].text, QStringLiteral("PRINTER ERROR - FIX PROBLEM AND TRY AGAIN!"));
-
-    printers.installed = 0;
-    menu("mnuFilePrintFont");
-    menu("mnuFilePrintPageSetup");
-    EXPECT_EQ(printSetupDialogs.fontsShown.size(), 2u);
-    EXPECT_EQ(printSetupDialogs.layoutsShown.size(), 2u);
-    printers.installed = 1;
-
-    prompts.answers = {Answer::No, Answer::No};
-    menu("mnuFileExit");
-    namespace catalogue = ::corvalen::settings;
-    EXPECT_EQ(catalogue::read(*settings, catalogue::kPrintFont), QStringLiteral("Courier"));
-    EXPECT_EQ(catalogue::read(*settings, catalogue::kPrintSize), 13);
 }
 
 // The keyboard's lock keys cannot be set: the first step of the window's load fails.

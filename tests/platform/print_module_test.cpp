@@ -2,6 +2,7 @@
 // count printers on or something to print; and what a missing module leaves.
 #include "platform/lazy_printers.h"
 #include "platform/print_system.h"
+#include "support/qt_printers.h"
 
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -108,6 +109,19 @@ TEST(LazyPrinters, APdfIsWrittenThroughTheModuleWithThisRunsFont) {
     EXPECT_TRUE(bytes.contains("LiberationSerif")) << "the job was not set in this run's print font";
 }
 
+// The printer chosen at page set-up is where the module's job goes; one that has since been removed
+// is a failure that names it, not a printout on another printer.
+TEST(LazyPrinters, AJobOnAChosenPrinterThatHasGoneFailsNamingIt) {
+    PrintModule module({kModule});
+    LazyPrinters printers(module, [] { return true; });
+    printers.setPrinterName(QStringLiteral("Gone Printer"));
+    const auto job = printers.startOnPrinter({QStringLiteral("NET LOG"), QDate(2026, 12, 14)});
+    job->printAt(1, QStringLiteral("K7ABE"));
+    const platform::Result ended = job->endDocument();
+    ASSERT_FALSE(ended.ok());
+    EXPECT_EQ(ended.error(), QStringLiteral("the printer Gone Printer is no longer installed"));
+}
+
 TEST(LazyPrinters, WithoutTheModuleJobsAndDialogsFailSayingWhy) {
     PrintModule module({kNoModule});
     LazyPrinters printers(module, [] { return true; });
@@ -121,7 +135,7 @@ TEST(LazyPrinters, WithoutTheModuleJobsAndDialogsFailSayingWhy) {
     EXPECT_TRUE(ended.error().startsWith(QStringLiteral("the print system cannot be loaded (")));
     EXPECT_TRUE(ended.error().contains(kNoModule)) << ended.error().toStdString();
     EXPECT_FALSE(dialogs.choosePrintFont(QFont()).ok());
-    EXPECT_FALSE(dialogs.choosePageLayout(platform::defaultPageLayout()).ok());
+    EXPECT_FALSE(dialogs.choosePrintSetup({QString(), platform::defaultPageLayout()}).ok());
 }
 
 } // namespace
