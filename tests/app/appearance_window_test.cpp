@@ -86,6 +86,17 @@ TEST_F(AppearanceWindowTest, AFormFontOf24PointsLeavesTheSmallCaptionsAndFramesA
     for (const char* limited :
          {"lblBD", "LblNF1", "lblSG", "FraStations", "fraFormData", "fraDeletedStations"})
         EXPECT_EQ(points(limited), 18) << limited;
+    // Captions that large keep a space before their figures.
+    ASSERT_TRUE(waitUntilIdle());
+    for (const auto& [caption, figure] :
+         {std::pair{"Label1", "lblTraffic"}, std::pair{"Label4", "lblNetCtl"}}) {
+        const auto* c = child<QLabel>(caption);
+        const int textEnd =
+            c->mapTo(window.get(), QPoint()).x() + c->fontMetrics().horizontalAdvance(c->text());
+        EXPECT_GE(control(figure)->mapTo(window.get(), QPoint()).x() - textEnd,
+                  c->fontMetrics().horizontalAdvance(QLatin1Char(' ')))
+            << caption;
+    }
     EXPECT_EQ(control("Label1")->font().family(), mono);
     EXPECT_TRUE(control("Label1")->font().bold());
     // A frame's font is its own: the list inside it keeps the list's.

@@ -20,6 +20,12 @@ int hinted(const QWidget* w) {
     return w->sizeHint().width();
 }
 
+// Between a caption and its figure: a space of the captions' font, so that large captions do not
+// run into their figures ("TRAFFIC0").
+int gapAfter(const QWidget* caption) {
+    return std::max(kSpacingPx, caption->fontMetrics().horizontalAdvance(QLatin1Char(' ')));
+}
+
 } // namespace
 
 NetFiguresPanel::NetFiguresPanel(QWidget* parent) : QGroupBox(QStringLiteral("NET INFO"), parent) {
@@ -78,18 +84,23 @@ void NetFiguresPanel::arrange(bool sideBySide) {
 
 int NetFiguresPanel::sideBySideWidth() const {
     const int captions = std::max({hinted(heading), hinted(m_managerCaption), hinted(m_checkInCaption)});
+    const int gap = gapAfter(heading);
     const int rows =
-        std::max({hinted(netControl) + hinted(change) + kSpacingPx, hinted(manager),
-                  hinted(checkInCount) + hinted(m_trafficCaption) + hinted(trafficCount) + 2 * kSpacingPx});
+        std::max({hinted(netControl) + hinted(change) + gap, hinted(manager),
+                  hinted(checkInCount) + hinted(m_trafficCaption) + hinted(trafficCount) + 2 * gap});
     const QMargins m = m_grid->contentsMargins();
     const int frame = width() - contentsRect().width();
-    return captions + kSpacingPx + rows + m.left() + m.right() + frame + kSparePx;
+    return captions + gap + rows + m.left() + m.right() + frame + kSparePx;
 }
 
 void NetFiguresPanel::arrangeForWidth() {
     const bool sideBySide = width() >= sideBySideWidth();
     if (sideBySide != m_sideBySide)
         arrange(sideBySide);
+    // A space between captions and figures where the panel has the room, the least otherwise.
+    m_grid->setHorizontalSpacing(gapAfter(heading));
+    if (m_grid->minimumSize().width() > contentsRect().width())
+        m_grid->setHorizontalSpacing(kSpacingPx);
 }
 
 void NetFiguresPanel::resizeEvent(QResizeEvent* event) {
