@@ -22,8 +22,11 @@ echo "== tests =="
 ctest --test-dir build --output-on-failure -j "$jobs"
 
 echo "== build with AddressSanitizer + UndefinedBehaviorSanitizer =="
+# The benchmarks are not run here, and Snapcrate.exe (cross-built, never sanitized) is the one the
+# normal build made: neither is compiled a second time.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCORVALEN_WERROR=ON -DCORVALEN_SANITIZE=ON \
-    -DCORVALEN_BUILD_TESTS=ON -DCORVALEN_BUILD_BENCHMARKS=ON -DCORVALEN_WINDOWS_STUB=ON >/dev/null
+    -DCORVALEN_BUILD_TESTS=ON -DCORVALEN_BUILD_BENCHMARKS=OFF -DCORVALEN_WINDOWS_STUB=ON \
+    -DCORVALEN_WINDOWS_SNAPCRATE_BUILT="$PWD/build/bin/Snapcrate.exe" >/dev/null
 cmake --build build-asan -j "$jobs"
 echo "== tests under the sanitizers =="
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

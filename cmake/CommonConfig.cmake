@@ -1,3 +1,9 @@
+# The program's libraries compile their files in batches of eight, one compiler run a batch
+# (src/CMakeLists.txt): the Qt headers they share are parsed once a batch instead of once a file.
+# Off, each file is compiled alone (what scripts/lint.sh needs, and a check that each file
+# includes what it uses).
+option(CORVALEN_UNITY_BUILD "Compile the program's files in batches" ON)
+
 # One INTERFACE target carries the language level, the warning set, Qt's safety defines and,
 # when asked for, the sanitizers. Every target of the project links it.
 add_library(corvalen_common INTERFACE)
@@ -63,6 +69,15 @@ else()
     set(CORVALEN_FUZZ_TIMEOUT 120 CACHE STRING "Seconds a fuzz driver may run before CTest fails it")
 endif()
 
+# Test code runs once a test: it is compiled without optimisation, which takes a third off its
+# compile time; the code it tests keeps the build's. (The precompiled headers a test uses are made
+# with the same options: tests/CMakeLists.txt.)
+function(corvalen_test_compile_options target)
+    if(NOT MSVC)
+        target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O0>)
+    endif()
+endfunction()
+
 # corvalen_add_test(<name> SOURCES ... LIBS ... [WIDGETS] [TIMEOUT seconds])
 # One test executable, one CTest entry. Widget tests run on Qt's offscreen platform.
 function(corvalen_add_test name)
@@ -76,7 +91,18 @@ function(corvalen_add_test name)
     else()
         target_link_libraries(${name} PRIVATE ${T_LIBS} corvalen_test_support GTest::gmock corvalen_common)
     endif()
+    corvalen_test_compile_options(${name})
+    if(T_WIDGETS AND TARGET corvalen_test_headers_widgets)
+        target_precompile_headers(${name} REUSE_FROM corvalen_test_headers_widgets)
+    elseif(NOT T_WIDGETS AND TARGET corvalen_test_headers_core)
+        target_precompile_headers(${name} REUSE_FROM corvalen_test_headers_core)
+    endif()
     add_test(NAME ${name} COMMAND ${name})
+    foreach(cost IN LISTS CORVALEN_TEST_COSTS)
+        if(cost MATCHES "^${name}:([0-9]+)$")
+            set_tests_properties(${name} PROPERTIES COST ${CMAKE_MATCH_1})
+        endif()
+    endforeach()
     set_tests_properties(${name} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;CORVALEN_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp"
         WORKING_DIRECTORY ${CMAKE_BINARY_DIR}

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Checks the naming rules of .clang-tidy (and only those) over every source file under src/.
-# Needs a configured and built tree for its compile_commands.json and the generated moc files:
-#   scripts/lint.sh [build-folder]      (default: build)
+# Needs a tree configured with each file compiled alone (-DCORVALEN_UNITY_BUILD=OFF) and built, for
+# its compile_commands.json and the generated moc files:
+#   cmake -S . -B build-lint -G Ninja -DCORVALEN_UNITY_BUILD=OFF && cmake --build build-lint
+#   scripts/lint.sh build-lint      (default: build)
 # Prints one line per finding and fails when there is any. Slow: not part of test.sh.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -18,6 +20,10 @@ fi
 
 mapfile -t files < <(grep -o '"file": "[^"]*"' "$build/compile_commands.json" | sed 's/^"file": "//; s/"$//' |
     grep "^$root/src/" | sort -u)
+if [ "${#files[@]}" -eq 0 ]; then
+    echo "error: $build compiles no file under src/ alone; configure it with -DCORVALEN_UNITY_BUILD=OFF" >&2
+    exit 2
+fi
 echo "clang-tidy naming checks over ${#files[@]} files under src/ ..." >&2
 
 out="$(mktemp)"

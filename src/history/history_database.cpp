@@ -1,5 +1,7 @@
 #include "history_database.h"
 
+#include "history_sql.h"
+
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -9,10 +11,6 @@
 namespace corvalen::history {
 
 namespace {
-
-QString sqlFailure(const QString& what, const QSqlError& error) {
-    return QStringLiteral("HISTORY DATABASE: %1: %2").arg(what, error.text());
-}
 
 QDateTime utcOf(const QVariant& text) {
     if (text.isNull())

@@ -2,6 +2,7 @@
 // only (nothing written, so a history the user may only read still exports).
 #include "history_database.h"
 #include "history_schema.h"
+#include "history_sql.h"
 
 #include <atomic>
 #include <QFile>
@@ -15,10 +16,6 @@ namespace corvalen::history {
 namespace {
 
 using Opened = platform::Expected<std::unique_ptr<HistoryDatabase>>;
-
-QString sqlFailure(const QString& what, const QSqlError& error) {
-    return QStringLiteral("HISTORY DATABASE: %1: %2").arg(what, error.text());
-}
 
 // Qt keeps connections by name for the whole process, and a process may hold two copies of this
 // code (the program's history module and a test's own), each with its own serial: the address of

@@ -1,16 +1,12 @@
 #include "net_keeping.h"
 
+#include "history_sql.h"
 #include "unkept_nets.h"
 
 #include <QFile>
 #include <QTimer>
 
 namespace corvalen::history {
-
-namespace {
-// How often a write lock held elsewhere is tried again.
-constexpr int kLockRetryMs = 20;
-} // namespace
 
 NetKeepTask::NetKeepTask(QString databasePath, NetRecord net, std::chrono::milliseconds lockWait,
                          QObject* parent)

@@ -1,5 +1,7 @@
 #include "session_import.h"
 
+#include "history_sql.h"
+
 #include <QDir>
 #include <QTimer>
 
@@ -8,8 +10,6 @@ namespace corvalen::history {
 namespace {
 // How long one turn of the event loop may import before the window gets to paint again.
 constexpr qint64 kTurnMs = 15;
-// How often a write lock held elsewhere is tried again.
-constexpr int kLockRetryMs = 20;
 
 void addCounts(ImportResult& to, const ImportResult& from) {
     to.added += from.added;

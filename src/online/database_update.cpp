@@ -13,7 +13,7 @@ namespace {
 
 const QString kDateFilePath = QStringLiteral("updates/dBupdate.txt");
 const QString kDatabasePath = QStringLiteral("updates/qtx.dat");
-const QString kTitle = QStringLiteral("DATABASE UPDATE");
+const QString kDatabaseUpdateTitle = QStringLiteral("DATABASE UPDATE");
 
 QString comparedForm(const QDate& date) {
     return date.toString(QStringLiteral("MM/dd/yy"));
@@ -39,7 +39,7 @@ bool offered(const platform::SettingsStore& settings, const std::optional<QDate>
 }
 
 platform::Message tell(const QString& text) {
-    return {kTitle, text, platform::Buttons::Ok, platform::Answer::Ok, platform::Icon::None};
+    return {kDatabaseUpdateTitle, text, platform::Buttons::Ok, platform::Answer::Ok, platform::Icon::None};
 }
 
 } // namespace
@@ -81,7 +81,7 @@ void DatabaseUpdateStage::run() {
 
 void DatabaseUpdateStage::offer(const QByteArray& database) {
     const platform::Answer answer =
-        ask({kTitle,
+        ask({kDatabaseUpdateTitle,
              QStringLiteral("THE PROGRAM HAS DETERMINED THAT YOUR DATABASE IS  \r\nOUTDATED. "
                             "WOULD YOU LIKE THE PROGRAM TO UPDATE YOUR DATABASE?"),
              platform::Buttons::YesNo, platform::Answer::No, platform::Icon::Exclamation});

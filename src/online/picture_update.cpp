@@ -15,7 +15,7 @@ namespace {
 const QString kBundlePath = QStringLiteral("files/Snapcrate.exe");
 const QString kDateFilePath = QStringLiteral("updates/PictureUpdate.txt");
 const QString kMarkerName = QStringLiteral("PixDate.txt");
-const QString kTitle = QStringLiteral("PICTURE UPDATE");
+const QString kPictureUpdateTitle = QStringLiteral("PICTURE UPDATE");
 const char* const kAllowedNames[] = {"*.jpg", "*.jpeg", "*.png", "*.bmp", "*.gif", "PixDate.txt"};
 
 QString exitStatusInWords(int status) {
@@ -116,7 +116,7 @@ void PictureUpdateStage::installed(const platform::Expected<int>& status) {
         const platform::Result renewed = saveCheckedCopy(m_services.folders.systemFolder + kMarkerName,
                                                          m_serverDateFile + QByteArrayLiteral("\r\n"));
         if (renewed) {
-            (void)ask({kTitle,
+            (void)ask({kPictureUpdateTitle,
                        QStringLiteral(
                            "YOUR SYSTEM FOLDER HAS BEEN UPDATED WITH NEW PICTURES. CLICK OK TO CONTINUE "),
                        platform::Buttons::Ok, platform::Answer::Ok, platform::Icon::None});
@@ -127,8 +127,8 @@ void PictureUpdateStage::installed(const platform::Expected<int>& status) {
                   QStringLiteral(", so they will be installed again.");
     }
     refuse(QStringLiteral("THE PICTURE UPDATE FAILED"), failure);
-    (void)ask({kTitle, QStringLiteral("THE PICTURE UPDATE FAILED.\r\n") + failure, platform::Buttons::Ok,
-               platform::Answer::Ok, platform::Icon::None});
+    (void)ask({kPictureUpdateTitle, QStringLiteral("THE PICTURE UPDATE FAILED.\r\n") + failure,
+               platform::Buttons::Ok, platform::Answer::Ok, platform::Icon::None});
     finish(platform::Result::failure(failure));
 }
 

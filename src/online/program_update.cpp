@@ -18,7 +18,7 @@ const QLatin1StringView kInstallerFile("files/QtxBldUpdate.zip");
 const QLatin1StringView kDownloadName("QtxBldUpdate.zip");
 const QLatin1StringView kInstallerBaseName("QtxBldUpdate");
 
-const QLatin1StringView kTitle("NEW BUILD");
+const QLatin1StringView kNewBuildTitle("NEW BUILD");
 const QLatin1StringView kReadyText(
     "A NEW BUILD HAS BEEN DOWNLOADED. CLICK OK TO INSTALL THE NEW BUILD AND RESTART THE PROGRAM. IF "
     "THE PROGRAM DOES NOT RESTART CLOSE IT AND RESTART MANUALLY.");
@@ -61,7 +61,7 @@ platform::Result saveInstaller(const QString& tempFolder, const QByteArray& body
 }
 
 platform::Message message(QLatin1StringView text) {
-    return {kTitle, text, platform::Buttons::Ok, platform::Answer::Ok, platform::Icon::None};
+    return {kNewBuildTitle, text, platform::Buttons::Ok, platform::Answer::Ok, platform::Icon::None};
 }
 
 } // namespace
