@@ -4,7 +4,8 @@
 include(GNUInstallDirs)
 
 install(TARGETS Qtx Snapcrate snapcrate-pack RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS corvalen_sound corvalen_transfers corvalen_print corvalen_history_module corvalen_keychain LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/corvalen)
+install(TARGETS corvalen_sound corvalen_transfers corvalen_print corvalen_history_module corvalen_keychain
+                snapcrate_wizard_module LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/corvalen)
 install(DIRECTORY ${CMAKE_BINARY_DIR}/bin/sounds/ DESTINATION ${CMAKE_INSTALL_DATADIR}/corvalen/sounds)
 # The sample distribution as the build assembled it, its picture bundle (files/Snapcrate.exe) included.
 install(DIRECTORY ${CMAKE_BINARY_DIR}/bin/distribution/

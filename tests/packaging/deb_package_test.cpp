@@ -115,7 +115,8 @@ TEST_F(DebianPackage, InstallsWhereTheDesktopLooksAndNamesItsLibraries) {
           "usr/share/corvalen/distribution/files/ncdb.txt",
           "usr/share/corvalen/distribution/updates/PictureUpdate.txt",
           "usr/share/corvalen/distribution/files/Snapcrate.exe",
-          "usr/" INSTALL_LIBDIR "/corvalen/libcorvalen_keychain.so"})
+          "usr/" INSTALL_LIBDIR "/corvalen/libcorvalen_keychain.so",
+          "usr/" INSTALL_LIBDIR "/corvalen/libsnapcrate_wizard.so"})
         EXPECT_TRUE(QFile::exists(root + QLatin1Char('/') + QLatin1String(file))) << file;
     QFile desktop(root + QStringLiteral("/usr/share/applications/corvalen-qtx.desktop"));
     ASSERT_TRUE(desktop.open(QIODevice::ReadOnly));

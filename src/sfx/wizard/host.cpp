@@ -1,14 +1,12 @@
 #include "host.h"
 
-#include <QString>
-#include <QStringList>
-
-#ifdef Q_OS_WIN
+#ifdef _WIN32
 #include <windows.h>
 // shellapi.h needs the types of windows.h.
 #include <shellapi.h>
 #else
-#include <QProcess>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 #include <iterator>
@@ -16,18 +14,8 @@
 
 namespace corvalen::sfx::wizard {
 
-#ifndef Q_OS_WIN
-namespace {
-
-QString toQString(const std::filesystem::path& path) {
-    return QString::fromStdString(path.string());
-}
-
-} // namespace
-#endif
-
 std::filesystem::path ownExecutable(const char* argv0) {
-#ifdef Q_OS_WIN
+#ifdef _WIN32
     (void)argv0;
     wchar_t buffer[32768];
     const DWORD length = GetModuleFileNameW(nullptr, buffer, DWORD(std::size(buffer)));
@@ -42,11 +30,23 @@ std::filesystem::path ownExecutable(const char* argv0) {
 }
 
 void openWithShell(const std::filesystem::path& file, const std::filesystem::path& workingFolder) {
-#ifdef Q_OS_WIN
+#ifdef _WIN32
     // The working folder goes to the shell with the call; the process's own current folder stays.
     ShellExecuteW(nullptr, L"open", file.c_str(), nullptr, workingFolder.c_str(), SW_SHOWNORMAL);
 #else
-    QProcess::startDetached(QStringLiteral("xdg-open"), {toQString(file)}, toQString(workingFolder));
+    // Started detached, with no toolkit: the opener's parent ends at once, so it outlives this program
+    // and leaves no child behind for it to wait on. Everything the child needs is made before the fork.
+    std::string opener = "xdg-open";
+    std::string argument = file.string();
+    char* const arguments[] = {opener.data(), argument.data(), nullptr};
+    const pid_t child = fork();
+    if (child == 0) {
+        if (fork() == 0 && chdir(workingFolder.c_str()) == 0)
+            execvp(arguments[0], arguments);
+        _exit(0);
+    }
+    if (child > 0)
+        waitpid(child, nullptr, 0);
 #endif
 }
 

@@ -6,19 +6,7 @@
 #include "snapcrate_start.h"
 #include "wizard_window.h"
 
-#include <cstdio>
-
 namespace corvalen::sfx::wizard {
-
-namespace {
-
-// A run that asked nobody says on stderr what went wrong, for the program that started it.
-void reportUnanswered(const UnaskedPrompts& unasked) {
-    for (const std::string& note : unasked.notes())
-        std::fprintf(stderr, "Snapcrate: %s\n", note.c_str());
-}
-
-} // namespace
 
 int runSnapcrate(const std::filesystem::path& archive, const ProcessPlaces& places,
                  const std::function<QApplication&()>& windowSystem, const ExtractionPolicy& policy) {
