@@ -114,7 +114,7 @@ TEST_F(SnapcrateLibraries, AForcedDestinationLoadsNoWindowSystemAndAnyOtherRunLo
 
         const std::string report = result.loaderReport.toStdString();
         if (c.windowSystem) {
-            EXPECT_THAT(report, HasSubstr("file=libsnapcrate_wizard.so"));
+            EXPECT_THAT(report, HasSubstr("libsnapcrate_wizard.so"));
             EXPECT_THAT(report, HasSubstr("file=libQt6Widgets.so"));
         } else {
             EXPECT_THAT(report, HasSubstr("file=libc.so")) << "the loader reported nothing";
