@@ -75,7 +75,15 @@ TEST(ShareCatchUpTest, AShortBrokerQueueNeverLeavesARestartedPositionShortOfTheD
     ASSERT_TRUE(again.start().ok());
     EXPECT_EQ(again.log().messages().size(), 1000u); // its own, from its file, at once
     EXPECT_FALSE(again.holdsWholeDay());
-    ASSERT_TRUE(waitUntil([&] { return again.holdsWholeDay() && again.merged().traffic == 1100; }, 120'000));
+    // P2's summary goes out a moment after its last change, so the broker's may still be the one
+    // before it when P1 comes back: P1 then holds what the summaries name, and fetches the rest
+    // once the later summary arrives.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return again.holdsWholeDay() && again.log().messages().size() == 2000u &&
+                   again.merged().traffic == 1100 && again.status().missing == 0;
+        },
+        120'000));
     EXPECT_GT(mostMissing, 0); // it said so while it waited
     EXPECT_EQ(again.log().messages().size(), 2000u);
     EXPECT_EQ(again.merged().lines.size(), 2000u);
