@@ -175,11 +175,8 @@ TEST_F(PreparedMainWindowTest, ActivationRepaintsOnlyListsThatLookDifferentInact
 // warmed without the warmer.) The window tests run offscreen, so the test starts this program again
 // on a virtual X display of its own with only the X case.
 
-#ifndef MADV_POPULATE_WRITE
-constexpr int MADV_POPULATE_WRITE = 23; // Linux 5.14; older headers lack the name
-#endif
-
 bool kernelPopulatesOnAdvice() {
+#ifdef MADV_POPULATE_WRITE
     const auto page = std::size_t(sysconf(_SC_PAGESIZE));
     void* probe = mmap(nullptr, page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (probe == MAP_FAILED)
@@ -187,6 +184,9 @@ bool kernelPopulatesOnAdvice() {
     const bool known = madvise(probe, page, MADV_POPULATE_WRITE) == 0;
     munmap(probe, page);
     return known;
+#else
+    return false; // headers without the advice: the warmer is built to do nothing
+#endif
 }
 
 struct Pages {
@@ -210,7 +210,7 @@ Pages pagesOf(const QImage& image) {
 
 QImage* imageOf(QWidget& window) {
     QPaintDevice* device = window.backingStore() ? window.backingStore()->paintDevice() : nullptr;
-    return device && device->devType() == QInternal::Image ? static_cast<QImage*>(device) : nullptr;
+    return dynamic_cast<QImage*>(device);
 }
 
 // A window of the main window's kind, its native window made as the main window's is while the
