@@ -5,7 +5,6 @@
 #include "history/history_module_loader.h"
 #include "orderly_end.h"
 #include "panels/main_panels.h"
-#include "panels/one_paint.h"
 #include "platform/event_log.h"
 #include "platform/text_codec.h"
 #include "preamble/ui/info_panel.h"
@@ -49,7 +48,6 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
     buildReminders();
     buildLookup();
     wireWorkspace();
-    skipAlikeActivationRepaints(*this);
     // The window takes the screen's available area (no saved position or size): the panels and
     // their fonts are laid out for it when it is first shown.
     setGeometry(m_s.screenAvailablePx.isEmpty() ? QRect(QPoint(0, 0), m_s.screenPx) : m_s.screenAvailablePx);

@@ -129,46 +129,6 @@ TEST_F(PreparedMainWindowTest, TheStepsStopWhenTheWaitEnds) {
     }
 }
 
-// The window is activated after its first paint, and at every switch between windows; a list
-// whose colours are the same either way is not painted again for it.
-TEST_F(PreparedMainWindowTest, ActivationRepaintsOnlyListsThatLookDifferentInactive) {
-    struct Case {
-        const char* palette;
-        bool differsInactive;
-        bool repainted;
-    } cases[] = {{"alike", false, false}, {"inactive selection grey", true, true}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.palette);
-        window = makeWindow();
-        window->load();
-        auto* list = child<QAbstractItemView>("lst1");
-        if (c.differsInactive) {
-            QPalette p = list->palette();
-            p.setColor(QPalette::Inactive, QPalette::Highlight, Qt::gray);
-            list->setPalette(p);
-        }
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        ASSERT_TRUE(testing::waitUntilIdle());
-        struct PaintCount : QObject {
-            int paints = 0;
-            bool eventFilter(QObject*, QEvent* e) override {
-                paints += e->type() == QEvent::Paint;
-                return false;
-            }
-        } count;
-        list->viewport()->installEventFilter(&count);
-        for (const QEvent::Type type : {QEvent::WindowDeactivate, QEvent::WindowActivate}) {
-            QEvent change(type);
-            QCoreApplication::sendEvent(window.get(), &change);
-        }
-        ASSERT_TRUE(testing::waitUntilIdle());
-        EXPECT_EQ(count.paints > 0, c.repainted);
-        list->viewport()->removeEventFilter(&count);
-        window.reset();
-    }
-}
-
 // The backing-store warmer where it acts: a window of the X platform paints into a shared-memory
 // image whose pages the kernel gives at their first touch. (On the offscreen platform the window
 // paints into an ordinary heap image, where pages already touched by earlier tests would look
