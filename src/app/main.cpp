@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
     if (runsWithoutWindow(commandLine)) // with the window system's options on the line
         return runHistoryCommand(commandLine);
     // Without it every image-format plugin is loaded when the main window's menu bar is made.
-    app::readStylePicturesWithoutPlugins(app);
+    app::drawStylePicturesWithoutPlugins(app);
 
     const QString data = app::dataFolder(QCoreApplication::applicationDirPath());
     const platform::Folders folders = platform::Folders::fromEnvironment(

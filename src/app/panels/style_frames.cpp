@@ -1,90 +1,109 @@
 #include "style_frames.h"
 
 #include <QApplication>
-#include <QDateTime>
-#include <QFileInfo>
-#include <QImageReader>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPixmap>
-#include <QPixmapCache>
 #include <QStyleOption>
 
 namespace corvalen::app {
 
 namespace {
 
-const QString kStylePictures = QStringLiteral(":/qt-project.org/styles/commonstyle/images/");
-
-// Qt writes each number of the key as its bytes in memory order, each byte low nibble first.
-template <typename Number> QString keyDigits(Number value) {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
-    QString digits;
-    digits.reserve(int(2 * sizeof(Number)));
-    for (std::size_t i = 0; i < sizeof(Number); ++i) {
-        digits += QLatin1Char(kDigits[bytes[i] & 0xf]);
-        digits += QLatin1Char(kDigits[bytes[i] >> 4]);
+// A rounded frame in the window's own colours, a shade darker inside, as Fusion's frame picture looks.
+void drawGroupBoxFrame(const QStyleOptionGroupBox& box, const QRect& frame, QPainter& painter) {
+    const QColor window = box.palette.color(QPalette::Window);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    if (box.features & QStyleOptionFrame::Flat) {
+        painter.setPen(window.darker(140));
+        painter.drawLine(frame.topLeft(), frame.topRight());
+    } else {
+        painter.setPen(window.darker(125));
+        painter.setBrush(QColor(0, 0, 0, 3));
+        painter.drawRoundedRect(QRectF(frame).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
     }
-    return digits;
+    painter.restore();
 }
 
-QImage readPng(const QString& file) {
-    QImageReader reader(file, "png");
-    reader.setAutoDetectImageFormat(false); // the plugins are not asked
-    return reader.read();
+// The double arrow that opens what a menu bar or toolbar has no room for, `size` pixels square,
+// pointing right, left or down.
+QPixmap extensionArrow(int size, Qt::ArrowType direction, const QColor& colour) {
+    QPixmap arrow(size, size);
+    arrow.fill(Qt::transparent);
+    QPainter painter(&arrow);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(colour, qMax(1.0, size / 8.0)));
+    const qreal unit = size / 8.0;
+    for (const qreal at : {2.0, 4.5}) {
+        QPainterPath chevron;
+        chevron.moveTo(at * unit, 1.5 * unit);
+        chevron.lineTo((at + 1.5) * unit, 4 * unit);
+        chevron.lineTo(at * unit, 6.5 * unit);
+        painter.drawPath(chevron);
+    }
+    painter.end();
+    if (direction == Qt::LeftArrow)
+        return QPixmap::fromImage(arrow.toImage().mirrored(true, false));
+    if (direction == Qt::DownArrow)
+        return QPixmap::fromImage(arrow.toImage().transformed(QTransform().rotate(90)));
+    return arrow;
 }
 
-// The arrow's pictures in their sizes, as the common style names them; empty if one is missing.
-QIcon iconOfPictures(const QString& stem, std::initializer_list<const char*> sizes) {
+QIcon extensionArrowIcon(Qt::ArrowType direction, const QColor& colour) {
     QIcon icon;
-    for (const char* size : sizes) {
-        const QImage picture = readPng(kStylePictures + stem + QLatin1String(size) + QStringLiteral(".png"));
-        if (picture.isNull())
-            return {};
-        icon.addPixmap(QPixmap::fromImage(picture));
-    }
+    for (const int size : {8, 16, 32})
+        icon.addPixmap(extensionArrow(size, direction, colour));
     return icon;
 }
 
 } // namespace
 
-QString pixmapCacheKeyOfFile(const QString& file) {
-    const QFileInfo info(file);
-    constexpr unsigned kRasterPixmap = 0;
-    return QStringLiteral("qt_pixmap") + info.absoluteFilePath() +
-           keyDigits(static_cast<unsigned>(info.lastModified().toSecsSinceEpoch())) +
-           keyDigits(static_cast<quint64>(info.size())) + keyDigits(kRasterPixmap);
-}
+StylePicturesWithoutPlugins::StylePicturesWithoutPlugins(const QString& baseStyle)
+    : QProxyStyle(baseStyle),
+      m_drawsGroupBoxFrames(baseStyle.compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0) {}
 
-bool readGroupBoxFrameAhead(const QString& styleName) {
-    if (styleName.compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
-        return false;
-    const QString file = kStylePictures + QStringLiteral("fusion_groupbox.png");
-    const QImage frame = readPng(file);
-    if (frame.isNull())
-        return false; // Fusion reads it itself, as it always did
-    return QPixmapCache::insert(pixmapCacheKeyOfFile(file), QPixmap::fromImage(frame));
+void StylePicturesWithoutPlugins::drawComplexControl(ComplexControl control,
+                                                     const QStyleOptionComplex* option, QPainter* painter,
+                                                     const QWidget* widget) const {
+    const auto* box =
+        control == CC_GroupBox ? qstyleoption_cast<const QStyleOptionGroupBox*>(option) : nullptr;
+    if (!m_drawsGroupBoxFrames || !box || !(box->subControls & SC_GroupBoxFrame)) {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        return;
+    }
+    // The frame begins under the title (and check box), as Fusion's does; the base draws the rest.
+    QRect frame = subControlRect(CC_GroupBox, box, SC_GroupBoxFrame, widget);
+    int titleBottom = -1;
+    if (box->subControls & SC_GroupBoxLabel && !box->text.isEmpty())
+        titleBottom = subControlRect(CC_GroupBox, box, SC_GroupBoxLabel, widget).bottom();
+    if (box->subControls & SC_GroupBoxCheckBox)
+        titleBottom =
+            qMax(titleBottom, subControlRect(CC_GroupBox, box, SC_GroupBoxCheckBox, widget).bottom());
+    if (titleBottom >= 0)
+        frame.setTop(qMax(frame.top(), titleBottom + 1));
+    drawGroupBoxFrame(*box, frame, *painter);
+    QStyleOptionGroupBox rest(*box);
+    rest.subControls &= ~SC_GroupBoxFrame;
+    QProxyStyle::drawComplexControl(control, &rest, painter, widget);
 }
-
-StylePicturesWithoutPlugins::StylePicturesWithoutPlugins(const QString& baseStyle) : QProxyStyle(baseStyle) {}
 
 QIcon StylePicturesWithoutPlugins::standardIcon(StandardPixmap which, const QStyleOption* option,
                                                 const QWidget* widget) const {
-    QIcon icon;
     const bool rightToLeft = option ? option->direction == Qt::RightToLeft : QGuiApplication::isRightToLeft();
+    const QColor colour = (option ? option->palette : QGuiApplication::palette()).color(QPalette::WindowText);
     if (which == SP_ToolBarHorizontalExtensionButton)
-        icon = iconOfPictures(rightToLeft ? QStringLiteral("toolbar-ext-h-rtl-")
-                                          : QStringLiteral("toolbar-ext-h-"),
-                              {"8", "16", "32"});
-    else if (which == SP_ToolBarVerticalExtensionButton)
-        icon = iconOfPictures(QStringLiteral("toolbar-ext-v-"), {"5", "10", "20"});
-    return icon.isNull() ? QProxyStyle::standardIcon(which, option, widget) : icon;
+        return extensionArrowIcon(rightToLeft ? Qt::LeftArrow : Qt::RightArrow, colour);
+    if (which == SP_ToolBarVerticalExtensionButton)
+        return extensionArrowIcon(Qt::DownArrow, colour);
+    return QProxyStyle::standardIcon(which, option, widget);
 }
 
-void readStylePicturesWithoutPlugins(QApplication& app) {
+void drawStylePicturesWithoutPlugins(QApplication& app) {
     const QString styleName = QApplication::style()->name();
     if (styleName.isEmpty())
-        return;                              // a style Qt's factory cannot make again is left as it is
-    (void)readGroupBoxFrameAhead(styleName); // a style without the frame draws its own
+        return; // a style Qt's factory cannot make again is left as it is
     app.setStyle(new StylePicturesWithoutPlugins(styleName));
 }
 
