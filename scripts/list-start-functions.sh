@@ -8,7 +8,8 @@
 # Runs the built Qtx under callgrind on a virtual X display, on a normal morning's home: once with
 # the key that ends the splash coming late (the main window made ahead), once with it coming at
 # once, followed by a few calls typed. Needs valgrind, Xvfb and xdotool. Takes a few minutes.
-# Run it again after large changes to what the start does; a list gone stale costs only memory.
+# Run it again after large changes to what the start does; a list gone stale costs memory, and
+# scripts/check-start-functions.sh (the test start_functions_listed) says when it has.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build}"
@@ -61,7 +62,11 @@ run early 0 "w1aw k9xyz"
         /^ob=/ { ob = substr($0, 4) }
         /^fn=/ && ob == prog { name = substr($0, 4); sub(/'"'"'[0-9]+$/, "", name); print name }' |
         sort -u >"$work/ran.txt"
-    nm --defined-only "$qtx" | awk '{ print $3 }' | sort -u >"$work/defined.txt"
+    # A template's copy that a shared library also defines (std::string's members in libstdc++)
+    # is bound to that library's: the linker cannot place it and says so.
+    ldd "$qtx" | awk '$3 ~ /^\// { print $3 }' | xargs -r nm -D --defined-only |
+        awk '{ sub(/@.*/, "", $3); print $3 }' | sort -u >"$work/shared.txt"
+    nm --defined-only "$qtx" | awk '{ print $3 }' | sort -u | comm -23 - "$work/shared.txt" >"$work/defined.txt"
     sed 's/$/.cold/' "$work/ran.txt" | sort | comm -12 - "$work/defined.txt" >"$work/cold.txt"
     sort -u "$work/ran.txt" "$work/cold.txt" | comm -12 - "$work/defined.txt"
 } >src/app/start_functions.txt
