@@ -41,13 +41,17 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
     setObjectName(QStringLiteral("frmMain"));
     m_ws = new NetWorkspace({m_s.folders, m_s.settings, m_s.clock, m_s.prompts}, this);
     buildPanels();
-    m_appearance = std::make_unique<appearance::AppearanceAppliers>(*this, m_s.settings);
+    m_appearance = std::make_unique<appearance::AppearanceAppliers>(m_controls, m_s.settings);
     buildMenus();
     buildControllers();
     buildFormatMenu();
     buildReminders();
     buildLookup();
     wireWorkspace();
+    // A control missing from the table would go without its look or its place; the tests hold
+    // the table whole, and a build that is not says so in the log.
+    for (const QString& fault : controlFaults())
+        qCWarning(lcWindow).noquote() << "Control table:" << fault;
     // The window takes the screen's available area (no saved position or size): the panels and
     // their fonts are laid out for it when it is first shown.
     setGeometry(m_s.screenAvailablePx.isEmpty() ? QRect(QPoint(0, 0), m_s.screenPx) : m_s.screenAvailablePx);

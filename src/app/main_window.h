@@ -1,6 +1,7 @@
 #pragma once
 
 #include "appearance/appearance_dialogs.h"
+#include "appearance/ui/window_controls.h"
 #include "platform/clock.h"
 #include "platform/folders.h"
 #include "platform/keyboard_locks.h"
@@ -162,6 +163,11 @@ public:
     // still running.
     bool orderlyEndRunning() const;
 
+    // What is amiss in the window's table of controls: a control made but never entered, one
+    // entered under another name, a place of the layout no control stands in. Checked as the
+    // window is built; the member panel's controls once it is made.
+    QStringList controlFaults() const;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -169,6 +175,7 @@ private:
     void buildPanels();
     // The member panel, made when a command first opens it.
     stations::MemberPanel* makeMemberPanel();
+    void enterMemberPanel(stations::MemberPanel& panel);
     void buildMenus();
     void buildFileMenu();
     void buildOptionsMenu();
@@ -212,6 +219,8 @@ private:
     NetWorkspace* m_ws = nullptr; // a child of the window
 
     // Panels
+    appearance::WindowControls m_controls; // what the appliers and the surface reach, by role
+    bool m_memberPanelMade = false;
     PanelSurface* m_surface = nullptr; // the window's inside: places the panels, paints the lines
     CheckInPanel* m_checkInPanel = nullptr;
     NetFiguresPanel* m_figures = nullptr;

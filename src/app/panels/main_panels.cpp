@@ -31,7 +31,7 @@ void keepPlaceWhenHidden(QWidget* widget) {
 CheckInPanel::CheckInPanel(QWidget* parent) : QGroupBox(parent) {
     setObjectName(QStringLiteral("Fra1"));
     // The main window places the caption, the box and the status line by the window's layout.
-    auto* callCaption = caption("CALL", this, "Label3");
+    callCaption = caption("CALL", this, "Label3");
     callBox = named(new QLineEdit(this), "TxtChkin", "CALL");
     callCaption->setBuddy(callBox);
     callBox->setFont(sized(callBox->font(), 28));
@@ -56,8 +56,10 @@ SearchPanel::SearchPanel(QWidget* parent) : QGroupBox(QStringLiteral("SEARCH RES
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(2, 4, 2, 4);
     grid->setSpacing(2);
-    grid->addWidget(caption("UNKNOWN", this, "LblNF1"), 0, 0);
-    grid->addWidget(caption("SUGGEST", this, "lblSG"), 0, 1);
+    unknownCaption = caption("UNKNOWN", this, "LblNF1");
+    suggestionsCaption = caption("SUGGEST", this, "lblSG");
+    grid->addWidget(unknownCaption, 0, 0);
+    grid->addWidget(suggestionsCaption, 0, 1);
     unknown = named(new QListWidget(this), "lstNF", "Unknown calls");
     suggestions = named(new QListWidget(this), "lstSG", "Suggested calls");
     // A narrow window gives the lists their captions' width: their items scroll, the captions stay whole.
@@ -79,7 +81,8 @@ MembersPanel::MembersPanel(QWidget* parent) : QWidget(parent) {
     members = named(new QLabel(QStringLiteral("0"), this), "lblMembers", "Total members");
     members->setFont(sized(members->font(), 14));
     count->addWidget(members);
-    count->addWidget(caption(" TOTAL MEMBERS", this, "Label6"));
+    membersCaption = caption(" TOTAL MEMBERS", this, "Label6");
+    count->addWidget(membersCaption);
     count->addStretch(1);
 
     // The two lists stand in places of their own beside the count, not inside it.

@@ -26,6 +26,7 @@ class CheckInPanel : public QGroupBox {
 public:
     explicit CheckInPanel(QWidget* parent = nullptr);
 
+    QLabel* callCaption = nullptr;         // Label3
     QLineEdit* callBox = nullptr;          // TxtChkin
     session::StatusLine* status = nullptr; // lblStatus
     QLabel* identification = nullptr;      // lblIDTime, blinking in the status line's place
@@ -40,9 +41,11 @@ class SearchPanel : public QGroupBox {
 public:
     explicit SearchPanel(QWidget* parent = nullptr);
 
-    QListWidget* unknown = nullptr;     // lstNF
-    QListWidget* suggestions = nullptr; // lstSG
-    QPushButton* clear = nullptr;       // cmdHide
+    QLabel* unknownCaption = nullptr;     // LblNF1
+    QLabel* suggestionsCaption = nullptr; // lblSG
+    QListWidget* unknown = nullptr;       // lstNF
+    QListWidget* suggestions = nullptr;   // lstSG
+    QPushButton* clear = nullptr;         // cmdHide
 };
 
 // The right column's foot: the member count (this widget, fraMembers), and today's birthdays and
@@ -55,6 +58,7 @@ public:
     void showMembers(int members);
 
     QLabel* members = nullptr;          // lblMembers
+    QLabel* membersCaption = nullptr;   // Label6
     QListWidget* birthdays = nullptr;   // lst2
     QListWidget* purged = nullptr;      // lstDS
     QGroupBox* birthdayFrame = nullptr; // FraBday

@@ -37,6 +37,11 @@ public:
     QLabel* trafficCount = nullptr; // lblTraffic
     QLabel* share = nullptr;        // lblShare
 
+    // The captions, which the panel places itself as its width allows.
+    QLabel* managerCaption() const { return m_managerCaption; } // Label2
+    QLabel* checkInCaption() const { return m_checkInCaption; } // Label5
+    QLabel* trafficCaption() const { return m_trafficCaption; } // Label1
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <QGroupBox>
 #include <QPainter>
 #include <QResizeEvent>
@@ -11,6 +12,7 @@
 namespace corvalen::app {
 
 using appearance::kSmallestPointSize;
+using appearance::WindowControl;
 
 namespace {
 
@@ -88,20 +90,51 @@ bool FontFollower::shrink(QWidget& widget, double factor) {
     return changed;
 }
 
-PanelSurface::PanelSurface(SurfaceSource source, QWidget* parent)
-    : QWidget(parent), m_source(std::move(source)) {
+PanelSurface::PanelSurface(SurfaceSource source, const appearance::WindowControls& controls, QWidget* parent)
+    : QWidget(parent), m_source(std::move(source)), m_controls(controls) {
     setObjectName(QStringLiteral("frmMainSurface"));
     setMinimumSize(appearance::minimumClientSize(logicalDpiY()).toSize());
 }
 
-void PanelSurface::placeAs(const char* placeName, QWidget* widget) {
-    m_placed.emplace_back(placeName, widget);
+void PanelSurface::placeAs(WindowControl place, WindowControl control) {
+    m_placed.emplace_back(place, control);
 }
 
-void PanelSurface::placeLate(const char* placeName, QWidget* widget) {
-    placeAs(placeName, widget);
-    m_fonts.adopt(*widget);
+void PanelSurface::placeLate(WindowControl place, WindowControl control) {
+    placeAs(place, control);
+    if (QWidget* widget = m_controls[control])
+        m_fonts.adopt(*widget);
     placePanels();
+}
+
+QList<QWidget*> PanelSurface::widgetsAt(const char* placeName) const {
+    QList<QWidget*> out;
+    const std::optional<WindowControl> place = appearance::controlNamed(placeName);
+    for (const auto& [at, control] : m_placed)
+        if (at == place)
+            if (QWidget* widget = m_controls[control])
+                out.append(widget);
+    return out;
+}
+
+QStringList PanelSurface::unplaced() const {
+    // The small screen's layout names every place, its font sizes included.
+    const appearance::WindowLayout all = appearance::layoutWindow({QSizeF(1024, 768), 96.0, false, true});
+    QStringList out;
+    const auto empty = [&out](const char* placeName) {
+        out.append(QStringLiteral("no control stands in the place ") + QLatin1String(placeName));
+    };
+    for (const appearance::PanelPlace& place : all.panels)
+        if (widgetsAt(place.objectName).isEmpty())
+            empty(place.objectName);
+    for (const appearance::ControlPlace& control : all.checkInControls)
+        if (widgetsAt(control.objectName).isEmpty())
+            empty(control.objectName);
+    for (const appearance::FontOverride& o : all.fontOverrides)
+        if (const std::optional<WindowControl> control = appearance::controlNamed(o.objectName);
+            !control || !m_controls[*control])
+            empty(o.objectName);
+    return out;
 }
 
 appearance::LayoutInput PanelSurface::layoutInput() const {
@@ -109,10 +142,9 @@ appearance::LayoutInput PanelSurface::layoutInput() const {
             m_source.preambleDisabled && m_source.preambleDisabled(), m_source.screenIs1024x768};
 }
 
-void PanelSurface::placeWidgets(const std::string& name, const QRectF& rect) {
-    for (const auto& [placeName, widget] : m_placed)
-        if (placeName == name)
-            widget->setGeometry(rect.toRect());
+void PanelSurface::placeWidgets(const char* placeName, const QRectF& rect) {
+    for (QWidget* widget : widgetsAt(placeName))
+        widget->setGeometry(rect.toRect());
 }
 
 void PanelSurface::placePanels() {
@@ -125,9 +157,8 @@ void PanelSurface::placePanels() {
     for (const appearance::PanelPlace& place : m_layout.panels) {
         placeWidgets(place.objectName, place.rect);
         if (place.panel == appearance::Panel::Preamble)
-            for (const auto& [placeName, widget] : m_placed)
-                if (placeName == place.objectName)
-                    widget->setVisible(place.shown);
+            for (QWidget* widget : widgetsAt(place.objectName))
+                widget->setVisible(place.shown);
     }
     for (const appearance::ControlPlace& control : m_layout.checkInControls)
         placeWidgets(control.objectName, control.rect);
@@ -142,7 +173,8 @@ void PanelSurface::placePanels() {
     // The small screen's sizes for a few controls are the most they take; a narrow window may
     // have made them smaller still.
     for (const appearance::FontOverride& o : m_layout.fontOverrides) {
-        auto* w = findChild<QWidget*>(QLatin1String(o.objectName));
+        const std::optional<WindowControl> control = appearance::controlNamed(o.objectName);
+        QWidget* w = control ? m_controls[*control] : nullptr;
         if (w && w->font().pointSizeF() > o.pointSize) {
             QFont f = w->font();
             f.setPointSize(o.pointSize);
@@ -160,7 +192,10 @@ void PanelSurface::fitFonts() {
     // those are kept spare.
     constexpr double kStep = 0.9;
     constexpr int kSparePx = 4;
-    for (const auto& [name, widget] : m_placed) {
+    for (const auto& [place, control] : m_placed) {
+        QWidget* widget = m_controls[control];
+        if (!widget)
+            continue; // not made yet
         if (!widget->layout() && qobject_cast<QGroupBox*>(widget))
             continue; // a frame whose controls are placed one by one, each fitted on its own
         auto* arranged = dynamic_cast<ArrangedPanel*>(widget);

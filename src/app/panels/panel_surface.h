@@ -1,14 +1,16 @@
 #pragma once
 
 #include "appearance/proportional_resize.h"
+#include "appearance/ui/window_controls.h"
 #include "appearance/window_layout.h"
 
 #include <functional>
 #include <optional>
 #include <QColor>
 #include <QHash>
+#include <QList>
+#include <QStringList>
 #include <QWidget>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -62,18 +64,25 @@ struct SurfaceSource {
 // the layout's lines. The fonts follow the height; a panel whose captions and figures would not fit
 // its place at that size (a narrow window) takes smaller type, down to the smallest size, rather
 // than cut them. The panels are placed on resize, never from a paint: a widget moved while
-// the window paints asks for another paint.
+// the window paints asks for another paint. The controls come from the window's table of
+// controls; the layout's places are named after the controls that stand in them.
 class PanelSurface : public QWidget {
     Q_OBJECT
 public:
-    explicit PanelSurface(SurfaceSource source, QWidget* parent = nullptr);
+    PanelSurface(SurfaceSource source, const appearance::WindowControls& controls, QWidget* parent = nullptr);
 
-    // `widget` takes the layout's place of that name: a panel's, or one of the check-in panel's
-    // controls. Several widgets may share a place.
-    void placeAs(const char* placeName, QWidget* widget);
-    // A widget made after the window was first placed (the member panel, when first opened): placed
+    // `control` takes the layout's place named after itself: a panel's, or one of the check-in
+    // panel's controls.
+    void place(appearance::WindowControl control) { placeAs(control, control); }
+    // `control` takes the layout's place named after `place`. Several controls may share a place.
+    void placeAs(appearance::WindowControl place, appearance::WindowControl control);
+    // A control made after the window was first placed (the member panel, when first opened): placed
     // at once, its fonts in proportion to the window's height as if it had been there from the start.
-    void placeLate(const char* placeName, QWidget* widget);
+    void placeLate(appearance::WindowControl place, appearance::WindowControl control);
+
+    // The layout's places (the panels', the check-in panel's controls' and the small screen's
+    // font sizes) that no control stands in: empty when the window is whole.
+    QStringList unplaced() const;
 
     // Places the panels for the surface's present size and repaints the lines: on resize, and
     // when the preamble option or the line colour changed.
@@ -93,11 +102,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void placeWidgets(const std::string& name, const QRectF& rect);
+    // The controls made so far that stand in the layout's place of that name.
+    QList<QWidget*> widgetsAt(const char* placeName) const;
+    void placeWidgets(const char* placeName, const QRectF& rect);
     void fitFonts();
 
     SurfaceSource m_source;
-    std::vector<std::pair<std::string, QWidget*>> m_placed;
+    const appearance::WindowControls& m_controls;
+    std::vector<std::pair<appearance::WindowControl, appearance::WindowControl>> m_placed; // place, control
     appearance::WindowLayout m_layout;
     std::optional<appearance::ProportionalResize> m_resize; // from the first placement on
     FontFollower m_fonts;

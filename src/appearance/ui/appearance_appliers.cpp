@@ -12,52 +12,47 @@ namespace corvalen::appearance {
 namespace {
 
 using std::array;
+using W = WindowControl;
 
 // The entry controls: lists and text boxes.
-constexpr array kEntryButCallBox{"lst1",    "lst2",    "lstDS",   "lstNF",     "lstSG", "TxtNew",
-                                 "txtCall", "txtName", "txtBDay", "txtStatus", "txtCS"};
-constexpr array kCallBox{"TxtChkin"};
-constexpr array kRichText{"rtfInfo"};
+constexpr array kEntryButCallBox{W::CheckInList,    W::BirthdayList, W::DeletedList, W::UnknownList,
+                                 W::SuggestionList, W::NewCall,      W::MemberCall,  W::Name,
+                                 W::Birthday,       W::Status,       W::City};
+constexpr array kCallBox{W::CallBox};
+constexpr array kRichText{W::InfoText};
 
 // The captions and frames, split by whether their size is limited.
-constexpr array kUnlimitedCaptions{"Label1", "Label2", "Label3",  "Label4", "Label5",
-                                   "Label6", "LblNew", "lblCall", "lblName"};
-constexpr array kLimitedCaptions{"LblNF1", "lblSG", "lblBD", "lblstatus1", "lblCS", "lblMode"};
-constexpr array kCaptionFrames{"FraStations", "FraSearch",          "fraFormData",
-                               "FraBday",     "fraDeletedStations", "fraAdd"};
-constexpr array kOptionButtons{"optPreamble", "optInstructions"};
+constexpr array kUnlimitedCaptions{W::TrafficCaption,    W::NetManagerCaption, W::CallCaption,
+                                   W::NetControlCaption, W::CheckInsCaption,   W::MemberCountCaption,
+                                   W::NewCallCaption,    W::MemberCallCaption, W::NameCaption};
+constexpr array kLimitedCaptions{W::UnknownCaption, W::SuggestCaption, W::BirthdayCaption,
+                                 W::StatusCaption,  W::CityCaption,    W::ModeCaption};
+constexpr array kCaptionFrames{W::StationsFrame,  W::SearchFrame,  W::FiguresFrame,
+                               W::BirthdaysFrame, W::DeletedFrame, W::MemberPanel};
+constexpr array kOptionButtons{W::PreambleOption, W::InstructionsOption};
 // Whose background the captions' background colour is, besides the frames and option buttons.
-constexpr array kBackgroundCaptions{"LblNew",     "lblCall", "lblName", "lblBD",
-                                    "lblstatus1", "lblCS",   "LblNF1",  "lblSG"};
-constexpr array kBackgroundFramesAlso{"Fra1", "fraInfo"};
-constexpr array kWindow{"frmMain"};
+constexpr array kBackgroundCaptions{W::NewCallCaption,  W::MemberCallCaption, W::NameCaption,
+                                    W::BirthdayCaption, W::StatusCaption,     W::CityCaption,
+                                    W::UnknownCaption,  W::SuggestCaption};
+constexpr array kBackgroundFramesAlso{W::CheckInFrame, W::InfoFrame};
+constexpr array kWindow{W::Window};
 
-constexpr array kSizedFigures{"lblNetMgr", "lblNetCtl"};
-constexpr array kCheckInCount{"lblChkins"};
-constexpr array kFiguresColoured{"lblChkins",  "lblNetCtl",  "lblNetMgr",
-                                 "lblTraffic", "lblMembers", "TxtChkin"};
-constexpr array kMemberCount{"lblMembers"};
+constexpr array kSizedFigures{W::NetManager, W::NetControl};
+constexpr array kCheckInCount{W::CheckInCount};
+constexpr array kFiguresColoured{W::CheckInCount, W::NetControl,  W::NetManager,
+                                 W::TrafficCount, W::MemberCount, W::CallBox};
+constexpr array kMemberCount{W::MemberCount};
 
 } // namespace
 
-AppearanceAppliers::AppearanceAppliers(QWidget& window, platform::SettingsStore& store)
-    : m_window(window), m_store(store) {}
+AppearanceAppliers::AppearanceAppliers(const WindowControls& controls, platform::SettingsStore& store)
+    : m_controls(controls), m_store(store) {}
 
-QWidget* AppearanceAppliers::control(const char* name) const {
-    if (qstrcmp(name, "frmMain") == 0)
-        return &m_window;
-    // Only the window's own controls: a dialog it owns may reuse a name.
-    for (QWidget* w : m_window.findChildren<QWidget*>(QLatin1String(name)))
-        if (w->window() == &m_window)
-            return w;
-    return nullptr;
-}
-
-QList<QWidget*> AppearanceAppliers::controls(std::initializer_list<Names> groups) const {
+QList<QWidget*> AppearanceAppliers::controls(std::initializer_list<Group> groups) const {
     QList<QWidget*> found;
-    for (const Names names : groups)
-        for (const char* name : names)
-            if (QWidget* w = control(name);
+    for (const Group group : groups)
+        for (const WindowControl control : group)
+            if (QWidget* w = m_controls[control];
                 w && (!m_onlyWithin || w == m_onlyWithin || m_onlyWithin->isAncestorOf(w)))
                 found.append(w);
     return found;
@@ -198,16 +193,17 @@ void AppearanceAppliers::applyAgainTo(QWidget& newcomer) {
 
 ShownAppearance AppearanceAppliers::shown() const {
     ShownAppearance s;
-    if (QWidget* list = control("lst1")) {
+    if (QWidget* list = control(W::CheckInList)) {
         s.entryFont = list->font();
         s.entryText = textColourOf(list);
         s.entryBackground = backgroundOf(list);
     }
-    if (QWidget* caption = control("Label1")) {
+    if (QWidget* caption = control(W::TrafficCaption)) {
         s.captionFont = caption->font();
         s.captionText = textColourOf(caption);
     }
-    s.formBackground = backgroundOf(&m_window);
+    if (QWidget* window = control(W::Window))
+        s.formBackground = backgroundOf(window);
     return s;
 }
 

@@ -2,6 +2,7 @@
 
 #include "appearance/appearance_settings.h"
 #include "platform/settings_store.h"
+#include "window_controls.h"
 
 #include <initializer_list>
 #include <QColor>
@@ -10,16 +11,14 @@
 #include <span>
 #include <vector>
 
-class QWidget;
-
 namespace corvalen::appearance {
 
-// Sets the stored fonts and colours of the three groups on the main window's controls, found by
-// their object names (a control the window lacks is passed over). A group whose first key is
-// empty, or whose colour cannot be read, keeps its designed look.
+// Sets the stored fonts and colours of the three groups on the main window's controls, taken
+// from its table of controls (the member panel's are passed over until it is made). A group
+// whose first key is empty, or whose colour cannot be read, keeps its designed look.
 class AppearanceAppliers {
 public:
-    AppearanceAppliers(QWidget& window, platform::SettingsStore& store);
+    AppearanceAppliers(const WindowControls& controls, platform::SettingsStore& store);
 
     void applyEntryFont();
     void applyEntryTextColour();
@@ -45,17 +44,17 @@ public:
     QColor lineColour() const { return m_lineColour; }
     // Whether the appliers ran in this run, so there is an applied appearance to keep.
     bool applied() const { return m_applied; }
-    // The window's own control of that name ("frmMain" is the window); null when it has none.
-    QWidget* control(const char* name) const;
+    // The window's control; null before it is made.
+    QWidget* control(WindowControl control) const { return m_controls[control]; }
     // What the window shows now, as the error routine keeps it.
     ShownAppearance shown() const;
 
 private:
-    using Names = std::span<const char* const>;
-    QList<QWidget*> controls(std::initializer_list<Names> groups) const;
+    using Group = std::span<const WindowControl>;
+    QList<QWidget*> controls(std::initializer_list<Group> groups) const;
     std::optional<QColor> colourOf(ColourSetting setting);
 
-    QWidget& m_window;
+    const WindowControls& m_controls;
     platform::SettingsStore& m_store;
     QColor m_lineColour = Qt::black;
     QStringList m_unreadable; // colour keys whose text is not a colour

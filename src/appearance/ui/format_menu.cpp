@@ -30,44 +30,48 @@ void addEntry(QMenu* menu, const char* caption, const char* objectName, QObject*
 FormatMenu::FormatMenu(QMenu* format, FormatMenuServices services, QObject* parent)
     : QObject(parent), m_s(services) {
     using A = AppearanceAppliers;
+    using W = WindowControl;
     // Every entry has an access key, the CONTROLS entries' own and the same letters elsewhere.
     QMenu* controls = submenu(format, "&CONTROLS", "mnuFormatControls");
     addEntry(controls, "Fo&nt", "mnuFormatControlsFont", this,
-             [this] { chooseFont(FontGroup::Entry, "lst1", &A::applyEntryFont); });
+             [this] { chooseFont(FontGroup::Entry, W::CheckInList, &A::applyEntryFont); });
     addEntry(controls, "Font Co&lor", "mnuFormatControlsColor", this, [this] {
-        chooseColour(ColourSetting::EntryText, "lst1", Preset::TextColour, &A::applyEntryTextColour);
+        chooseColour(ColourSetting::EntryText, W::CheckInList, Preset::TextColour, &A::applyEntryTextColour);
     });
     addEntry(controls, "Backg&round Color", "mnuFormatControlsBackgroundColor", this, [this] {
-        chooseColour(ColourSetting::EntryBackground, "lst1", Preset::Background, &A::applyEntryBackground);
+        chooseColour(ColourSetting::EntryBackground, W::CheckInList, Preset::Background,
+                     &A::applyEntryBackground);
     });
 
     QMenu* form = submenu(format, "F&ORM", "mnuFormatForm");
     addEntry(form, "Fo&nt", "mnuFormatFormFont", this,
-             [this] { chooseFont(FontGroup::Captions, "Label3", &A::applyCaptionFont); });
+             [this] { chooseFont(FontGroup::Captions, W::CallCaption, &A::applyCaptionFont); });
     addEntry(form, "Font Co&lor", "mnuFormatFormFontColor", this, [this] {
-        chooseColour(ColourSetting::CaptionText, "Label1", Preset::TextColour, &A::applyCaptionTextColour);
+        chooseColour(ColourSetting::CaptionText, W::TrafficCaption, Preset::TextColour,
+                     &A::applyCaptionTextColour);
     });
     addEntry(form, "Backg&round Color", "mnuFormatFormBackgroundColor", this, [this] {
-        chooseColour(ColourSetting::CaptionBackground, "frmMain", Preset::Background,
+        chooseColour(ColourSetting::CaptionBackground, W::Window, Preset::Background,
                      &A::applyCaptionBackground);
     });
     addEntry(form, "L&ine Color", "mnuFormatFormLineColor", this, [this] {
-        if (chooseColour(ColourSetting::Line, nullptr, Preset::None, &A::applyLineColour))
+        if (chooseColour(ColourSetting::Line, std::nullopt, Preset::None, &A::applyLineColour))
             emit lineColourChanged(m_s.appliers.lineColour());
     });
 
     QMenu* figures = submenu(format, "Form&Data", "mnuFormatFormData");
     addEntry(figures, "Fo&nt", "mnuFormatFormDataFont", this,
-             [this] { chooseFont(FontGroup::Figures, "lblNetMgr", &A::applyFiguresFont); });
+             [this] { chooseFont(FontGroup::Figures, W::NetManager, &A::applyFiguresFont); });
     addEntry(figures, "Font Co&lor", "mnuFormatFormDataFontColor", this, [this] {
-        chooseColour(ColourSetting::FiguresText, "lblChkins", Preset::TextColour, &A::applyFiguresTextColour);
+        chooseColour(ColourSetting::FiguresText, W::CheckInCount, Preset::TextColour,
+                     &A::applyFiguresTextColour);
     });
     addEntry(figures, "&Member Color", "mnuFormatFormDataMemberColor", this, [this] {
-        chooseColour(ColourSetting::Member, "lblMembers", Preset::TextColour, &A::applyMemberColour);
+        chooseColour(ColourSetting::Member, W::MemberCount, Preset::TextColour, &A::applyMemberColour);
     });
 }
 
-void FormatMenu::chooseFont(FontGroup group, const char* presetFrom, void (AppearanceAppliers::*apply)()) {
+void FormatMenu::chooseFont(FontGroup group, WindowControl presetFrom, void (AppearanceAppliers::*apply)()) {
     const QWidget* control = m_s.appliers.control(presetFrom);
     const std::optional<QFont> chosen = m_s.dialogs.chooseFont(control ? control->font() : QFont());
     if (!chosen || chosen->family().isEmpty())
@@ -75,9 +79,9 @@ void FormatMenu::chooseFont(FontGroup group, const char* presetFrom, void (Appea
     stored(storeFont(m_s.store, group, *chosen), apply);
 }
 
-bool FormatMenu::chooseColour(ColourSetting setting, const char* presetFrom, Preset preset,
+bool FormatMenu::chooseColour(ColourSetting setting, std::optional<WindowControl> presetFrom, Preset preset,
                               void (AppearanceAppliers::*apply)()) {
-    const QWidget* control = presetFrom ? m_s.appliers.control(presetFrom) : nullptr;
+    const QWidget* control = presetFrom ? m_s.appliers.control(*presetFrom) : nullptr;
     QColor from;
     if (control && preset == Preset::TextColour)
         from = textColourOf(control);
@@ -95,7 +99,7 @@ void FormatMenu::stored(const platform::Result& result, void (AppearanceAppliers
         emit notice(platform::kCrLf + QStringLiteral("SETTINGS NOT SAVED: ") + result.error());
     (m_s.appliers.*apply)();
     emit applied();
-    if (QWidget* callBox = m_s.appliers.control("TxtChkin"))
+    if (QWidget* callBox = m_s.appliers.control(WindowControl::CallBox))
         callBox->setFocus(Qt::OtherFocusReason);
 }
 

@@ -3,7 +3,9 @@
 #include "appearance/appearance_dialogs.h"
 #include "appearance/appearance_settings.h"
 #include "platform/settings_store.h"
+#include "window_controls.h"
 
+#include <optional>
 #include <QObject>
 
 class QMenu;
@@ -40,9 +42,9 @@ signals:
 private:
     enum class Preset { TextColour, Background, None };
 
-    void chooseFont(FontGroup group, const char* presetFrom, void (AppearanceAppliers::*apply)());
+    void chooseFont(FontGroup group, WindowControl presetFrom, void (AppearanceAppliers::*apply)());
     // True when a colour was chosen (and stored, unless the notice said otherwise).
-    bool chooseColour(ColourSetting setting, const char* presetFrom, Preset preset,
+    bool chooseColour(ColourSetting setting, std::optional<WindowControl> presetFrom, Preset preset,
                       void (AppearanceAppliers::*apply)());
     void stored(const platform::Result& result, void (AppearanceAppliers::*apply)());
 

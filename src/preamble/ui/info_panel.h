@@ -57,6 +57,9 @@ public:
     bool editing() const { return m_editing; }
     // The controls that take the keyboard: the two options and the text.
     QList<QWidget*> keyboardControls() const;
+    QRadioButton* preambleOption() const { return m_preamble; }         // optPreamble
+    QRadioButton* instructionsOption() const { return m_instructions; } // optInstructions
+    QTextEdit* textBox() const { return m_text; }                       // rtfInfo
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
