@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <QDate>
+#include <QObject>
 #include <QString>
 
 class QWidget;
@@ -104,9 +105,9 @@ public:
                            std::FILE* err) = 0;
 };
 
-// The module's one export: `extern "C" HistoryModule* corvalenHistoryModule()`, an object that
-// lives as long as the process.
-using HistoryModuleEntry = HistoryModule* (*)();
-inline constexpr char kHistoryModuleEntry[] = "corvalenHistoryModule";
-
 } // namespace corvalen::history
+
+// The module's root object implements HistoryModule and lives as long as the process. The number
+// changes with any change to these interfaces or to the values that cross them.
+#define CORVALEN_HISTORY_PART_IID "org.corvalen.Qtx.HistoryModule/1"
+Q_DECLARE_INTERFACE(corvalen::history::HistoryModule, CORVALEN_HISTORY_PART_IID)

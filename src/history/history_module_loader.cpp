@@ -24,11 +24,8 @@ platform::Expected<HistoryModule*> HistoryModuleLoader::module() {
     if (!m_failure.isEmpty())
         return platform::Expected<HistoryModule*>::failure(m_failure);
     QString reasons;
-    if (const auto found = platform::resolveInModule(m_moduleFiles, {kHistoryModuleEntry}, &reasons);
-        !found.empty()) {
-        m_module = reinterpret_cast<HistoryModuleEntry>(found[0])();
+    if ((m_module = platform::loadPart<HistoryModule>(m_moduleFiles, &reasons)))
         return m_module;
-    }
     m_failure = QStringLiteral("The history module cannot be loaded: ") + reasons;
     qCWarning(lcHistory).noquote() << m_failure;
     return platform::Expected<HistoryModule*>::failure(m_failure);

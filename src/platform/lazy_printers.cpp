@@ -42,12 +42,9 @@ PrintModule::~PrintModule() = default;
 bool PrintModule::load(QString* error) {
     if (!m_tried) {
         m_tried = true;
-        const auto found =
-            resolveInModule(m_moduleFiles, {kMakePrinters, kMakePrintSetupDialogs}, &m_loadError);
-        if (!found.empty()) {
-            m_printers.reset(reinterpret_cast<MakePrinters>(found[0])());
-            m_makeDialogs = reinterpret_cast<MakePrintSetupDialogs>(found[1]);
-        }
+        m_part = loadPart<PrintPart>(m_moduleFiles, &m_loadError);
+        if (m_part)
+            m_printers = m_part->makePrinters();
         if (!m_printers)
             qCWarning(lcPrint).noquote() << "no print module, nothing can be printed:" << m_loadError;
     }
@@ -63,7 +60,7 @@ Printers* PrintModule::printers(QString* error) {
 std::unique_ptr<PrintSetupDialogs> PrintModule::makeDialogs(QWidget* parent, QString* error) {
     if (!load(error))
         return nullptr;
-    return std::unique_ptr<PrintSetupDialogs>(m_makeDialogs(parent));
+    return m_part->makeDialogs(parent);
 }
 
 LazyPrinters::LazyPrinters(PrintModule& module, std::function<bool()> printSystemReachable)

@@ -6,11 +6,14 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <QObject>
 #include <QStringList>
 
 class QWidget;
 
 namespace corvalen::platform {
+
+class PrintPart;
 
 // The print system's module (Qt Print Support, CUPS and the libraries under it), loaded at its
 // first use and kept: its jobs and dialogs run from its code.
@@ -36,7 +39,7 @@ private:
     const QStringList m_moduleFiles;
     bool m_tried = false;
     QString m_loadError;
-    PrintSetupDialogs* (*m_makeDialogs)(QWidget*) = nullptr;
+    PrintPart* m_part = nullptr;
     std::unique_ptr<Printers> m_printers;
 };
 
@@ -74,10 +77,15 @@ private:
     QWidget* m_parent = nullptr;
 };
 
-// What the module exports.
-using MakePrinters = Printers* (*)();
-using MakePrintSetupDialogs = PrintSetupDialogs* (*)(QWidget* parent);
-inline constexpr char kMakePrinters[] = "corvalenMakePrinters";
-inline constexpr char kMakePrintSetupDialogs[] = "corvalenMakePrintSetupDialogs";
+// What the print part's root object implements.
+class PrintPart {
+public:
+    virtual ~PrintPart() = default;
+    virtual std::unique_ptr<Printers> makePrinters() = 0;
+    virtual std::unique_ptr<PrintSetupDialogs> makeDialogs(QWidget* parent) = 0;
+};
 
 } // namespace corvalen::platform
+
+#define CORVALEN_PRINT_PART_IID "org.corvalen.Qtx.PrintPart/1"
+Q_DECLARE_INTERFACE(corvalen::platform::PrintPart, CORVALEN_PRINT_PART_IID)

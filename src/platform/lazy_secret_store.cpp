@@ -22,9 +22,8 @@ LazySecretStore::~LazySecretStore() = default;
 SecretStore* LazySecretStore::store(QObject* context, const SecretAnswered& answered) {
     if (!m_tried) {
         m_tried = true;
-        const auto found = resolveInModule(m_moduleFiles, {kMakeSecretStore}, &m_loadError);
-        if (!found.empty())
-            m_store.reset(reinterpret_cast<MakeSecretStore>(found[0])(&m_service));
+        if (SecretStorePart* part = loadPart<SecretStorePart>(m_moduleFiles, &m_loadError))
+            m_store = part->makeStore(m_service);
         else
             qCWarning(lcSecrets).noquote() << "no secret store module:" << m_loadError;
     }

@@ -3,14 +3,18 @@
 #include "platform/secret_store.h"
 
 #include <memory>
+#include <QObject>
 #include <QStringList>
 
 namespace corvalen::platform {
 
-// What the secret store's module exports: `extern "C" SecretStore* corvalenMakeSecretStore(const
-// QString* service)`, the desktop's store keeping the program's secrets under `service`.
-using MakeSecretStore = SecretStore* (*)(const QString* service);
-inline constexpr char kMakeSecretStore[] = "corvalenMakeSecretStore";
+// What the secret store's part's root object implements: the desktop's store keeping the
+// program's secrets under `service`.
+class SecretStorePart {
+public:
+    virtual ~SecretStorePart() = default;
+    virtual std::unique_ptr<SecretStore> makeStore(const QString& service) = 0;
+};
 
 // The program's secret store, in a module of its own (QtKeychain and what it loads: libsecret,
 // GLib's D-Bus), loaded at the first request: a start that needs no password loads none of it.
@@ -38,3 +42,6 @@ private:
 };
 
 } // namespace corvalen::platform
+
+#define CORVALEN_SECRET_STORE_PART_IID "org.corvalen.Qtx.SecretStorePart/1"
+Q_DECLARE_INTERFACE(corvalen::platform::SecretStorePart, CORVALEN_SECRET_STORE_PART_IID)

@@ -9,7 +9,6 @@ namespace corvalen::platform {
 
 namespace {
 Q_LOGGING_CATEGORY(lcSound, "qtx.sound")
-using MakeSoundPlayer = SoundPlayer* (*)();
 } // namespace
 
 LazySoundPlayer::LazySoundPlayer(QStringList moduleFiles) : m_moduleFiles(std::move(moduleFiles)) {}
@@ -17,10 +16,8 @@ LazySoundPlayer::LazySoundPlayer(QStringList moduleFiles) : m_moduleFiles(std::m
 LazySoundPlayer::~LazySoundPlayer() = default;
 
 std::unique_ptr<SoundPlayer> LazySoundPlayer::loadModule(const QStringList& moduleFiles, QString* error) {
-    const auto found = resolveInModule(moduleFiles, {"corvalenMakeSoundPlayer"}, error);
-    if (found.empty())
-        return nullptr;
-    return std::unique_ptr<SoundPlayer>(reinterpret_cast<MakeSoundPlayer>(found[0])());
+    SoundPart* part = loadPart<SoundPart>(moduleFiles, error);
+    return part ? part->makePlayer() : nullptr;
 }
 
 void LazySoundPlayer::play(const QString& path) {

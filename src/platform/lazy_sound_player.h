@@ -3,9 +3,17 @@
 #include "sound.h"
 
 #include <memory>
+#include <QObject>
 #include <QStringList>
 
 namespace corvalen::platform {
+
+// What the sound part's root object implements.
+class SoundPart {
+public:
+    virtual ~SoundPart() = default;
+    virtual std::unique_ptr<SoundPlayer> makePlayer() = 0;
+};
 
 // Plays through the sound module (Qt Multimedia and the audio libraries), loaded when the first
 // sound is to play, so a start that plays none never loads them. Without the module every sound
@@ -28,3 +36,6 @@ private:
 };
 
 } // namespace corvalen::platform
+
+#define CORVALEN_SOUND_PART_IID "org.corvalen.Qtx.SoundPart/1"
+Q_DECLARE_INTERFACE(corvalen::platform::SoundPart, CORVALEN_SOUND_PART_IID)

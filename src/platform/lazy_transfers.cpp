@@ -27,10 +27,8 @@ LazyTransfers::LazyTransfers(QStringList moduleFiles) : m_moduleFiles(std::move(
 LazyTransfers::~LazyTransfers() = default;
 
 std::unique_ptr<NetworkTransfers> LazyTransfers::loadModule(const QStringList& moduleFiles, QString* error) {
-    const auto found = resolveInModule(moduleFiles, {kMakeNetworkTransfers}, error);
-    if (found.empty())
-        return nullptr;
-    return std::unique_ptr<NetworkTransfers>(reinterpret_cast<MakeNetworkTransfers>(found[0])());
+    NetworkTransfersPart* part = loadPart<NetworkTransfersPart>(moduleFiles, error);
+    return part ? part->makeTransfers() : nullptr;
 }
 
 NetworkTransfers* LazyTransfers::network(QString* error) {

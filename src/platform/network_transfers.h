@@ -2,6 +2,8 @@
 
 #include "platform/thread_transfer.h"
 
+#include <memory>
+#include <QObject>
 #include <vector>
 
 namespace corvalen::platform {
@@ -17,8 +19,14 @@ public:
                                      const std::vector<FtpPut>& files, const TransferLimits& limits) = 0;
 };
 
-// What the module exports: `extern "C" NetworkTransfers* corvalenMakeNetworkTransfers()`.
-using MakeNetworkTransfers = NetworkTransfers* (*)();
-inline constexpr char kMakeNetworkTransfers[] = "corvalenMakeNetworkTransfers";
+// What the network transfers' part's root object implements.
+class NetworkTransfersPart {
+public:
+    virtual ~NetworkTransfersPart() = default;
+    virtual std::unique_ptr<NetworkTransfers> makeTransfers() = 0;
+};
 
 } // namespace corvalen::platform
+
+#define CORVALEN_TRANSFERS_PART_IID "org.corvalen.Qtx.NetworkTransfersPart/1"
+Q_DECLARE_INTERFACE(corvalen::platform::NetworkTransfersPart, CORVALEN_TRANSFERS_PART_IID)

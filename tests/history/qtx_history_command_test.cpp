@@ -118,13 +118,19 @@ TEST(QtxHistoryCommand, AnImportWaitsOutAnotherProgramsFiveSecondWriteLockAndImp
     EXPECT_EQ(netsIn(home), 30);
 }
 
-// A program whose history module is missing (a copy of it alone in a folder) says so and fails,
-// for the import and the export alike, and leaves no database behind.
-TEST(QtxHistoryCommand, WithoutTheHistoryModuleEachCommandSaysSoAndGivesStatus1) {
+// A program whose history module is missing (a copy of it alone in a folder), or beside one built
+// against another version of its interface, says so and fails, for the import and the export
+// alike, and leaves no database behind.
+TEST(QtxHistoryCommand, WithoutAUsableHistoryModuleEachCommandSaysSoAndGivesStatus1) {
     testing::TempHome home;
-    const QString alone = home.dir.filePath(QStringLiteral("bin"));
-    ASSERT_TRUE(QDir().mkpath(alone));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QTX_PROGRAM), alone + QStringLiteral("/Qtx")));
+    const QString alone = home.dir.filePath(QStringLiteral("alone"));
+    const QString besideStale = home.dir.filePath(QStringLiteral("beside a stale part"));
+    for (const QString& bin : {alone, besideStale}) {
+        ASSERT_TRUE(QDir().mkpath(bin));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(QTX_PROGRAM), bin + QStringLiteral("/Qtx")));
+    }
+    ASSERT_TRUE(QFile::copy(QStringLiteral(CORVALEN_STALE_HISTORY_PART),
+                            besideStale + QStringLiteral("/libcorvalen_history.so")));
     const QString folder = home.dir.filePath(QStringLiteral("old sessions"));
     testing::writeSessionFolder(folder, QDate(2024, 5, 1), 2, 3);
 
@@ -133,12 +139,17 @@ TEST(QtxHistoryCommand, WithoutTheHistoryModuleEachCommandSaysSoAndGivesStatus1)
                                      QStringLiteral("--from"), QStringLiteral("2024-05-01"),
                                      QStringLiteral("--to"), QStringLiteral("2024-05-31"),
                                      home.dir.filePath(QStringLiteral("nets.csv"))}};
-    for (const QStringList& arguments : commands) {
-        const QtxRun run = runQtx(home, arguments, alone + QStringLiteral("/Qtx"));
-        EXPECT_EQ(run.status, 1) << arguments.first().toStdString();
-        EXPECT_TRUE(run.err.contains(QStringLiteral("The history module cannot be loaded")))
-            << run.err.toStdString();
+    for (const QString& bin : {alone, besideStale}) {
+        for (const QStringList& arguments : commands) {
+            const QtxRun run = runQtx(home, arguments, bin + QStringLiteral("/Qtx"));
+            EXPECT_EQ(run.status, 1) << arguments.first().toStdString();
+            EXPECT_TRUE(run.err.contains(QStringLiteral("The history module cannot be loaded")))
+                << run.err.toStdString();
+        }
     }
+    const QtxRun stale = runQtx(home, commands[0], besideStale + QStringLiteral("/Qtx"));
+    EXPECT_TRUE(stale.err.contains(QStringLiteral("org.corvalen.Qtx.HistoryModule/0")))
+        << stale.err.toStdString();
     EXPECT_FALSE(QFile::exists(historyDatabasePath(home.folders.dataFolder)));
     EXPECT_FALSE(QFile::exists(home.dir.filePath(QStringLiteral("nets.csv"))));
     // The same commands through the module beside the program.

@@ -1,4 +1,4 @@
-// The history as a module of its own: Qt SQL, Qt Charts and what they pull in are loaded when the
+// The history as a part of its own: Qt SQL, Qt Charts and what they pull in are loaded when the
 // history is first used, not with the program. The program reaches it only through the
 // interfaces of history_module.h.
 #include "history/history_module.h"
@@ -108,7 +108,13 @@ private:
     QString m_path;
 };
 
-class SqlHistoryModule final : public HistoryModule {
+} // namespace
+
+class SqlHistoryModule final : public QObject, public HistoryModule {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID CORVALEN_HISTORY_PART_IID)
+    Q_INTERFACES(corvalen::history::HistoryModule)
+
 public:
     platform::Expected<std::unique_ptr<History>> open(const QString& path) override {
         auto opened = HistoryDatabase::open(path);
@@ -123,11 +129,6 @@ public:
     }
 };
 
-} // namespace
-
 } // namespace corvalen::history
 
-extern "C" Q_DECL_EXPORT corvalen::history::HistoryModule* corvalenHistoryModule() {
-    static corvalen::history::SqlHistoryModule module;
-    return &module;
-}
+#include "history_module.moc"
