@@ -2,7 +2,6 @@
 
 #include "appearance/ui/appearance_appliers.h"
 #include "error_routine.h"
-#include "history/history_module_loader.h"
 #include "orderly_end.h"
 #include "panels/main_panels.h"
 #include "platform/event_log.h"
@@ -20,11 +19,11 @@
 #include "stations/entry_ui/member_panel.h"
 #include "stations/entry_ui/station_entry_controller.h"
 #include "stations/ui/database_commands.h"
+#include "workspace/share_service.h"
 
 #include <array>
 #include <functional>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -35,9 +34,7 @@ namespace corvalen::app {
 using platform::kCrLf;
 
 MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
-    : QMainWindow(parent), m_s(std::move(services)),
-      m_historyModule(std::make_unique<history::HistoryModuleLoader>(
-          history::HistoryModuleLoader::filesFor(QCoreApplication::applicationDirPath()))) {
+    : QMainWindow(parent), m_s(std::move(services)) {
     setObjectName(QStringLiteral("frmMain"));
     m_ws = new NetWorkspace({m_s.folders, m_s.settings, m_s.clock, m_s.prompts}, this);
     buildPanels();
@@ -48,6 +45,8 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
     buildReminders();
     buildLookup();
     wireWorkspace();
+    buildHistory();
+    buildSharing();
     // A control missing from the table would go without its look or its place; the tests hold
     // the table whole, and a build that is not says so in the log.
     for (const QString& fault : controlFaults())
@@ -154,7 +153,7 @@ void MainWindow::load() {
         },
         [this] { m_loadNotices.append(m_ws->restoreUnfinishedSession()); },
         // Shared from here on: today's net control's check-in below reaches the other positions.
-        [this] { joinSharedNet(); },
+        [this] { m_sharing->join(); },
         [this] {
             // The instructions are shown first; the keyboard stays where it is.
             if (const QString notice = m_info->select(preamble::InfoText::Instructions); !notice.isEmpty())

@@ -55,13 +55,6 @@ class AppearanceAppliers;
 namespace corvalen::preamble {
 class InfoPanel;
 }
-namespace corvalen::history {
-class History;
-class HistoryModuleLoader;
-class ImportRun;
-class KeepRun;
-struct KeepOutcome;
-} // namespace corvalen::history
 namespace corvalen::reminders {
 class BirthdayTune;
 class IdentificationReminder;
@@ -70,6 +63,8 @@ class IdentificationReminder;
 namespace corvalen::app {
 
 class CheckInPanel;
+class HistoryService;
+class ShareService;
 class SharedNet;
 class MembersPanel;
 class NetFiguresPanel;
@@ -155,9 +150,9 @@ public:
     bool runErrorRoutine(const QString& failure);
 
     // This run's --share and --position, read before load() joins the shared net.
-    void setShareOverride(ShareOverride run) { m_shareRun = std::move(run); }
+    void setShareOverride(ShareOverride run);
     // The shared net while this position shares it; null otherwise.
-    SharedNet* sharedNet() const { return m_shared; }
+    SharedNet* sharedNet() const;
 
     // The steps after the window was asked to close (the maintainer's upload among them) are
     // still running.
@@ -191,10 +186,7 @@ private:
     void saveSession(bool askForFile);
     void openSession();
     void endTheNet();
-    // Keeps the net in the history; `then` runs once it is kept, set aside or not to be kept.
-    void keepNetInHistory(std::function<void()> then = {});
-    void sayHowTheNetWasKept(const history::KeepOutcome& outcome, bool atTheEnd);
-    history::History* openHistory();
+    void buildHistory();
     void importSessions();
     void openHistoryWindow();
     session::SessionPrintout sessionPrintout() const;
@@ -206,13 +198,11 @@ private:
     void showPurgedAndTodays(const stations::LoadReport& report);
     void changeLookupLogin();
     void remindOfHoliday();
-    void joinSharedNet();
-    void joinWithKeptPassword();
+    void buildSharing();
     void showShareNetDialog();
     // Why the net is not shared: during the load among its notices (kept through today's net
     // control's check-in), else on the status line.
     void tellNotShared(const QString& why);
-    void leaveSharedNet();
     void openShareNetDialog();
 
     MainWindowServices m_s;
@@ -248,17 +238,10 @@ private:
     reminders::BirthdayTune* m_birthdayTune = nullptr;
     reminders::IdentificationReminder* m_identification = nullptr;
     std::unique_ptr<appearance::AppearanceAppliers> m_appearance;
-    // The history's code, loaded at its first use.
-    std::unique_ptr<history::HistoryModuleLoader> m_historyModule;
-    std::unique_ptr<history::History> m_history;  // opened at the first net it keeps
-    std::unique_ptr<history::ImportRun> m_import; // File > Import Sessions while it runs
-    QPointer<QProgressDialog> m_importProgress;   // frmImport, its progress while it runs
-    std::unique_ptr<history::KeepRun> m_keep;     // a net's keeping while it waits for the history
-    bool m_keepWaited = false;                    // the status line said the keeping waits
-    QPointer<QWidget> m_historyWindow;            // Reports > History while it is open
-    ShareOverride m_shareRun;
-    SharedNet* m_shared = nullptr; // a child of the window while the net is shared
-    int m_shareTurn = 0;           // a join waiting for its password goes only if no other came since
+    HistoryService* m_history = nullptr;        // a child of the window
+    QPointer<QProgressDialog> m_importProgress; // frmImport, its progress while it runs
+    QPointer<QWidget> m_historyWindow;          // Reports > History while it is open
+    ShareService* m_sharing = nullptr;          // a child of the window
 
     // The orderly end, once the window was asked to close.
     OrderlyEnd* m_end = nullptr;

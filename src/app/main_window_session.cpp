@@ -8,6 +8,7 @@
 #include "session/ui/picture_box.h"
 #include "session/ui/status_presenter.h"
 #include "session/ui/type_ahead_list.h"
+#include "workspace/history_service.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -72,7 +73,7 @@ session::SessionPrintout MainWindow::sessionPrintout() const {
 void MainWindow::saveSession(bool askForFile) {
     // A failure was shown by the command; a cancel is silent.
     if (m_ws->saveSession(askForFile) == SaveOutcome::Saved)
-        keepNetInHistory();
+        m_history->keepNet();
     m_checkInPanel->callBox->setFocus();
 }
 
@@ -101,7 +102,7 @@ void MainWindow::endTheNet() {
     // The window closes once the net is in the history, or set aside for it: another program may
     // hold the history a moment. Nothing more is typed into the net meanwhile.
     setEnabled(false);
-    keepNetInHistory([this] { close(); });
+    m_history->keepNet([this] { close(); });
 }
 
 } // namespace corvalen::app

@@ -1,14 +1,14 @@
-// The net shared with the other logging positions: joining and leaving it, File > Share Net, the
-// indicator beside the counts and the lines' tooltips.
+// The net shared with the other logging positions as the window shows it: File > Share Net, the
+// indicator beside the counts, the notices and the lines' tooltips.
 #include "main_window.h"
 #include "panels/main_panels.h"
-#include "platform/event_log.h"
 #include "platform/text_codec.h"
 #include "session/ui/checkin_controller.h"
 #include "session/ui/checkin_list_model.h"
 #include "session/ui/status_presenter.h"
 #include "settings/catalogue.h"
 #include "share_net_dialog.h"
+#include "workspace/share_service.h"
 #include "workspace/shared_net.h"
 
 namespace corvalen::app {
@@ -26,52 +26,28 @@ QString toolTipOf(const LineOrigin& origin) {
 
 } // namespace
 
-void MainWindow::joinSharedNet() {
-    leaveSharedNet();
-    if (!sharesFromStart(m_s.settings, m_shareRun))
-        return;
-    // Read during the start, so the load joins before today's net control is checked in; otherwise
-    // the join goes on when the secret store has answered.
-    if (m_s.passwords.known(settings::kSharePassword))
-        return joinWithKeptPassword();
-    const int turn = m_shareTurn;
-    m_s.passwords.fetch({settings::kSharePassword}, this, [this, turn] {
-        if (turn == m_shareTurn && !m_shared)
-            joinWithKeptPassword();
+void MainWindow::buildSharing() {
+    m_sharing = new ShareService(*m_ws, {m_s.folders, m_s.settings, m_s.passwords, m_s.clock}, this);
+    connect(m_sharing, &ShareService::indicatorChanged, m_figures, &NetFiguresPanel::showShare);
+    connect(m_sharing, &ShareService::notice, m_status, &session::StatusPresenter::say);
+    connect(m_sharing, &ShareService::unknownCallLogged, m_checkIn,
+            &session::CheckInController::listUnknownCall);
+    connect(m_sharing, &ShareService::notShared, this, &MainWindow::tellNotShared);
+    connect(m_sharing, &ShareService::joined, this, [this] {
+        m_lines->setToolTips([this](int line) {
+            const SharedNet* shared = m_sharing->sharedNet();
+            return shared ? toolTipOf(shared->originOf(line)) : QString();
+        });
     });
+    connect(m_sharing, &ShareService::left, this, [this] { m_lines->setToolTips({}); });
 }
 
-void MainWindow::joinWithKeptPassword() {
-    const platform::Expected<std::optional<ShareSetup>> setup =
-        shareSetupOf(m_s.settings, m_s.passwords.value(settings::kSharePassword), m_shareRun);
-    if (!setup) {
-        qCWarning(lcShare).noquote() << "net not shared:" << setup.error();
-        tellNotShared(setup.error());
-        return;
-    }
-    if (!setup->has_value())
-        return;
-    const ShareSetup& s = **setup;
-    // Beside the session journal: what a crash leaves for the next start.
-    const QString kept =
-        m_s.folders.programFolder + QStringLiteral("share-%1-%2.kept").arg(s.address.net, s.position);
-    auto client = std::make_unique<share::ShareClient>(
-        s.address.account, share::ShareSeat{s.address.net, m_s.clock.today(), s.position, kept});
-    if (const platform::Result started = client->start(); !started) {
-        qCWarning(lcShare).noquote() << "net not shared:" << started.error();
-        tellNotShared(started.error());
-        return;
-    }
-    qCInfo(lcShare).noquote() << "sharing the net" << s.address.net << "on" << s.address.account.host << "as"
-                              << s.position;
-    m_shared = new SharedNet(*m_ws, m_s.clock, std::move(client), this);
-    connect(m_shared, &SharedNet::indicatorChanged, m_figures, &NetFiguresPanel::showShare);
-    connect(m_shared, &SharedNet::notice, m_status, &session::StatusPresenter::say);
-    connect(m_shared, &SharedNet::unknownCallLogged, m_checkIn, &session::CheckInController::listUnknownCall);
-    const share::ShareStatus& status = m_shared->client().status();
-    m_figures->showShare(shareIndicatorText(status), status.problem);
-    m_lines->setToolTips(
-        [this](int line) { return m_shared ? toolTipOf(m_shared->originOf(line)) : QString(); });
+void MainWindow::setShareOverride(ShareOverride run) {
+    m_sharing->setOverride(std::move(run));
+}
+
+SharedNet* MainWindow::sharedNet() const {
+    return m_sharing->sharedNet();
 }
 
 void MainWindow::tellNotShared(const QString& why) {
@@ -80,17 +56,6 @@ void MainWindow::tellNotShared(const QString& why) {
         m_status->say(text);
     else
         m_loadNotices.append(text);
-}
-
-void MainWindow::leaveSharedNet() {
-    ++m_shareTurn;
-    if (!m_shared)
-        return;
-    delete m_shared; // says goodbye to the broker
-    m_shared = nullptr;
-    m_lines->setToolTips({});
-    m_figures->showShare(QString(), QString());
-    qCInfo(lcShare) << "left the shared net";
 }
 
 void MainWindow::openShareNetDialog() {
@@ -102,11 +67,11 @@ void MainWindow::openShareNetDialog() {
 
 void MainWindow::showShareNetDialog() {
     auto* dialog =
-        new ShareNetDialog(readShareSettings(m_s.settings, m_s.passwords), m_shared != nullptr, this);
+        new ShareNetDialog(readShareSettings(m_s.settings, m_s.passwords), sharedNet() != nullptr, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::accepted, this, [this, dialog] {
         if (dialog->choice() == ShareNetDialog::Choice::Leave) {
-            leaveSharedNet();
+            m_sharing->leave();
             return;
         }
         const auto passwordKept = [this](const platform::Result& kept) {
@@ -119,8 +84,8 @@ void MainWindow::showShareNetDialog() {
             m_status->say(kCrLf + QStringLiteral("SHARE SETTINGS NOT SAVED: ") + stored.error());
             return;
         }
-        m_shareRun = {}; // the settings just chosen win over this run's command line
-        joinSharedNet();
+        m_sharing->setOverride({}); // the settings just chosen win over this run's command line
+        m_sharing->join();
     });
     dialog->open();
 }
