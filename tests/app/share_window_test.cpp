@@ -27,6 +27,13 @@ public:
                                      QStringLiteral("mqtt://127.0.0.1:%1/MORNING").arg(port)));
         EXPECT_TRUE(catalogue::write(*settings, catalogue::kSharePosition, QLatin1String(position)));
     }
+    // No broker address kept; the broker's user N0LOG in the settings, its password in the store.
+    void keepN0logsAccountWithoutAnAddress() {
+        storeText(catalogue::kShareBrokerUrl, "");
+        ASSERT_TRUE(catalogue::write(*settings, catalogue::kShareUser, QStringLiteral("N0LOG")));
+        secretStore.write(catalogue::Passwords::secretName(catalogue::kSharePassword),
+                          QStringLiteral("s3cretPW"), nullptr, {});
+    }
     QString indicator() const {
         auto* label = child<QLabel>("lblShare");
         return label->isVisibleTo(window.get()) ? label->text() : QString();
@@ -112,10 +119,7 @@ TEST(ShareWindowTest, ARunsShareAddressJoinsWithTheKeptUserAndPassword) {
     MosquittoBroker broker(n0logOnly());
     ASSERT_EQ(broker.start(), QString());
     SharingWindow a(broker.port(), "");
-    a.storeText(catalogue::kShareBrokerUrl, "");
-    ASSERT_TRUE(catalogue::write(*a.settings, catalogue::kShareUser, QStringLiteral("N0LOG")));
-    a.secretStore.write(catalogue::Passwords::secretName(catalogue::kSharePassword),
-                        QStringLiteral("s3cretPW"), nullptr, {});
+    ASSERT_NO_FATAL_FAILURE(a.keepN0logsAccountWithoutAnAddress());
     app::ShareOverride run;
     run.address = *share::parseShareAddress(QStringLiteral("mqtt://127.0.0.1:%1/MORNING").arg(broker.port()));
     a.secretStore.hold();
@@ -143,10 +147,7 @@ TEST(ShareWindowTest, ShareNetShowsTheKeptPasswordAndJoinKeepsIt) {
     MosquittoBroker broker(n0logOnly());
     ASSERT_EQ(broker.start(), QString());
     SharingWindow a(broker.port(), "");
-    a.storeText(catalogue::kShareBrokerUrl, "");
-    ASSERT_TRUE(catalogue::write(*a.settings, catalogue::kShareUser, QStringLiteral("N0LOG")));
-    a.secretStore.write(catalogue::Passwords::secretName(catalogue::kSharePassword),
-                        QStringLiteral("s3cretPW"), nullptr, {});
+    ASSERT_NO_FATAL_FAILURE(a.keepN0logsAccountWithoutAnAddress());
     a.open();
     EXPECT_EQ(a.indicator(), QString());
     a.window->findChild<QAction*>(QStringLiteral("mnuFileShareNet"))->trigger();
