@@ -55,8 +55,11 @@ struct BenchPosition {
         account.host = QStringLiteral("127.0.0.1");
         account.port = port;
         auto client = std::make_unique<share::ShareClient>(
-            account, share::ShareSeat{QStringLiteral("BENCH"), clock.today(), name,
-                                      folders.programFolder + QStringLiteral("share.kept")});
+            account, share::ShareSeat{QStringLiteral("BENCH"),
+                                      clock.today(),
+                                      name,
+                                      folders.programFolder + QStringLiteral("share.kept"),
+                                      {}});
         if (!client->start())
             std::abort();
         shared = std::make_unique<app::SharedNet>(ws, clock, std::move(client));

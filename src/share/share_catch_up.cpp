@@ -24,6 +24,9 @@ void ShareClient::beginCatchUp() {
     m_fetching.clear();
     m_asked.clear();
     const QString day = dayText(m_seat.date);
+    // The net's day first: its retained word comes before everything this connection waits for.
+    m_netDaySettled = false;
+    subscribe(netDayTopicOf(m_seat.net));
     // Changes as they are made; those retained come by exact topic (fetchMissing). MQTT 5 lets
     // the subscription leave out what is retained, so a net of thousands of changes does not
     // flood the broker's queue for this position.
@@ -41,6 +44,8 @@ void ShareClient::beginCatchUp() {
 
 void ShareClient::onMessage(const QString& topic, const QByteArray& payload, bool oversize) {
     const QStringList levels = topic.split(u'/');
+    if (m_dayLeft.isValid() && levels.size() >= 4 && levels[3] == dayText(m_dayLeft))
+        return; // of the day this position left, on its way before the subscription ended
     if (levels.size() == 4 && levels[3] == QStringLiteral("online")) {
         const QString& position = levels[2];
         if (payload == "1" && isValidName(position)) {
@@ -61,10 +66,15 @@ void ShareClient::onMessage(const QString& topic, const QByteArray& payload, boo
             publishRetained(onlineTopic(m_seat.position), "1"); // an earlier connection's word, come late
         if (position == m_seat.position && payload == "1" && m_settle.isActive()) {
             m_settle.stop();
+            settleNetDay();
             m_indexSeen = true;
             checkCaughtUp();
         }
         updateStatus();
+        return;
+    }
+    if (topic == netDayTopicOf(m_seat.net)) {
+        onNetDay(payload);
         return;
     }
     if (topic == indexTopicOf(m_seat.net, m_seat.date)) {
@@ -72,7 +82,14 @@ void ShareClient::onMessage(const QString& topic, const QByteArray& payload, boo
         return;
     }
     if (levels.size() == 5 && levels[4] == QStringLiteral("summary")) {
-        if (levels[2] == m_seat.position && levels[3] != dayText(m_seat.date))
+        const QDate day = QDate::fromString(levels[3], Qt::ISODate);
+        if (levels[2] == m_seat.position && day > m_seat.date) {
+            // Of a later day: this position shared it once (its clock is behind now). Kept for a
+            // move to that day, never cleared.
+            const ParsedSummary later = parseSummary(topic, payload, {m_seat.net, day});
+            if (later.summary)
+                m_ownLastOfDay[day] = later.summary->last;
+        } else if (levels[2] == m_seat.position && levels[3] != dayText(m_seat.date))
             clearOldDay(topic, payload);
         else if (!oversize && !payload.isEmpty())
             onSummary(topic, payload);
@@ -135,6 +152,7 @@ void ShareClient::onIndex(const QByteArray& payload) {
         learnPosition(position);
     m_indexSeen = true;
     m_settle.stop();
+    settleNetDay();
     publishIndex();
     checkCaughtUp();
 }

@@ -64,6 +64,7 @@ ShareClient::ShareClient(BrokerAccount account, ShareSeat seat, QObject* parent)
     connect(&m_refusedRetry, &QTimer::timeout, this, &ShareClient::resendRefused);
     connect(&m_fetchRound, &QTimer::timeout, this, &ShareClient::endFetchRound);
     connect(&m_settle, &QTimer::timeout, this, [this] {
+        settleNetDay();
         m_indexSeen = true;
         checkCaughtUp();
     });

@@ -6,6 +6,7 @@
 #include "platform/result.h"
 #include "share_address.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -34,6 +35,9 @@ struct ShareSeat {
     // what the broker may never have had (or lost since) and numbers on above them. "": nowhere
     // (then the broker's word on this position's numbers is taken).
     QString keptIn;
+    // The date this position's clock shows now; none: `date`. A position whose clock shows an
+    // earlier day than the net's joins the net's day (see the class).
+    std::function<QDate()> today;
 };
 
 // What the indicator shows.
@@ -61,6 +65,14 @@ struct ShareStatus {
 // whole day, whatever the broker's queue per client or its way with retained messages. On every
 // connect a position publishes all its own changes of the day again, so a broker that lost them
 // has them back. The set-based merge makes the repeats harmless.
+//
+// The net's day is the latest day a position shares, retained on one topic ("@day"). A position
+// whose clock still shows an earlier day (a clock a day behind) joins that day as soon as it
+// hears of it: while it has merged nothing of another position, its own changes so far move with
+// it (numbered and ordered on that day, cleared from the day it left). A position whose own day
+// is later says so, and the others whose clocks are behind follow. A position whose clock shows
+// the later day already (one left running since an earlier net) never moves: its list is of its
+// own day, not the net's.
 class ShareClient : public QObject {
     Q_OBJECT
 public:
@@ -95,6 +107,8 @@ public:
     int oldChangesCleared() const { return m_oldChangesCleared; }
     const ShareStatus& status() const { return m_status; }
     const ShareSeat& seat() const { return m_seat; }
+    // The net's day as the broker last said it (see the class); none before it has.
+    std::optional<QDate> netDay() const { return m_netDay; }
     // The MQTT version spoken on the last connection: 5, or 4 (3.1.1) with a broker that speaks
     // only that.
     int protocolVersion() const { return m_protocol; }
@@ -103,6 +117,8 @@ signals:
     void mergedChanged();
     void statusChanged(const corvalen::share::ShareStatus& status);
     void dropped(corvalen::share::DropReason reason, const QString& detail);
+    // This position joined the net of `to`, though its clock shows `from` (see the class).
+    void dayMoved(QDate from, QDate to);
 
 private:
     struct OwnChange {
@@ -152,6 +168,15 @@ private:
     void endFetchRound();
     void checkCaughtUp();
 
+    // The net's day (share_day.cpp).
+    void onNetDay(const QByteArray& payload);
+    void settleNetDay();
+    bool followsNetDay(QDate day);
+    void moveToDay(QDate day);
+    void adoptKeptDay(const QList<QByteArray>& lines);
+    void rewriteKept();
+    QDate clockToday() const;
+
     void drop(DropReason reason, const QString& detail);
     void updateStatus();
     QString onlineTopic(const QString& position) const;
@@ -177,7 +202,8 @@ private:
 
     // Own changes.
     ChangeMaker m_maker;
-    bool m_numberedByFile = false; // a kept file of today was there: it alone says what was made here
+    bool m_numberedByFile = false;     // a kept file of today was there: it alone says what was made here
+    bool m_keptFromEarlierRun = false; // ... and held changes of this position
     int m_ownTraffic = 0;
     qint64 m_presses = 0;              // traffic presses made here today
     std::map<qint64, OwnChange> m_own; // this position's changes, by number
@@ -204,6 +230,12 @@ private:
     QTimer m_settle;            // gives the broker a moment to deliver what it retains
     QTimer m_giveUp;            // ends a wait for changes the broker does not have
     std::set<QString> m_online; // positions whose online flag is set
+
+    // The net's day.
+    std::optional<QDate> m_netDay;          // as last received
+    QDate m_dayLeft;                        // the day this position shared before it joined the net's
+    bool m_netDaySettled = false;           // this connection has had it, or waited for it
+    std::map<QDate, qint64> m_ownLastOfDay; // this position's summaries of later days: their last number
 
     // Connecting: the library's network thread, started and stopped here.
     bool m_loopRunning = false;

@@ -191,6 +191,10 @@ QString indexTopicOf(const QString& net, QDate day) {
     return QStringLiteral("corvalen/") + net + QStringLiteral("/@positions/") + dayText(day);
 }
 
+QString netDayTopicOf(const QString& net) {
+    return QStringLiteral("corvalen/") + net + QStringLiteral("/@day");
+}
+
 QByteArray encodeMessage(const ShareMessage& m) {
     const ShareChange& c = m.change;
     JsonWriter json;
@@ -238,6 +242,12 @@ QByteArray encodeIndex(const QStringList& positions) {
     sorted.removeDuplicates();
     JsonWriter json;
     json.open().texts("positions", sorted).number("v", kMessageVersion).close();
+    return json.take();
+}
+
+QByteArray encodeNetDay(QDate day) {
+    JsonWriter json;
+    json.open().text("date", dayText(day)).number("v", kMessageVersion).close();
     return json.take();
 }
 

@@ -112,11 +112,15 @@ QString summaryTopicOf(const QString& net, const QString& position, QDate day);
 // on one exact topic (some brokers deliver retained messages only to a subscription of their own
 // exact topic, never through a wildcard). '@' is in no position's name.
 QString indexTopicOf(const QString& net, QDate day);
+// "corvalen/<net>/@day": the retained day of the net's running list, the latest day a position
+// shares (see ShareClient: a position whose clock is behind joins the day the others share).
+QString netDayTopicOf(const QString& net);
 
 // The message as JSON (compact, keys sorted; the same message always gives the same bytes).
 QByteArray encodeMessage(const ShareMessage& message);
 QByteArray encodeSummary(const ShareSummary& summary);
 QByteArray encodeIndex(const QStringList& positions);
+QByteArray encodeNetDay(QDate day);
 
 // The range a change's order lies in on its day: noon UTC less 36 hours to noon plus 37 hours. A
 // time is within 36 hours of noon (time zones and a wrong clock or two, not another day); the
@@ -151,5 +155,7 @@ ParsedSummary parseSummary(const QString& topic, const QByteArray& payload, cons
 // The positions of a retained index: valid names only, at most kMaxSeenPositions; nullopt when the
 // payload is not an index.
 std::optional<QStringList> parseIndex(const QByteArray& payload);
+// The day of a retained "@day" message; nullopt when the payload is not one.
+std::optional<QDate> parseNetDay(const QByteArray& payload);
 
 } // namespace corvalen::share

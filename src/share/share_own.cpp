@@ -155,11 +155,15 @@ void ShareClient::readKept() {
     QFile file(m_seat.keptIn);
     if (m_seat.keptIn.isEmpty() || !file.open(QIODevice::ReadOnly))
         return;
+    QList<QByteArray> lines;
+    while (!file.atEnd())
+        lines.append(file.readLine(kMaxMessageBytes).trimmed());
+    file.close();
+    adoptKeptDay(lines);
     const ParseContext context{m_seat.net, m_seat.date};
     bool otherDay = false;
     std::optional<ShareSummary> summary;
-    while (!file.atEnd()) {
-        const QByteArray line = file.readLine(kMaxMessageBytes).trimmed();
+    for (const QByteArray& line : lines) {
         const qsizetype space = line.indexOf(' ');
         if (space < 0)
             continue;
@@ -181,11 +185,11 @@ void ShareClient::readKept() {
         m_log.add(*parsed.message);
         m_maker.noteOwn(*parsed.message);
     }
-    file.close();
     if (summary) {
         m_ownTraffic = summary->traffic;
         m_presses = std::max<qint64>(0, summary->rev - summary->last);
     }
+    m_keptFromEarlierRun = !m_own.empty();
     if (otherDay && m_own.empty() && !summary)
         file.remove();
     m_log.addSummary({m_seat.net, m_seat.date, m_seat.position, m_maker.lastSeq(), m_ownTraffic,

@@ -252,4 +252,17 @@ std::optional<QStringList> parseIndex(const QByteArray& payload) {
     return positions;
 }
 
+std::optional<QDate> parseNetDay(const QByteArray& payload) {
+    if (payload.size() > kMaxMessageBytes)
+        return std::nullopt;
+    const QJsonDocument doc = QJsonDocument::fromJson(payload);
+    const QJsonObject o = doc.object();
+    const QString text = o.value(QStringLiteral("date")).toString();
+    const QDate day = QDate::fromString(text, Qt::ISODate);
+    if (!doc.isObject() || o.size() != 2 || o.value(QStringLiteral("v")) != QJsonValue(kMessageVersion) ||
+        !day.isValid() || dayText(day) != text)
+        return std::nullopt;
+    return day;
+}
+
 } // namespace corvalen::share

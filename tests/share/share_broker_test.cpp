@@ -28,7 +28,7 @@ protected:
         account.host = QStringLiteral("127.0.0.1");
         account.port = port != 0 ? port : broker.port();
         clients.push_back(std::make_unique<share::ShareClient>(
-            account, share::ShareSeat{QStringLiteral("MORNING"), day, name, QString()}));
+            account, share::ShareSeat{QStringLiteral("MORNING"), day, name, QString(), {}}));
         EXPECT_TRUE(clients.back()->start().ok());
         return *clients.back();
     }

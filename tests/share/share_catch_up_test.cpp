@@ -26,8 +26,11 @@ struct Positions {
         account.user = user;
         account.password = password;
         clients.push_back(std::make_unique<share::ShareClient>(
-            account, share::ShareSeat{QStringLiteral("MORNING"), kShareDay, name,
-                                      folder.filePath(name + QStringLiteral(".kept"))}));
+            account, share::ShareSeat{QStringLiteral("MORNING"),
+                                      kShareDay,
+                                      name,
+                                      folder.filePath(name + QStringLiteral(".kept")),
+                                      {}}));
         EXPECT_TRUE(clients.back()->start().ok());
         return *clients.back();
     }
@@ -66,9 +69,11 @@ TEST(ShareCatchUpTest, AShortBrokerQueueNeverLeavesARestartedPositionShortOfTheD
     share::BrokerAccount account;
     account.host = QStringLiteral("127.0.0.1");
     account.port = net.port;
-    share::ShareClient again(account,
-                             share::ShareSeat{QStringLiteral("MORNING"), kShareDay, QStringLiteral("P1"),
-                                              net.folder.filePath(QStringLiteral("P1.kept"))});
+    share::ShareClient again(account, share::ShareSeat{QStringLiteral("MORNING"),
+                                                       kShareDay,
+                                                       QStringLiteral("P1"),
+                                                       net.folder.filePath(QStringLiteral("P1.kept")),
+                                                       {}});
     int mostMissing = 0;
     QObject::connect(&again, &share::ShareClient::statusChanged,
                      [&](const share::ShareStatus& s) { mostMissing = std::max(mostMissing, s.missing); });
@@ -98,6 +103,7 @@ TEST(ShareCatchUpTest, APublishTheBrokerRefusesStaysWaitingAndGoesOnceItIsAllowe
     const QString acl = QStringLiteral("user N0LOG\n"
                                        "topic read corvalen/#\n"
                                        "topic readwrite corvalen/+/@positions/#\n"
+                                       "topic readwrite corvalen/+/@day\n"
                                        "topic readwrite corvalen/+/N0LOG/#\n");
     BrokerSecurity security;
     security.user = QStringLiteral("N0LOG");

@@ -33,8 +33,11 @@ protected:
         account.host = QStringLiteral("127.0.0.1");
         account.port = broker->port();
         clients.push_back(std::make_unique<share::ShareClient>(
-            account, share::ShareSeat{QStringLiteral("RABBIT"), kShareDay, name,
-                                      folder.filePath(name + QStringLiteral(".kept"))}));
+            account, share::ShareSeat{QStringLiteral("RABBIT"),
+                                      kShareDay,
+                                      name,
+                                      folder.filePath(name + QStringLiteral(".kept")),
+                                      {}}));
         EXPECT_TRUE(clients.back()->start().ok());
         return *clients.back();
     }

@@ -32,7 +32,7 @@ protected:
                          : trust == Trust::OtherCa ? broker.otherCaFile()
                                                    : QString();
         clients.push_back(std::make_unique<share::ShareClient>(
-            account, share::ShareSeat{QStringLiteral("MORNING"), kShareDay, name, QString()}));
+            account, share::ShareSeat{QStringLiteral("MORNING"), kShareDay, name, QString(), {}}));
         return *clients.back();
     }
 

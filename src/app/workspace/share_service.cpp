@@ -41,7 +41,8 @@ void ShareService::joinWithKeptPassword() {
     const QString kept =
         m_s.folders.programFolder + QStringLiteral("share-%1-%2.kept").arg(s.address.net, s.position);
     auto client = std::make_unique<share::ShareClient>(
-        s.address.account, share::ShareSeat{s.address.net, m_s.clock.today(), s.position, kept});
+        s.address.account, share::ShareSeat{s.address.net, m_s.clock.today(), s.position, kept,
+                                            [this] { return m_s.clock.today(); }});
     if (const platform::Result started = client->start(); !started) {
         qCWarning(lcShare).noquote() << "net not shared:" << started.error();
         emit notShared(started.error());

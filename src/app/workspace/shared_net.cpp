@@ -48,6 +48,12 @@ SharedNet::SharedNet(NetWorkspace& workspace, const platform::Clock& clock,
       m_origins(std::size_t(workspace.net().lineCount())), m_traffic(workspace.net().traffic()) {
     connect(&m_ws, &NetWorkspace::sessionChanged, this, &SharedNet::onLocalChange);
     connect(m_client.get(), &share::ShareClient::mergedChanged, this, &SharedNet::scheduleApply);
+    connect(m_client.get(), &share::ShareClient::dayMoved, this, [this](QDate from, QDate to) {
+        // The operator's clock is a day behind the other positions': the list is the net's, and
+        // the clock wants setting.
+        emit notice(platform::kCrLf + QStringLiteral("CLOCK SHOWS %1 - SHARING THE NET OF %2")
+                                          .arg(platform::shortDate(from), platform::shortDate(to)));
+    });
     connect(m_client.get(), &share::ShareClient::statusChanged, this,
             [this](const share::ShareStatus& status) {
                 emit indicatorChanged(shareIndicatorText(status), status.problem);

@@ -38,7 +38,8 @@ struct Position {
         account.port = port;
         auto client = std::make_unique<share::ShareClient>(
             account, share::ShareSeat{QStringLiteral("MORNING"), kDay, name,
-                                      home->folders.programFolder + QStringLiteral("share.kept")});
+                                      home->folders.programFolder + QStringLiteral("share.kept"),
+                                      [this] { return clock.today(); }});
         EXPECT_TRUE(client->start().ok());
         shared = std::make_unique<SharedNet>(ws, clock, std::move(client));
     }
