@@ -27,7 +27,8 @@ RUN_PACKAGES=(
 # secret store the passwords are kept in and read back from; the format check; the cross compiler and zlib that
 # build Snapcrate.exe, and Wine that runs it; the sqlite3 program the history's export is measured
 # against; the URW base fonts (which Ghostscript brings to most desktops: Courier is then Nimbus
-# Mono PS) and the whole DejaVu family, so the tests run where fonts differ from the minimum.
+# Mono PS) and the whole DejaVu family, so the tests run where fonts differ from the minimum;
+# libfaketime, which sets the clocks of the positions that share a net apart.
 TEST_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     python3 python3-pyftpdlib
@@ -40,6 +41,7 @@ TEST_PACKAGES=(
     clang-format
     sqlite3
     fonts-urw-base35 fonts-dejavu
+    libfaketime
 )
 
 wanted=("${RUN_PACKAGES[@]}")

@@ -32,10 +32,17 @@ inline const QString kMainWindow = QStringLiteral("Corvalen Net Version");
 inline const char* const kNetControlName = "NORA";
 inline const char* const kNetControlCall = "W7NCS";
 
-// Each test writes its own station file (stationFile()) in its SetUp, after this one's.
-class QtxOnDisplay : public ::testing::Test {
-protected:
-    void SetUp() override {
+// One operator's program: a display, a home and the process, with the means to drive them. A
+// test that runs several positions holds one of these for each.
+class QtxProgram {
+public:
+    QtxProgram() = default;
+    QtxProgram(const QtxProgram&) = delete;
+    QtxProgram& operator=(const QtxProgram&) = delete;
+    ~QtxProgram() { stop(); }
+
+    // Prepares the home (a fatal failure when it cannot be).
+    void prepare() {
         ASSERT_FALSE(display.name().isEmpty())
             << "Xvfb did not start (scripts/ensure-deps.sh --tests installs it): "
             << display.error().toStdString();
@@ -68,7 +75,7 @@ protected:
         ini.write(text);
         ini.close();
     }
-    void TearDown() override {
+    void stop() {
         qtx.kill();
         qtx.waitForFinished();
     }
@@ -194,6 +201,13 @@ protected:
     QTemporaryDir home;
     QProcess qtx;
     QString mainWindow;
+};
+
+// Each test writes its own station file (stationFile()) in its SetUp, after this one's.
+class QtxOnDisplay : public ::testing::Test, public QtxProgram {
+protected:
+    void SetUp() override { prepare(); }
+    void TearDown() override { stop(); }
 };
 
 } // namespace corvalen::testing
