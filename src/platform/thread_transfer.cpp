@@ -2,9 +2,13 @@
 
 namespace corvalen::platform {
 
-ThreadTransfer::ThreadTransfer(Work work) {
-    m_worker = std::thread([this, work = std::move(work)] {
-        TransferOutcome outcome = work(*this);
+ThreadTransfer::ThreadTransfer(Work work) : m_work(std::move(work)) {
+    start();
+}
+
+void ThreadTransfer::run() {
+    m_worker = std::thread([this] {
+        TransferOutcome outcome = m_work(*this);
         QMetaObject::invokeMethod(
             this, [this, outcome = std::move(outcome)] { finish(outcome); }, Qt::QueuedConnection);
     });
@@ -12,7 +16,8 @@ ThreadTransfer::ThreadTransfer(Work work) {
 
 ThreadTransfer::~ThreadTransfer() {
     m_cancel.cancel();
-    m_worker.join();
+    if (m_worker.joinable())
+        m_worker.join();
 }
 
 void ThreadTransfer::reportProgress(qint64 done, qint64 total) {

@@ -57,9 +57,11 @@ public:
     // Cancels unfinished work and waits for its thread; queued signals not yet delivered are dropped.
     ~ThreadTransfer() override;
 
-    void cancel() override { m_cancel.cancel(); }
-
 private:
+    void run() override;
+    // The work sees the cancel and finishes with its own failure ("cancelled").
+    void stop(const QString&) override { m_cancel.cancel(); }
+
     CancelSignal& cancelSignal() override { return m_cancel; }
     void reportProgress(qint64 done, qint64 total) override;
     void reportStep(const QString& operation) override;
@@ -68,6 +70,7 @@ private:
     std::atomic<qint64> m_done{0};
     std::atomic<qint64> m_total{-1};
     std::atomic_bool m_progressQueued{false};
+    Work m_work;
     std::thread m_worker; // last: the thread starts once everything above exists
 };
 

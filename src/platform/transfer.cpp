@@ -5,8 +5,10 @@
 namespace corvalen::platform {
 
 void Transfer::finish(const TransferOutcome& outcome) {
-    m_outcome = outcome;
-    emit finished(outcome);
+    Task::finish(outcome.error, [this, outcome] {
+        m_outcome = outcome;
+        emit finished(outcome);
+    });
 }
 
 TransferOutcome waitFor(Transfer& transfer) {

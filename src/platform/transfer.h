@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/task.h"
+
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -31,27 +33,28 @@ struct TransferOutcome {
     bool ok() const { return error.isEmpty(); }
 };
 
-// One transfer, running off the window thread. It emits `progress` while bytes move and exactly
-// one `finished`, on the thread that started it; the window keeps painting and handling events
-// meanwhile. `cancel()` makes it finish soon with a failure. The owner deletes it after
-// `finished` (deleting it earlier cancels it and waits for its worker to stop).
-class Transfer : public QObject {
+// One transfer, running off the window thread: a task, started by the `Transfers` that made it.
+// It emits `progress` while bytes move and exactly one `finished`, on the thread that started it;
+// the window keeps painting and handling events meanwhile. `cancel()` makes it finish soon with a
+// failure. The owner deletes it after `finished` (deleting it earlier cancels it and waits for its
+// worker to stop).
+class Transfer : public Task {
     Q_OBJECT
 public:
-    using QObject::QObject;
-    virtual void cancel() = 0;
+    using Task::cancel;
+    using Task::Task;
+    void cancel() { cancel(QStringLiteral("cancelled")); }
 
     // The outcome once `finished` went out through `finish`; empty before.
     const std::optional<TransferOutcome>& outcome() const { return m_outcome; }
 
 signals:
-    void progress(qint64 done, qint64 total); // total is -1 while unknown
-    void step(const QString& operation);      // FTP sessions: each operation as it starts
+    void step(const QString& operation); // FTP sessions: each operation as it starts
     void finished(const corvalen::platform::TransferOutcome& outcome);
 
 protected:
-    // Keeps the outcome and emits `finished`; backends finish through this, so that `waitFor`
-    // called after the signal went out still returns.
+    // Keeps the outcome and emits `finished`, once; backends finish through this, so that
+    // `waitFor` called after the signal went out still returns.
     void finish(const TransferOutcome& outcome);
 
 private:
