@@ -21,42 +21,43 @@ void addCounts(ImportResult& to, const ImportResult& from) {
 
 SessionImportTask::SessionImportTask(QString databasePath, QString folder, std::chrono::milliseconds deadline,
                                      std::chrono::milliseconds lockWait, QObject* parent)
-    : QObject(parent), m_databasePath(std::move(databasePath)), m_folder(std::move(folder)),
-      m_deadline(deadline), m_lockWait(lockWait) {}
+    : Task(parent), m_databasePath(std::move(databasePath)), m_folder(std::move(folder)),
+      m_lockWait(lockWait) {
+    setDeadline(deadline);
+}
 
 // Destroyed before its end without a cancel, the writer rolls the batch back: nothing half-written.
 SessionImportTask::~SessionImportTask() = default;
 
-void SessionImportTask::start() {
-    m_running.start();
+void SessionImportTask::run() {
     const QDir dir(m_folder);
-    if (!dir.exists()) {
-        QTimer::singleShot(0, this,
-                           [this] { finish(QStringLiteral("NO SESSIONS FOLDER %1").arg(m_folder)); });
-        return;
-    }
+    if (!dir.exists())
+        return end(QStringLiteral("NO SESSIONS FOLDER %1").arg(m_folder));
     auto writer = HistoryWriter::open(m_databasePath);
-    if (!writer) {
-        QTimer::singleShot(0, this, [this, why = writer.error()] { finish(why); });
-        return;
-    }
+    if (!writer)
+        return end(writer.error());
     m_history = std::move(*writer);
     m_files = dir.entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name);
     m_result.files = static_cast<int>(m_files.size());
     QTimer::singleShot(0, this, &SessionImportTask::importSome);
 }
 
-void SessionImportTask::cancel() {
-    if (m_finished)
-        return;
+void SessionImportTask::stop(const QString& reason) {
     // The nets read so far are whole: they are kept.
     if (inBatch() && !endBatch())
         return;
-    finish(QStringLiteral("IMPORT CANCELLED"));
+    end(reason);
+}
+
+void SessionImportTask::timedOut() {
+    cancel(QStringLiteral("IMPORT STOPPED: IT TOOK LONGER THAN %1 S, %2 OF %3 FILES READ")
+               .arg(timeLimit()->count() / 1000)
+               .arg(m_next)
+               .arg(m_files.size()));
 }
 
 void SessionImportTask::importSome() {
-    if (m_finished)
+    if (isFinished())
         return;
     if (!inBatch() && m_next < m_files.size() && !takeWriteLock())
         return; // tried again later, or finished
@@ -65,20 +66,14 @@ void SessionImportTask::importSome() {
     while (m_next < m_files.size() && m_batchFiles < kBatchFiles && turn.elapsed() < kTurnMs) {
         importFile(m_files.at(m_next++));
         ++m_batchFiles;
-        if (m_finished)
+        if (isFinished())
             return;
     }
     const bool last = m_next >= m_files.size();
-    const bool late = std::chrono::milliseconds(m_running.elapsed()) > m_deadline;
-    if (inBatch() && (last || late || m_batchFiles >= kBatchFiles) && !endBatch())
+    if (inBatch() && (last || m_batchFiles >= kBatchFiles) && !endBatch())
         return;
     if (last)
-        return finish();
-    if (late)
-        return finish(QStringLiteral("IMPORT STOPPED: IT TOOK LONGER THAN %1 S, %2 OF %3 FILES READ")
-                          .arg(m_deadline.count() / 1000)
-                          .arg(m_next)
-                          .arg(m_files.size()));
+        return end();
     QTimer::singleShot(0, this, &SessionImportTask::importSome);
 }
 
@@ -86,7 +81,7 @@ void SessionImportTask::importSome() {
 bool SessionImportTask::takeWriteLock() {
     const platform::Expected<HistoryWriter::WriteLock> lock = m_history->tryBegin();
     if (!lock) {
-        finish(lock.error());
+        end(lock.error());
         return false;
     }
     if (*lock == HistoryWriter::WriteLock::Taken) {
@@ -99,11 +94,11 @@ bool SessionImportTask::takeWriteLock() {
         emit waiting();
     }
     if (std::chrono::milliseconds(m_waitingForLock.elapsed()) >= m_lockWait) {
-        finish(QStringLiteral("THE HISTORY IS LOCKED BY ANOTHER PROGRAM: IT DID NOT LET GO WITHIN %1 S, "
-                              "%2 OF %3 FILES IMPORTED")
-                   .arg(m_lockWait.count() / 1000.0)
-                   .arg(m_next)
-                   .arg(m_files.size()));
+        end(QStringLiteral("THE HISTORY IS LOCKED BY ANOTHER PROGRAM: IT DID NOT LET GO WITHIN %1 S, "
+                           "%2 OF %3 FILES IMPORTED")
+                .arg(m_lockWait.count() / 1000.0)
+                .arg(m_next)
+                .arg(m_files.size()));
         return false;
     }
     QTimer::singleShot(kLockRetryMs, this, &SessionImportTask::importSome);
@@ -130,7 +125,7 @@ void SessionImportTask::importFile(const QString& name) {
     if (!recorded) {
         m_history->rollback();
         m_batch = {};
-        return finish(recorded.error());
+        return end(recorded.error());
     }
     ++(*recorded == Recorded::Kept ? m_batch.alreadyThere : m_batch.added);
 }
@@ -139,7 +134,7 @@ void SessionImportTask::importFile(const QString& name) {
 bool SessionImportTask::endBatch() {
     if (platform::Result committed = m_history->commit(); !committed) {
         m_batch = {};
-        finish(committed.error());
+        end(committed.error());
         return false;
     }
     addCounts(m_result, m_batch);
@@ -152,12 +147,10 @@ bool SessionImportTask::inBatch() const {
     return m_history && m_history->inTransaction();
 }
 
-void SessionImportTask::finish(QString failure) {
-    if (m_finished)
-        return;
-    m_finished = true;
-    m_result.failure = std::move(failure);
-    emit finished(m_result);
+void SessionImportTask::end(QString failure) {
+    ImportResult result = m_result;
+    result.failure = failure;
+    finishWith(&SessionImportTask::finished, std::move(result), failure);
 }
 
 } // namespace corvalen::history

@@ -2,6 +2,7 @@
 
 #include "history_values.h"
 #include "history_writer.h"
+#include "platform/task.h"
 
 #include <chrono>
 #include <QElapsedTimer>
@@ -16,8 +17,9 @@ namespace corvalen::history {
 // rather than once a net. A cancel, a deadline or a killed process leaves every batch before it
 // recorded, each net whole, and the database sound; importing again adds only what is missing.
 // Each batch takes the write lock first and, while another connection holds it, tries again
-// until `lockWait` has passed. `finished` comes exactly once.
-class SessionImportTask : public QObject {
+// until `lockWait` has passed. A task: `progress` after each batch written (the files read in the
+// batches written so far), `finished` exactly once.
+class SessionImportTask : public platform::Task {
     Q_OBJECT
 public:
     // The files of one batch: enough that a batch's own writes cost little beside its nets, few
@@ -31,16 +33,19 @@ public:
                       std::chrono::milliseconds lockWait = kHistoryLockWait, QObject* parent = nullptr);
     ~SessionImportTask() override;
 
-    void start();
+    using Task::cancel;
     // Stops the import; the nets read so far are kept, and `finished` says it was cancelled.
-    void cancel();
+    void cancel() { cancel(QStringLiteral("IMPORT CANCELLED")); }
 
 signals:
-    // After each batch is written: the files read in the batches written so far.
-    void progress(int done, int total);
     // Another connection holds the write lock: the import waits for it (once per wait).
     void waiting();
     void finished(const corvalen::history::ImportResult& result);
+
+protected:
+    void run() override;
+    void stop(const QString& reason) override;
+    void timedOut() override;
 
 private:
     void importSome();
@@ -48,19 +53,16 @@ private:
     void importFile(const QString& name);
     bool endBatch();
     bool inBatch() const;
-    void finish(QString failure = {});
+    void end(QString failure = {});
 
     QString m_databasePath;
     std::unique_ptr<HistoryWriter> m_history;
     QString m_folder;
-    std::chrono::milliseconds m_deadline;
     std::chrono::milliseconds m_lockWait;
-    QElapsedTimer m_running;
     QElapsedTimer m_waitingForLock; // valid while the write lock is held elsewhere
     QStringList m_files;
     int m_next = 0;
     int m_batchFiles = 0;
-    bool m_finished = false;
     ImportResult m_result; // the batches written
     ImportResult m_batch;  // the batch being written
 };

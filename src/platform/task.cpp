@@ -20,6 +20,12 @@ void Task::start() {
     m_starting = false;
 }
 
+void Task::setDeadline(std::chrono::milliseconds limit) {
+    m_limit = limit;
+    if (isRunning())
+        m_deadline.start(limit);
+}
+
 void Task::cancel(const QString& reason) {
     if (!isFinished())
         stop(reason);

@@ -38,8 +38,9 @@ public:
     // has finished. Before start() the task finishes with the reason and never runs.
     void cancel(const QString& reason);
 
-    // From start() on the task may take this long; then `timedOut` cancels it. Set before start().
-    void setDeadline(std::chrono::milliseconds limit) { m_limit = limit; }
+    // From start() on the task may take this long; then `timedOut` cancels it. Set before start(),
+    // or in `run` (the clock starts then).
+    void setDeadline(std::chrono::milliseconds limit);
 
 signals:
     void progress(qint64 done, qint64 total); // total is -1 while unknown
@@ -67,7 +68,7 @@ protected:
     // The deadline's clock stops while the task waits for the operator, and runs on afterwards.
     void pauseDeadline();
     void resumeDeadline();
-    std::optional<std::chrono::milliseconds> deadline() const { return m_limit; }
+    std::optional<std::chrono::milliseconds> timeLimit() const { return m_limit; }
 
 private:
     State m_state = State::NotStarted;

@@ -30,7 +30,8 @@ ImportRun importFolder(const QString& db, const QString& folder, bool cancelAtOn
                        const std::function<void()>& onWaiting = {}) {
     ImportRun run;
     SessionImportTask task(db, folder, std::chrono::minutes(30), lockWait);
-    QObject::connect(&task, &SessionImportTask::progress, [&run](int done, int) { run.lastProgress = done; });
+    QObject::connect(&task, &SessionImportTask::progress,
+                     [&run](qint64 done, qint64) { run.lastProgress = static_cast<int>(done); });
     QObject::connect(&task, &SessionImportTask::waiting, [&run, &onWaiting] {
         ++run.waits;
         if (onWaiting)

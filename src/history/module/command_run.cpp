@@ -19,9 +19,9 @@ int importSessions(const QString& databasePath, const QString& folder, std::FILE
     SessionImportTask task(databasePath, QDir(folder).absolutePath());
     int status = 1;
     int shownTenth = 0;
-    QObject::connect(&task, &SessionImportTask::progress, [&](int done, int total) {
+    QObject::connect(&task, &SessionImportTask::progress, [&](qint64 done, qint64 total) {
         if (total > 0 && done * 10 / total > shownTenth) {
-            shownTenth = done * 10 / total;
+            shownTenth = static_cast<int>(done * 10 / total);
             say(out, QStringLiteral("%1 of %2 session files read").arg(done).arg(total));
         }
     });

@@ -19,9 +19,9 @@ public:
     TaskImportRun(const QString& databasePath, const QString& folder, std::chrono::milliseconds deadline,
                   ImportCallbacks callbacks)
         : m_task(new SessionImportTask(databasePath, folder, deadline)), m_callbacks(std::move(callbacks)) {
-        QObject::connect(m_task, &SessionImportTask::progress, m_task, [this](int done, int total) {
+        QObject::connect(m_task, &SessionImportTask::progress, m_task, [this](qint64 done, qint64 total) {
             if (const auto progress = m_callbacks.progress)
-                progress(done, total);
+                progress(static_cast<int>(done), static_cast<int>(total));
         });
         QObject::connect(m_task, &SessionImportTask::waiting, m_task, [this] {
             if (const auto waiting = m_callbacks.waiting)
