@@ -32,11 +32,10 @@ std::unique_ptr<UpdateStage> makeStage(int index, UpdateServices& services, Upda
 } // namespace
 
 void UpdateTask::finish(const UpdateReport& report) {
-    if (m_done)
-        return;
-    m_done = true;
-    m_report = report;
-    emit finished(m_report);
+    Task::finish({}, [this, report] {
+        m_report = report;
+        emit finished(report);
+    });
 }
 
 UpdateRun::UpdateRun(UpdateServices& services, UpdateFetcher& fetcher, UpdateProgress& progress,
@@ -45,13 +44,13 @@ UpdateRun::UpdateRun(UpdateServices& services, UpdateFetcher& fetcher, UpdatePro
 
 UpdateRun::~UpdateRun() = default;
 
-void UpdateRun::start() {
+void UpdateRun::run() {
     m_progress.showCaption(kCheckingCaption.toString(), kCheckingDetail.toString());
     startStage(Program);
 }
 
 void UpdateRun::startStage(int index) {
-    if (index >= StageCount) {
+    if (index >= StageCount || m_report.skipped) {
         end();
         return;
     }
@@ -85,17 +84,20 @@ void UpdateRun::stageEnded(int index, const platform::Result& result) {
     QTimer::singleShot(0, this, [this, index] { startStage(index + 1); });
 }
 
-void UpdateRun::skip() {
-    if (isDone() || m_report.skipped)
+// The run ends once the stage under way has: from the event loop, after the stage's own end.
+void UpdateRun::stop(const QString& reason) {
+    if (m_report.skipped)
         return;
     m_report.skipped = true;
-    qCWarning(lcOnline) << "the operator skipped the updates";
+    qCWarning(lcOnline).noquote() << "the updates end:" << reason;
     if (m_stage)
-        m_stage->cancel(QStringLiteral("skipped by the operator"));
+        m_stage->cancel(reason);
+    else if (!isRunning())
+        end(); // skipped before they started
 }
 
 void UpdateRun::end() {
-    if (isDone())
+    if (isFinished())
         return;
     m_progress.showTransfer(0, 0);
     finish(m_report);

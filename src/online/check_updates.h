@@ -11,15 +11,14 @@
 namespace corvalen::online {
 
 // The start-up updates as one task: started once, `finished` exactly once with what the start-up
-// learns, and `skip()` as the operator's way out (the running stage ends at once, changing
-// nothing, and so do the stages after it; `finished` follows from the event loop).
-class UpdateTask : public QObject {
+// learns, and `skip()` (a cancel) as the operator's way out: the running stage ends at once,
+// changing nothing, and so do the stages after it; `finished` follows from the event loop.
+class UpdateTask : public platform::Task {
     Q_OBJECT
 public:
-    using QObject::QObject;
-    virtual void start() = 0;
-    virtual void skip() = 0;
-    bool isDone() const { return m_done; }
+    using Task::Task;
+    void skip() { cancel(QStringLiteral("skipped by the operator")); }
+    // What the start-up learnt; complete once `finished` went out.
     const UpdateReport& report() const { return m_report; }
 
 signals:
@@ -31,7 +30,6 @@ protected:
 
 private:
     UpdateReport m_report;
-    bool m_done = false;
 };
 
 // The start-up updates as a chain of stages driven by the event loop, in their order: the
@@ -45,10 +43,9 @@ public:
               QObject* parent = nullptr);
     ~UpdateRun() override;
 
-    void start() override;
-    void skip() override;
-
 private:
+    void run() override;
+    void stop(const QString& reason) override;
     void startStage(int index);
     void stageEnded(int index, const platform::Result& result);
     void end();

@@ -48,7 +48,7 @@ std::chrono::milliseconds DatabaseUpdateStage::deadline() const {
     return m_services.budgets.smallFile.deadline + m_services.budgets.database.deadline;
 }
 
-void DatabaseUpdateStage::run() {
+void DatabaseUpdateStage::runStage() {
     // Without the server's date the stage has nothing to compare, and the caption says so.
     fetchServerDate(kDateFilePath, QStringLiteral("database"), [this](QDate serverDay, const QByteArray&) {
         m_dbDate = comparedForm(serverDay);

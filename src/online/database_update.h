@@ -17,7 +17,7 @@ public:
     const QString& dbDate() const { return m_dbDate; }
 
 protected:
-    void run() override;
+    void runStage() override;
     std::chrono::milliseconds deadline() const override;
 
 private:

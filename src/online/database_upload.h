@@ -4,6 +4,7 @@
 #include "platform/folders.h"
 #include "platform/result.h"
 #include "platform/settings_store.h"
+#include "platform/task.h"
 #include "platform/transfer.h"
 #include "update_progress.h"
 
@@ -51,29 +52,28 @@ inline constexpr QStringView kUploadCaption = u"UPLOADING dB TO SERVER";
 // pending for the next orderly exit and returns the reason, to be shown under "DATABASE UPLOAD
 // FAILED". Whether the user is the maintainer is the caller's to decide. A task driven by the event
 // loop: progress to `progress`, one `finished` with the result (success when nothing was due),
-// `cancel` to end it at once (the upload stays pending).
-class DatabaseUploadTask : public QObject {
+// `cancel` to end it soon (the session under way stops at once; the upload stays pending).
+class DatabaseUploadTask : public platform::Task {
     Q_OBJECT
 public:
     DatabaseUploadTask(UploadServices services, UpdateProgress& progress, bool changedThisRun,
                        QObject* parent = nullptr);
     ~DatabaseUploadTask() override;
 
-    // Starts the upload; `finished` comes later, never from inside start().
-    void start();
-    void cancel();
-
 signals:
     void finished(const corvalen::platform::Result& result);
 
+protected:
+    void run() override;
+    void stop(const QString& reason) override;
+
 private:
-    void finish(platform::Result result);
+    void end(const platform::Result& result);
 
     UploadServices m_s;
     UpdateProgress& m_progress;
     bool m_changedThisRun;
     std::unique_ptr<platform::Transfer> m_session;
-    bool m_finished = false;
 };
 
 } // namespace corvalen::online

@@ -1,27 +1,25 @@
 #include "database_upload.h"
 
-#include <QTimer>
-
 namespace corvalen::online {
 
 DatabaseUploadTask::DatabaseUploadTask(UploadServices services, UpdateProgress& progress, bool changedThisRun,
                                        QObject* parent)
-    : QObject(parent), m_s(std::move(services)), m_progress(progress), m_changedThisRun(changedThisRun) {}
+    : Task(parent), m_s(std::move(services)), m_progress(progress), m_changedThisRun(changedThisRun) {}
 
 DatabaseUploadTask::~DatabaseUploadTask() = default;
 
-void DatabaseUploadTask::start() {
+void DatabaseUploadTask::run() {
     // A distribution in a folder has no FTP side to take the database; the flag stays for the day
     // a server with one is configured.
     if (!uploadIsDue(m_s, m_changedThisRun) || !m_s.account) {
-        finish(platform::Result::success());
+        end(platform::Result::success());
         return;
     }
     m_progress.showCaption(kUploadCaption.toString(), QString());
     m_progress.setShown(true);
     std::vector<platform::FtpPut> puts;
     if (platform::Result prepared = prepareUploadFiles(m_s, puts); !prepared) {
-        finish(std::move(prepared));
+        end(prepared);
         return;
     }
     m_session = startUpload(m_s, std::move(puts));
@@ -31,27 +29,23 @@ void DatabaseUploadTask::start() {
             [this](const platform::TransferOutcome& outcome) {
                 m_progress.showTransfer(0, 0);
                 if (!outcome.ok()) {
-                    finish(platform::Result::failure(outcome.error));
+                    end(platform::Result::failure(outcome.error));
                     return;
                 }
                 markUploaded(m_s);
-                finish(platform::Result::success());
+                end(platform::Result::success());
             });
 }
 
-void DatabaseUploadTask::cancel() {
+void DatabaseUploadTask::stop(const QString& reason) {
     if (m_session)
-        m_session->cancel(); // finishes with a failure; the upload stays pending
+        m_session->cancel(reason); // finishes with a failure; the upload stays pending
     else
-        finish(platform::Result::failure(QStringLiteral("cancelled")));
+        end(platform::Result::failure(reason));
 }
 
-void DatabaseUploadTask::finish(platform::Result result) {
-    if (m_finished)
-        return;
-    m_finished = true;
-    // Always from the event loop, so whoever started the task has returned from start() first.
-    QTimer::singleShot(0, this, [this, result = std::move(result)] { emit finished(result); });
+void DatabaseUploadTask::end(const platform::Result& result) {
+    finishWith(&DatabaseUploadTask::finished, result, result.error());
 }
 
 } // namespace corvalen::online

@@ -52,7 +52,7 @@ std::chrono::milliseconds PictureUpdateStage::deadline() const {
            m_services.budgets.bundleRun;
 }
 
-void PictureUpdateStage::run() {
+void PictureUpdateStage::runStage() {
     if (!settings::read(m_services.settings, settings::kEnablePictureUpdate)) {
         finish(platform::Result::success());
         return;

@@ -16,7 +16,7 @@ public:
     QString caption() const override;
 
 protected:
-    void run() override;
+    void runStage() override;
     std::chrono::milliseconds deadline() const override;
 
 private:

@@ -70,7 +70,7 @@ std::chrono::milliseconds ProgramUpdateStage::deadline() const {
     return m_services.budgets.smallFile.deadline + m_services.budgets.program.deadline;
 }
 
-void ProgramUpdateStage::run() {
+void ProgramUpdateStage::runStage() {
     // Failures before the installer is in hand pass without a message: the operator can do nothing
     // about a server that is down, and the net goes on with the build that runs.
     fetch(

@@ -14,7 +14,7 @@ public:
     bool installerStarted() const { return m_installerStarted; }
 
 protected:
-    void run() override;
+    void runStage() override;
     std::chrono::milliseconds deadline() const override;
 
 private:

@@ -42,7 +42,7 @@ std::chrono::milliseconds TextUpdateStage::deadline() const {
     return 2 * m_services.budgets.smallFile.deadline + 2 * m_services.budgets.text.deadline;
 }
 
-void TextUpdateStage::run() {
+void TextUpdateStage::runStage() {
     const QString& dataFolder = m_services.folders.dataFolder;
     if (dataFolder.isEmpty() || !QDir().mkpath(dataFolder)) {
         finish(platform::Result::failure(QStringLiteral("no data folder for the texts")));

@@ -19,7 +19,7 @@ public:
     using UpdateStage::UpdateStage;
 
 protected:
-    void run() override;
+    void runStage() override;
     std::chrono::milliseconds deadline() const override;
 
 private:

@@ -14,14 +14,8 @@ QString inSeconds(std::chrono::milliseconds ms) {
 } // namespace
 
 UpdateStage::UpdateStage(UpdateServices& services, UpdateFetcher& fetcher, QObject* parent)
-    : QObject(parent), m_services(services), m_fetcher(fetcher) {
-    m_stageClock.setSingleShot(true);
+    : Task(parent), m_services(services), m_fetcher(fetcher) {
     m_workClock.setSingleShot(true);
-    connect(&m_stageClock, &QTimer::timeout, this, [this] {
-        // A server that could not finish in time this start is not asked again until the next.
-        m_fetcher.noteGone(QStringLiteral("the server did not finish in time"));
-        cancel(QStringLiteral("the stage ran out of time"));
-    });
 }
 
 UpdateStage::~UpdateStage() {
@@ -32,16 +26,19 @@ QString UpdateStage::caption() const {
     return kCheckingCaption.toString();
 }
 
-void UpdateStage::start() {
-    m_stageClock.start(deadline());
-    run();
+void UpdateStage::run() {
+    setDeadline(deadline());
+    runStage();
 }
 
-void UpdateStage::cancel(const QString& reason) {
-    if (m_done)
-        return;
-    stopWork();
+void UpdateStage::stop(const QString& reason) {
     finish(platform::Result::failure(reason));
+}
+
+void UpdateStage::timedOut() {
+    // A server that could not finish in time this start is not asked again until the next.
+    m_fetcher.noteGone(QStringLiteral("the server did not finish in time"));
+    cancel(QStringLiteral("the stage ran out of time"));
 }
 
 void UpdateStage::stopWork() {
@@ -65,13 +62,13 @@ void UpdateStage::stopWork() {
 }
 
 void UpdateStage::finish(const platform::Result& result) {
-    if (m_done)
-        return;
-    m_done = true;
-    m_stageClock.stop();
+    if (isFinished())
+        return; // the work of a finished stage is stopped already
     stopWork();
-    emit transfer(0, 0);
-    emit finished(result);
+    Task::finish(result.error(), [this, result] {
+        emit transfer(0, 0);
+        emit finished(result);
+    });
 }
 
 void UpdateStage::refuse(const QString& notice, const QString& reason) {
@@ -169,11 +166,9 @@ void UpdateStage::runProgram(const QString& program, const QStringList& argument
 }
 
 platform::Answer UpdateStage::ask(const platform::Message& message) {
-    const int left = m_stageClock.remainingTime();
-    m_stageClock.stop();
+    pauseDeadline();
     const platform::Answer answer = m_services.prompts.ask(message);
-    if (!m_done && left >= 0)
-        m_stageClock.start(left);
+    resumeDeadline();
     return answer;
 }
 

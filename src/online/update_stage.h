@@ -2,6 +2,7 @@
 
 #include "platform/expected.h"
 #include "platform/result.h"
+#include "platform/task.h"
 #include "update_fetch.h"
 #include "update_progress.h"
 #include "update_services.h"
@@ -16,20 +17,16 @@ namespace corvalen::online {
 
 // One stage of the start-up updates as a task driven by the event loop: `start()` begins it,
 // `transfer` tells how a download moves, `finished` comes exactly once with the stage's result, and
-// `cancel()` ends it at once. Every stage has an overall deadline; a download has its own within it.
+// `cancel(reason)` ends it at once with the reason as its failure; what it fetched so far is
+// dropped. Every stage has an overall deadline; a download has its own within it.
 // A stage gathers and checks everything it needs before it changes anything local, and its local
 // changes happen in one go at its end, so a stage that is cancelled or runs out of time leaves
 // every file as it was.
-class UpdateStage : public QObject {
+class UpdateStage : public platform::Task {
     Q_OBJECT
 public:
     UpdateStage(UpdateServices& services, UpdateFetcher& fetcher, QObject* parent = nullptr);
     ~UpdateStage() override;
-
-    void start();
-    // Ends the stage now with `reason` as its failure; what it fetched so far is dropped.
-    void cancel(const QString& reason);
-    bool isDone() const { return m_done; }
 
     // The stage's caption in the update window ("CHECKING FOR UPDATES").
     virtual QString caption() const;
@@ -44,7 +41,7 @@ protected:
     using Check = std::function<platform::Result(const QByteArray& body)>;
     using Then = std::function<void(platform::Expected<QByteArray> body)>;
 
-    virtual void run() = 0;
+    virtual void runStage() = 0;
     // The whole stage may take this long; the sum of its downloads' deadlines and its programs'.
     virtual std::chrono::milliseconds deadline() const = 0;
 
@@ -70,13 +67,14 @@ protected:
     UpdateFetcher& m_fetcher;
 
 private:
+    void run() final;
+    void stop(const QString& reason) final;
+    void timedOut() final;
     void stopWork();
 
     std::unique_ptr<platform::Transfer> m_transfer;
     std::unique_ptr<QProcess> m_process;
-    QTimer m_stageClock;
     QTimer m_workClock; // the download or program under way
-    bool m_done = false;
 };
 
 } // namespace corvalen::online

@@ -16,12 +16,12 @@ namespace corvalen::online {
 inline constexpr int kStageWaitMs = 120'000;
 
 inline platform::Result runToEnd(UpdateStage& stage) {
-    platform::Result result = platform::Result::failure(QStringLiteral("never finished"));
+    std::optional<platform::Result> result;
     QObject::connect(&stage, &UpdateStage::finished, &stage,
                      [&result](const platform::Result& r) { result = r; });
     stage.start();
-    EXPECT_TRUE(testing::waitUntil([&] { return stage.isDone(); }, kStageWaitMs));
-    return result;
+    EXPECT_TRUE(testing::waitUntil([&] { return result.has_value(); }, kStageWaitMs));
+    return result.value_or(platform::Result::failure(QStringLiteral("never finished")));
 }
 
 inline bool runProgramUpdate(UpdateServices& services, UpdateFetcher& fetcher) {
@@ -49,8 +49,10 @@ inline QString runDatabaseUpdate(UpdateServices& services, UpdateFetcher& fetche
 inline UpdateReport checkForUpdates(UpdateServices& services, UpdateFetcher& fetcher,
                                     UpdateProgress& progress) {
     UpdateRun run(services, fetcher, progress);
+    bool finished = false;
+    QObject::connect(&run, &UpdateRun::finished, &run, [&finished] { finished = true; });
     run.start();
-    EXPECT_TRUE(testing::waitUntil([&] { return run.isDone(); }, kStageWaitMs));
+    EXPECT_TRUE(testing::waitUntil([&] { return finished; }, kStageWaitMs));
     return run.report();
 }
 

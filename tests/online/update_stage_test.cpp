@@ -30,7 +30,7 @@ public:
     std::vector<std::pair<qint64, qint64>> transfers;
 
 protected:
-    void run() override {
+    void runStage() override {
         fetch(m_path, m_budget, m_check, [this](platform::Expected<QByteArray> body) {
             arrived = body;
             finish(body.result());
@@ -154,7 +154,7 @@ TEST_F(UpdateStageRunTest, CancelEndsTheStageAtOnceAndNothingArrivesAfterwards) 
     dripping.start();
     ASSERT_TRUE(testing::waitUntil([&] { return dripping.transfers.size() > 2; }, kStageWaitMs));
     dripping.cancel(QStringLiteral("skipped"));
-    EXPECT_TRUE(dripping.isDone());
+    EXPECT_TRUE(dripping.isFinished());
     // Until the cancelled download has finished or is gone: a late reply would have landed by then.
     ASSERT_TRUE(testing::waitUntil([&] { return watched.allOver(); }));
     EXPECT_EQ(results, std::vector<QString>{QStringLiteral("skipped")});

@@ -51,10 +51,10 @@ struct RecordingNotices final : StartupNotices {
 class CannedUpdates final : public online::UpdateTask {
 public:
     explicit CannedUpdates(online::UpdateReport report) : m_report(std::move(report)) {}
-    void start() override {
+    void run() override {
         QTimer::singleShot(0, this, [this] { finish(m_report); });
     }
-    void skip() override {}
+    void stop(const QString&) override {}
 
 private:
     online::UpdateReport m_report;
