@@ -218,7 +218,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     // Nothing more is typed into the net while it ends; the window stays in sight under the upload's
     // progress and closes when the steps have finished.
     setEnabled(false);
-    if (!m_end->start()) {
+    m_end->start();
+    if (m_end->isFinished()) { // nothing to wait for: the window closes now
+        disconnect(m_end, &OrderlyEnd::finished, this, nullptr);
         m_mayClose = true;
         event->accept();
     }
@@ -233,7 +235,7 @@ QColor MainWindow::lineColour() const {
 }
 
 bool MainWindow::orderlyEndRunning() const {
-    return m_end && m_end->running();
+    return m_end && m_end->isRunning();
 }
 
 bool MainWindow::runErrorRoutine(const QString& failure) {

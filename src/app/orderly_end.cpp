@@ -22,7 +22,7 @@ bool isMaintainer(const platform::SettingsStore& settings) {
 }
 
 OrderlyEnd::OrderlyEnd(OrderlyEndServices services, QObject* parent)
-    : QObject(parent), m_s(std::move(services)) {}
+    : Task(parent), m_s(std::move(services)) {}
 
 OrderlyEnd::~OrderlyEnd() = default;
 
@@ -30,15 +30,17 @@ void OrderlyEnd::tell(const QString& title, const QString& text) {
     m_s.prompts.ask({title, text, platform::Buttons::Ok, platform::Answer::Ok, platform::Icon::Exclamation});
 }
 
-bool OrderlyEnd::start() {
-    if (m_started)
-        return running();
-    m_started = true;
+void OrderlyEnd::run() {
     runLocalSteps();
-    if (startUploadIfMaintainer())
-        return true;
-    m_done = true;
-    return false;
+    if (!startUploadIfMaintainer())
+        end();
+}
+
+void OrderlyEnd::stop(const QString& reason) {
+    if (m_upload)
+        m_upload->cancel(reason); // its end ends this one
+    else
+        end();
 }
 
 void OrderlyEnd::runLocalSteps() {
@@ -61,8 +63,8 @@ bool OrderlyEnd::startUploadIfMaintainer() {
         return false;
     // The account's password may be in the secret store, which answers later.
     m_s.passwords.fetch({settings::kServerFtpPassword}, this, [this] {
-        if (!startUpload())
-            finish();
+        if (isRunning() && !startUpload())
+            end();
     });
     return true;
 }
@@ -92,17 +94,10 @@ bool OrderlyEnd::startUpload() {
                     tell(QStringLiteral("DATABASE UPLOAD FAILED"),
                          uploaded.error() +
                              QStringLiteral("\r\nTHE UPLOAD IS TRIED AGAIN AT THE NEXT EXIT."));
-                finish();
+                end();
             });
     m_upload->start();
     return true;
-}
-
-void OrderlyEnd::finish() {
-    if (m_done)
-        return;
-    m_done = true;
-    emit finished();
 }
 
 } // namespace corvalen::app

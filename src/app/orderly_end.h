@@ -5,6 +5,7 @@
 #include "platform/printer.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
+#include "platform/task.h"
 #include "platform/transfer.h"
 #include "settings/passwords.h"
 
@@ -33,36 +34,32 @@ struct OrderlyEndServices {
 };
 
 // The steps of the program's orderly end, after the net's own questions: the first-run mark, the
-// printer's font, the scratch folder, and the maintainer's upload of the station database. The
-// upload runs as a task with its progress window, and `finished` comes from the event loop once it
-// is done. A failure is told in a message box (the window is closing, so there is no
+// printer's font, the scratch folder, and the maintainer's upload of the station database. A task:
+// the local steps run in start(); when no upload follows, the task has finished when start()
+// returns (`finished` still comes, from the event loop); the upload runs as a task of its own with
+// its progress window. A failure is told in a message box (the window is closing, so there is no
 // status line to use).
-class OrderlyEnd : public QObject {
+class OrderlyEnd : public platform::Task {
     Q_OBJECT
 public:
     explicit OrderlyEnd(OrderlyEndServices services, QObject* parent = nullptr);
     ~OrderlyEnd() override;
 
-    // Runs the steps; true when the upload is still under way and `finished` will follow, false
-    // when everything is done already (no `finished` then).
-    bool start();
-    bool running() const { return m_started && !m_done; }
-
-signals:
-    void finished();
+protected:
+    void run() override;
+    // Stops the upload under way (it stays pending for the next exit).
+    void stop(const QString& reason) override;
 
 private:
     void runLocalSteps();
     bool startUploadIfMaintainer(); // false when there is nothing to wait for
     bool startUpload();             // false when there is nothing to upload
     void tell(const QString& title, const QString& text);
-    void finish();
+    void end() { finish({}); }
 
     OrderlyEndServices m_s;
     std::unique_ptr<UpdateWindow> m_progress;
     std::unique_ptr<online::DatabaseUploadTask> m_upload;
-    bool m_started = false;
-    bool m_done = false;
 };
 
 // The database maintainer (the roster's Sunday post) runs this program.

@@ -9,7 +9,6 @@
 #include <chrono>
 #include <memory>
 #include <QObject>
-#include <QTimer>
 
 namespace corvalen::lookup {
 
@@ -39,8 +38,8 @@ struct LookupOutcome {
 
 // Looks calls up with the stored login: logs in at the first lookup of the run and keeps the
 // session for the run, or until the login or the service is changed; one lookup at a time, off the window
-// thread. Every lookup ends with one `finished` within the time limit, the login included, so a service that
-// never answers cannot hold the operator up.
+// thread. Every lookup is a task that ends with one `finished` within the time limit, the login included,
+// so a service that never answers cannot hold the operator up.
 class LookupSession : public QObject {
     Q_OBJECT
 public:
@@ -52,7 +51,7 @@ public:
                   QObject* parent = nullptr);
     ~LookupSession() override;
 
-    bool busy() const { return m_busy; }
+    bool busy() const;
     bool loggedIn() const { return m_loggedIn; }
     // False (nothing done) while a lookup is still under way.
     bool start(const QString& call);
@@ -63,26 +62,19 @@ signals:
     void storeFailed(const QString& reason);
 
 private:
-    void sendLogin();
-    void sendLookup();
-    void loginAnswered(const platform::TransferOutcome& out);
-    void lookupAnswered(const platform::TransferOutcome& out);
-    void send(const QUrl& url, void (LookupSession::*answered)(const platform::TransferOutcome&));
-    void end(LookupOutcome outcome);
+    class Lookup; // one call's lookup, the login included when it needs one
+
+    QString currentLogin(const ServiceAddresses& addresses) const;
 
     platform::Transfers& m_transfers;
     platform::SettingsStore& m_settings;
     const settings::Passwords& m_passwords;
-    QTimer m_deadline;
-    std::unique_ptr<platform::Transfer> m_transfer;
-    QString currentLogin() const;
+    std::chrono::milliseconds m_timeLimit;
+    std::unique_ptr<Lookup> m_lookup; // the last lookup started
 
-    ServiceAddresses m_addresses;
-    bool m_busy = false;
     bool m_loggedIn = false;
     QString m_key;            // the session key or id of the run; "" until a login gave one
     QString m_loginOfSession; // the service and login the session was opened with
-    QString m_call;
 };
 
 } // namespace corvalen::lookup

@@ -91,8 +91,7 @@ Result repairNetManager(platform::SettingsStore& store) {
     return repaired;
 }
 
-StartupSequence::StartupSequence(StartupServices& services, QObject* parent)
-    : QObject(parent), m_s(services) {}
+StartupSequence::StartupSequence(StartupServices& services, QObject* parent) : Task(parent), m_s(services) {}
 
 StartupSequence::~StartupSequence() = default;
 
@@ -112,7 +111,7 @@ void StartupSequence::readPasswords() {
     });
 }
 
-void StartupSequence::start() {
+void StartupSequence::run() {
     StartupServices& s = m_s;
     StartupOutcome& out = m_outcome;
     QStringList& failed = out.failures;
@@ -146,10 +145,20 @@ void StartupSequence::skipUpdates() {
         m_updates->skip();
 }
 
+void StartupSequence::stop(const QString& reason) {
+    if (m_updates) {
+        m_updates->disconnect(this);
+        m_updates->skip();
+        m_updates.release()->deleteLater(); // it may be emitting
+        m_s.updateWindow.setShown(false);
+    }
+    m_outcome.failures.append(reason);
+    end();
+}
+
 void StartupSequence::afterUpdates(const online::UpdateReport& report) {
-    if (m_updatesDone)
-        return;
-    m_updatesDone = true;
+    if (isFinished())
+        return; // cancelled meanwhile
     StartupServices& s = m_s;
     StartupOutcome& out = m_outcome;
     QStringList& failed = out.failures;
@@ -158,11 +167,8 @@ void StartupSequence::afterUpdates(const online::UpdateReport& report) {
     out.updates = report;
     if (m_updates)
         m_updates.release()->deleteLater(); // it is emitting `finished`
-    if (out.updates.installerStarted) {
-        m_done = true;
-        emit finished(out);
-        return;
-    }
+    if (out.updates.installerStarted)
+        return end();
     out.goodMorning = true;
     guarded(failed, QStringLiteral("roster"),
             [&] { return roster::writeDefaultRosterIfMissing(s.settings); });
@@ -182,6 +188,8 @@ void StartupSequence::afterUpdates(const online::UpdateReport& report) {
 }
 
 void StartupSequence::whenPasswordsRead() {
+    if (isFinished())
+        return;
     if (m_readingPasswords) {
         m_waitingForPasswords = true;
         return;
@@ -194,7 +202,7 @@ void StartupSequence::whenPasswordsRead() {
 }
 
 void StartupSequence::lastSteps() {
-    if (m_done)
+    if (isFinished())
         return;
     StartupServices& s = m_s;
     StartupOutcome& out = m_outcome;
@@ -215,8 +223,7 @@ void StartupSequence::lastSteps() {
         return Result::success();
     });
     out.easter = isEasterSunday(today);
-    m_done = true;
-    emit finished(out);
+    end();
 }
 
 } // namespace corvalen::app

@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/result.h"
 #include "platform/settings_store.h"
+#include "platform/task.h"
 #include "reminders/date_rules.h"
 #include "settings/passwords.h"
 
@@ -92,23 +93,27 @@ struct StartupOutcome {
 // saying. Every step is guarded on its own: a
 // step that fails or throws is noted (and logged) and the next step runs, so a broken settings file
 // or an unreachable server never keeps the net from starting. A started installer ends the run
-// after the updates: the program is about to be replaced.
-class StartupSequence : public QObject {
+// after the updates: the program is about to be replaced. A cancel skips the updates and ends the
+// start with what it learnt so far, the reason among its failures.
+class StartupSequence : public platform::Task {
     Q_OBJECT
 public:
     explicit StartupSequence(StartupServices& services, QObject* parent = nullptr);
     ~StartupSequence() override;
 
-    void start();
     // The operator's SKIP: the update under way ends at once, changing nothing, and the start goes on.
     void skipUpdates();
-    bool isDone() const { return m_done; }
     const StartupOutcome& outcome() const { return m_outcome; }
 
 signals:
     void finished(const corvalen::app::StartupOutcome& outcome);
 
+protected:
+    void run() override;
+    void stop(const QString& reason) override;
+
 private:
+    void end() { finishWith(&StartupSequence::finished, m_outcome, {}); }
     void readPasswords();
     void afterUpdates(const online::UpdateReport& report);
     void whenPasswordsRead();
@@ -117,10 +122,8 @@ private:
     StartupServices& m_s;
     StartupOutcome m_outcome;
     std::unique_ptr<online::UpdateTask> m_updates;
-    bool m_updatesDone = false;
     bool m_readingPasswords = false;
     bool m_waitingForPasswords = false;
-    bool m_done = false;
 };
 
 // The old new-member list under keys 1 to 500: at its first non-empty key the whole section goes.

@@ -122,7 +122,7 @@ protected:
         clock.start();
         sequence.start();
         // Generous: the stage deadlines add up to 40 s here, and a loaded machine adds its own.
-        EXPECT_TRUE(testing::waitUntil([&] { return sequence.isDone(); }, 120'000)) << mode.toStdString();
+        EXPECT_TRUE(testing::waitUntil([&] { return sequence.isFinished(); }, 120'000)) << mode.toStdString();
         *elapsed = clock.elapsed();
         window.setSkipAction({});
         return sequence.outcome().updates;
@@ -233,7 +233,7 @@ TEST_F(StartupRunTest, SkipOrEscapeDuringADripEndsTheStartAtOnce) {
             QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("cmdSkip")), Qt::LeftButton);
         // The skip waits for nothing: two turns of the event loop. A second leaves room for a
         // loaded machine while a drip (one byte every 200 ms of 100000) would take minutes.
-        ASSERT_TRUE(testing::waitUntil([&] { return sequence.isDone(); }, 1'000));
+        ASSERT_TRUE(testing::waitUntil([&] { return sequence.isFinished(); }, 1'000));
         EXPECT_LT(clock.elapsed(), 1'000);
         EXPECT_TRUE(sequence.outcome().updates.skipped);
         EXPECT_TRUE(sequence.outcome().goodMorning);

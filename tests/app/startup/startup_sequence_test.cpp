@@ -92,7 +92,7 @@ protected:
         StartupServices s = services();
         StartupSequence sequence(s);
         sequence.start();
-        EXPECT_TRUE(testing::waitUntil([&] { return sequence.isDone(); }));
+        EXPECT_TRUE(testing::waitUntil([&] { return sequence.isFinished(); }));
         return sequence.outcome();
     }
     QString stored(const settings::TextSetting& s) const { return settings::storedText(store, s); }
@@ -323,9 +323,9 @@ TEST_F(StartupSequenceTest, ThePasswordsAreKnownBeforeTheStartFinishes) {
     StartupSequence sequence(s);
     sequence.start();
     ASSERT_TRUE(testing::waitUntil([&] { return progress.events.contains(QStringLiteral("hidden")); }));
-    EXPECT_FALSE(sequence.isDone());
+    EXPECT_FALSE(sequence.isFinished());
     secrets.release();
-    ASSERT_TRUE(testing::waitUntil([&] { return sequence.isDone(); }));
+    ASSERT_TRUE(testing::waitUntil([&] { return sequence.isFinished(); }));
     // Nothing kept for the callsign service: its login is offered, after the question.
     EXPECT_EQ(progress.events,
               (QStringList{QStringLiteral("shown"), QStringLiteral("updates"), QStringLiteral("hidden"),
