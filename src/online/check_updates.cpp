@@ -6,8 +6,6 @@
 #include "program_update.h"
 #include "text_update.h"
 
-#include <QTimer>
-
 namespace corvalen::online {
 
 namespace {
@@ -29,6 +27,15 @@ std::unique_ptr<UpdateStage> makeStage(int index, UpdateServices& services, Upda
     }
 }
 
+// Each stage made by `make` when its turn comes.
+std::vector<platform::TaskSequence::Make>
+stagesMadeBy(const std::function<std::unique_ptr<platform::Task>(int)>& make) {
+    std::vector<platform::TaskSequence::Make> stages;
+    for (int index = 0; index < StageCount; ++index)
+        stages.push_back([make, index] { return make(index); });
+    return stages;
+}
+
 } // namespace
 
 void UpdateTask::finish(const UpdateReport& report) {
@@ -40,65 +47,53 @@ void UpdateTask::finish(const UpdateReport& report) {
 
 UpdateRun::UpdateRun(UpdateServices& services, UpdateFetcher& fetcher, UpdateProgress& progress,
                      QObject* parent)
-    : UpdateTask(parent), m_services(services), m_fetcher(fetcher), m_progress(progress) {}
+    : UpdateTask(parent), m_services(services), m_fetcher(fetcher), m_progress(progress),
+      m_stages(stagesMadeBy([this](int index) { return prepareStage(index); }),
+               [this](platform::Task& stage) { return stageEnded(static_cast<UpdateStage&>(stage)); }) {
+    // The run ends once the stage under way has: from the event loop, after the stage's own end.
+    connect(&m_stages, &platform::Task::finished, this, &UpdateRun::end);
+}
 
 UpdateRun::~UpdateRun() = default;
 
 void UpdateRun::run() {
     m_progress.showCaption(kCheckingCaption.toString(), kCheckingDetail.toString());
-    startStage(Program);
+    m_stages.start();
 }
 
-void UpdateRun::startStage(int index) {
-    if (index >= StageCount || m_report.skipped) {
-        end();
-        return;
-    }
-    m_stage = makeStage(index, m_services, m_fetcher);
-    UpdateStage* stage = m_stage.get();
-    connect(stage, &UpdateStage::transfer, this,
+std::unique_ptr<platform::Task> UpdateRun::prepareStage(int index) {
+    m_stage = index;
+    std::unique_ptr<UpdateStage> stage = makeStage(index, m_services, m_fetcher);
+    connect(stage.get(), &UpdateStage::transfer, this,
             [this](qint64 done, qint64 total) { m_progress.showTransfer(done, total); });
-    connect(stage, &UpdateStage::refused, this, [this](const QString& notice) {
+    connect(stage.get(), &UpdateStage::refused, this, [this](const QString& notice) {
         m_report.refusals.append(notice);
         m_progress.showCaption(kCheckingCaption.toString(), notice);
     });
-    connect(stage, &UpdateStage::finished, this,
-            [this, index](const platform::Result& result) { stageEnded(index, result); });
-    stage->start();
+    return stage;
 }
 
-void UpdateRun::stageEnded(int index, const platform::Result& result) {
-    if (!result)
-        qCWarning(lcOnline).noquote() << kStageNames[index] << "ended without a change:" << result.error();
-    if (index == Program)
-        m_report.installerStarted = static_cast<ProgramUpdateStage*>(m_stage.get())->installerStarted();
-    if (index == Database)
-        m_report.dbDate = static_cast<DatabaseUpdateStage*>(m_stage.get())->dbDate();
-    // The stage is still emitting; it goes from the event loop, and the next one starts from there
-    // too, so that no chain of stages grows the stack.
-    m_stage.release()->deleteLater();
-    if (m_report.installerStarted || m_report.skipped) {
-        QTimer::singleShot(0, this, [this] { end(); });
-        return;
-    }
-    QTimer::singleShot(0, this, [this, index] { startStage(index + 1); });
+// Whether the next stage runs: after a failure too, but not once an installer was started.
+bool UpdateRun::stageEnded(UpdateStage& stage) {
+    if (!stage.failure().isEmpty())
+        qCWarning(lcOnline).noquote() << kStageNames[m_stage] << "ended without a change:" << stage.failure();
+    if (m_stage == Program)
+        m_report.installerStarted = static_cast<ProgramUpdateStage&>(stage).installerStarted();
+    if (m_stage == Database)
+        m_report.dbDate = static_cast<DatabaseUpdateStage&>(stage).dbDate();
+    return !m_report.installerStarted;
 }
 
-// The run ends once the stage under way has: from the event loop, after the stage's own end.
 void UpdateRun::stop(const QString& reason) {
-    if (m_report.skipped)
-        return;
     m_report.skipped = true;
     qCWarning(lcOnline).noquote() << "the updates end:" << reason;
-    if (m_stage)
-        m_stage->cancel(reason);
-    else if (!isRunning())
+    if (m_stages.state() == State::NotStarted)
         end(); // skipped before they started
+    else
+        m_stages.cancel(reason);
 }
 
 void UpdateRun::end() {
-    if (isFinished())
-        return;
     m_progress.showTransfer(0, 0);
     finish(m_report);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/task_sequence.h"
 #include "update_fetch.h"
 #include "update_progress.h"
 #include "update_services.h"
@@ -32,7 +33,7 @@ private:
     UpdateReport m_report;
 };
 
-// The start-up updates as a chain of stages driven by the event loop, in their order: the
+// The start-up updates as a sequence of stages driven by the event loop, in their order: the
 // program, the preamble and instructions, the pictures, the station database. Each stage gives up
 // on its own failure and the next one runs; a server that could not be reached or ran out of time
 // is asked nothing more in this start. Ends at once when a new build's installer was started.
@@ -46,14 +47,16 @@ public:
 private:
     void run() override;
     void stop(const QString& reason) override;
-    void startStage(int index);
-    void stageEnded(int index, const platform::Result& result);
+    // The stage at `index`, its progress and refusals told to the window.
+    std::unique_ptr<platform::Task> prepareStage(int index);
+    bool stageEnded(UpdateStage& stage);
     void end();
 
     UpdateServices& m_services;
     UpdateFetcher& m_fetcher;
     UpdateProgress& m_progress;
-    std::unique_ptr<UpdateStage> m_stage;
+    platform::TaskSequence m_stages;
+    int m_stage = -1; // the index of the stage under way or last run
     UpdateReport m_report;
 };
 

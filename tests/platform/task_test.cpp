@@ -1,4 +1,5 @@
 #include "platform/task.h"
+#include "platform/task_sequence.h"
 #include "support/wait.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@ public:
     bool endAtOnce = false;
     int runs = 0;
     int stops = 0;
+    std::function<void()> onRun, onStop;
 
     void end(const QString& failure) { finishWith(&ScriptedTask::ended, failure, failure); }
 
@@ -25,11 +27,15 @@ signals:
 protected:
     void run() override {
         ++runs;
+        if (onRun)
+            onRun();
         if (endAtOnce)
             end({});
     }
     void stop(const QString& reason) override {
         ++stops;
+        if (onStop)
+            onStop();
         end(reason);
     }
 };
@@ -137,6 +143,105 @@ TEST(TaskTest, GoneBeforeItsDeliveryTellsNothing) {
     }
     ASSERT_TRUE(testing::waitUntilIdle());
     EXPECT_EQ(told, 0);
+}
+
+QStringList lines(std::initializer_list<const char*> texts) {
+    QStringList out;
+    for (const char* text : texts)
+        out.append(QString::fromLatin1(text));
+    return out;
+}
+
+// A chain of scripted tasks whose starts and stops are noted in one log. A step with a failure
+// ends from the event loop with it ("" a success); one without waits to be cancelled.
+struct Chain {
+    QStringList log;
+    ScriptedTask* running = nullptr;
+
+    TaskSequence::Make step(const QString& name, std::optional<QString> failure) {
+        return [this, name, failure] {
+            log.append(QStringLiteral("make ") + name);
+            auto task = std::make_unique<ScriptedTask>();
+            ScriptedTask* t = task.get();
+            running = t;
+            t->onRun = [this, name, failure, t] {
+                log.append(QStringLiteral("run ") + name);
+                if (failure)
+                    QTimer::singleShot(0, t, [t, failure] { t->end(*failure); });
+            };
+            t->onStop = [this, name] { log.append(QStringLiteral("stop ") + name); };
+            return task;
+        };
+    }
+};
+
+TEST(TaskSequenceTest, RunsInOrderUntilItsRuleStopsIt) {
+    const QString broken = QStringLiteral("broken");
+    struct Case {
+        const char* name;
+        TaskSequence::GoOn goOn;
+        QStringList log;
+        QString failure;
+    };
+    const Case cases[] = {
+        {"the first failure stops it", {}, lines({"make 1", "run 1", "make 2", "run 2"}), broken},
+        {"a rule that goes on after failures",
+         [](Task&) { return true; },
+         lines({"make 1", "run 1", "make 2", "run 2", "make 3", "run 3"}),
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Chain chain;
+        TaskSequence sequence({chain.step(QStringLiteral("1"), QString()),
+                               chain.step(QStringLiteral("2"), broken),
+                               chain.step(QStringLiteral("3"), QString())},
+                              c.goOn);
+        QSignalSpy finished(&sequence, &Task::finished);
+        sequence.start();
+        ASSERT_TRUE(testing::waitUntil([&] { return finished.count() == 1; }));
+        ASSERT_TRUE(testing::waitUntilIdle());
+        EXPECT_EQ(chain.log, c.log);
+        EXPECT_EQ(sequence.failure(), c.failure);
+        EXPECT_EQ(finished.count(), 1);
+    }
+}
+
+TEST(TaskSequenceTest, TheNextTaskStartsFromTheEventLoopNotInsideTheLastOnesEnd) {
+    Chain chain;
+    TaskSequence sequence(
+        {chain.step(QStringLiteral("1"), std::nullopt), chain.step(QStringLiteral("2"), QString())});
+    QSignalSpy finished(&sequence, &Task::finished);
+    sequence.start();
+    ASSERT_TRUE(testing::waitUntil([&] { return chain.log.size() == 2; }));
+    chain.running->end({});
+    EXPECT_EQ(chain.log, (lines({"make 1", "run 1"})));
+    ASSERT_TRUE(testing::waitUntil([&] { return finished.count() == 1; }));
+    EXPECT_EQ(chain.log, (lines({"make 1", "run 1", "make 2", "run 2"})));
+    EXPECT_EQ(sequence.failure(), QString());
+}
+
+TEST(TaskSequenceTest, ACancelStopsTheTaskUnderWayAndStartsNoMore) {
+    for (const bool betweenTasks : {false, true}) {
+        SCOPED_TRACE(betweenTasks ? "between two tasks" : "while a task runs");
+        Chain chain;
+        // A rule that goes on even after a failure: the cancel alone must stop the sequence.
+        TaskSequence sequence(
+            {chain.step(QStringLiteral("1"), std::nullopt), chain.step(QStringLiteral("2"), QString())},
+            [](Task&) { return true; });
+        QSignalSpy finished(&sequence, &Task::finished);
+        sequence.start();
+        ASSERT_TRUE(testing::waitUntil([&] { return chain.log.size() == 2; }));
+        if (betweenTasks)
+            chain.running->end({}); // the next one is due from the event loop
+        sequence.cancel(QStringLiteral("skipped"));
+        ASSERT_TRUE(testing::waitUntil([&] { return finished.count() == 1; }));
+        ASSERT_TRUE(testing::waitUntilIdle());
+        EXPECT_EQ(chain.log,
+                  betweenTasks ? lines({"make 1", "run 1"}) : lines({"make 1", "run 1", "stop 1"}));
+        EXPECT_EQ(sequence.failure(), QStringLiteral("skipped"));
+        EXPECT_EQ(finished.count(), 1);
+    }
 }
 
 } // namespace
