@@ -200,7 +200,7 @@ void showStartThenMainWindow(const platform::Folders& folders) {
         app::StartupSequence sequence(startup);
         sequence.start();
         // The bench drives the event loop itself, as the program's own loop would.
-        while (!sequence.isDone())
+        while (!sequence.isFinished())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         const app::StartupOutcome& outcome = sequence.outcome();
         if (!prompts.asked.empty())
