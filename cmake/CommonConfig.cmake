@@ -44,6 +44,19 @@ if(CORVALEN_SANITIZE)
     target_link_options(corvalen_common INTERFACE -fsanitize=address,undefined)
 endif()
 
+# Every target links with LLVM's linker where it is installed: it links a test four times as fast
+# as the GNU linker (0.7 s against 3.0 s for app_window_test, 69 MB with its debug information),
+# and a build links some 130 programs and libraries.
+option(CORVALEN_LINK_WITH_LLD "Link with ld.lld where it is installed" ON)
+set(CORVALEN_LINKS_WITH_LLD OFF)
+if(CORVALEN_LINK_WITH_LLD AND NOT MSVC)
+    find_program(CORVALEN_LLD ld.lld)
+    if(CORVALEN_LLD)
+        set(CORVALEN_LINKS_WITH_LLD ON)
+        target_link_options(corvalen_common INTERFACE -fuse-ld=lld)
+    endif()
+endif()
+
 # Qtx's start-up functions are laid out together, first in its code (src/app/start_functions.txt):
 # a start then maps some 300 KB of the program's code instead of nearly all of it. That needs each
 # function in a section of its own, and LLVM's linker to order them; without it Qtx links as usual.
