@@ -23,16 +23,29 @@ echo "== build (warnings are errors) =="
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${lines_only[@]}" -DCORVALEN_WERROR=ON \
     -DCORVALEN_BUILD_TESTS=ON -DCORVALEN_BUILD_BENCHMARKS=ON -DCORVALEN_WINDOWS_STUB=ON >/dev/null
 cmake --build build -j "$jobs"
-echo "== tests =="
-ctest --test-dir build --output-on-failure -j "$jobs"
-
-echo "== build with AddressSanitizer + UndefinedBehaviorSanitizer =="
-# The benchmarks are not run here, and Snapcrate.exe (cross-built, never sanitized) is the one the
-# normal build made: neither is compiled a second time.
+# The sanitizer build compiles while the normal build's tests run: they leave about half of the
+# processors idle (waiting on servers, brokers and a virtual display), and the build, at the lowest
+# priority, takes only what they leave. Its output goes to build-asan/build.log, shown when it fails.
+# The benchmarks are not built there, and Snapcrate.exe (cross-built, never sanitized) is the one
+# the normal build made: neither is compiled a second time.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug "${lines_only[@]}" -DCORVALEN_WERROR=ON -DCORVALEN_SANITIZE=ON \
     -DCORVALEN_BUILD_TESTS=ON -DCORVALEN_BUILD_BENCHMARKS=OFF -DCORVALEN_WINDOWS_STUB=ON \
     -DCORVALEN_WINDOWS_SNAPCRATE_BUILT="$PWD/build/bin/Snapcrate.exe" >/dev/null
-cmake --build build-asan -j "$jobs"
+# A session of its own, so that the whole build (cmake, ninja, the compilers) stops with this script.
+setsid -w nice -n 19 cmake --build build-asan -j "$jobs" >build-asan/build.log 2>&1 &
+asan_build=$!
+trap 'kill -- -"$asan_build" 2>/dev/null || true' EXIT
+
+echo "== tests (the sanitizer build compiling beside them) =="
+ctest --test-dir build --output-on-failure -j "$jobs"
+
+echo "== build with AddressSanitizer + UndefinedBehaviorSanitizer =="
+if ! wait "$asan_build"; then
+    tail -n 200 build-asan/build.log
+    echo "error: the sanitizer build failed (build-asan/build.log has all of it)" >&2
+    exit 1
+fi
+tail -n 1 build-asan/build.log
 echo "== tests under the sanitizers =="
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-asan --output-on-failure -j "$jobs"
