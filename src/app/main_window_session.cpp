@@ -9,6 +9,7 @@
 #include "session/ui/status_presenter.h"
 #include "session/ui/type_ahead_list.h"
 #include "workspace/history_service.h"
+#include "workspace/share_service.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -99,6 +100,8 @@ void MainWindow::endTheNet() {
         m_checkInPanel->callBox->setFocus();
         return;
     }
+    if (m_sharing)
+        m_sharing->endNet(); // the page the members follow says so
     // The window closes once the net is in the history, or set aside for it: another program may
     // hold the history a moment. Nothing more is typed into the net meanwhile.
     setEnabled(false);

@@ -113,6 +113,12 @@ public:
     // only that.
     int protocolVersion() const { return m_protocol; }
 
+    // A retained message beside the net's changes (the net's view, share_aside.cpp): handed to the
+    // broker while connected; false (nothing sent) while not.
+    bool publishAside(const QString& topic, const QByteArray& bytes);
+    // The positions of the day, this one included, and whether each is online.
+    std::map<QString, bool> positionsOnline() const;
+
 signals:
     void mergedChanged();
     void statusChanged(const corvalen::share::ShareStatus& status);

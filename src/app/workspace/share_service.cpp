@@ -1,5 +1,6 @@
 #include "share_service.h"
 
+#include "net_view_publisher.h"
 #include "platform/event_log.h"
 #include "settings/catalogue.h"
 #include "shared_net.h"
@@ -51,6 +52,7 @@ void ShareService::joinWithKeptPassword() {
     qCInfo(lcShare).noquote() << "sharing the net" << s.address.net << "on" << s.address.account.host << "as"
                               << s.position;
     m_shared = new SharedNet(m_ws, m_s.clock, std::move(client), this);
+    m_view = new NetViewPublisher(m_ws, *m_shared, m_s.clock, m_shared);
     connect(m_shared, &SharedNet::indicatorChanged, this, &ShareService::indicatorChanged);
     connect(m_shared, &SharedNet::notice, this, &ShareService::notice);
     connect(m_shared, &SharedNet::unknownCallLogged, this, &ShareService::unknownCallLogged);
@@ -59,12 +61,18 @@ void ShareService::joinWithKeptPassword() {
     emit joined();
 }
 
+void ShareService::endNet() {
+    if (m_view)
+        m_view->endNet();
+}
+
 void ShareService::leave() {
     ++m_turn;
     if (!m_shared)
         return;
     delete m_shared; // says goodbye to the broker
     m_shared = nullptr;
+    m_view = nullptr;
     emit left();
     emit indicatorChanged(QString(), QString());
     qCInfo(lcShare) << "left the shared net";

@@ -13,6 +13,7 @@
 namespace corvalen::app {
 
 class SharedNet;
+class NetViewPublisher;
 
 struct ShareServices {
     platform::Folders folders; // the program folder keeps what a crash leaves of the share
@@ -43,6 +44,10 @@ public:
 
     // The shared net while this position shares it; null otherwise.
     SharedNet* sharedNet() const { return m_shared; }
+    // The net's view kept on the broker for the page, while the net is shared; null otherwise.
+    NetViewPublisher* netView() const { return m_view; }
+    // "73": the net's view says the net is over (nothing when the net is not shared).
+    void endNet();
 
 signals:
     void joined();
@@ -60,8 +65,9 @@ private:
     NetWorkspace& m_ws;
     ShareServices m_s;
     ShareOverride m_run;
-    SharedNet* m_shared = nullptr; // a child of the service while the net is shared
-    int m_turn = 0;                // a join waiting for its password goes only if no other came since
+    SharedNet* m_shared = nullptr;      // a child of the service while the net is shared
+    NetViewPublisher* m_view = nullptr; // a child of m_shared
+    int m_turn = 0;                     // a join waiting for its password goes only if no other came since
 };
 
 } // namespace corvalen::app

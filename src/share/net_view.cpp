@@ -1,0 +1,51 @@
+#include "net_view.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace corvalen::share {
+
+namespace {
+
+constexpr int kViewVersion = 1;
+
+QJsonObject roleOf(const QString& call, const QString& name) {
+    return {{QStringLiteral("call"), call}, {QStringLiteral("name"), name}};
+}
+
+} // namespace
+
+QString netViewTopic(const QString& net, QDate day) {
+    return QStringLiteral("corvalen/") + net + QStringLiteral("/@view/") + day.toString(Qt::ISODate);
+}
+
+QByteArray encodeNetView(const NetView& view) {
+    QJsonArray lines;
+    for (const NetViewLine& l : view.lines) {
+        lines.append(QJsonObject{{QStringLiteral("birthday"), l.birthday},
+                                 {QStringLiteral("call"), l.call},
+                                 {QStringLiteral("city"), l.city},
+                                 {QStringLiteral("name"), l.name},
+                                 {QStringLiteral("position"), l.position},
+                                 {QStringLiteral("status"), l.status},
+                                 {QStringLiteral("time"), l.timeMs}});
+    }
+    QJsonArray positions;
+    for (const NetViewPosition& p : view.positions)
+        positions.append(QJsonObject{{QStringLiteral("name"), p.name}, {QStringLiteral("online"), p.online}});
+    const QJsonObject json{{QStringLiteral("checkins"), int(view.lines.size())},
+                           {QStringLiteral("date"), view.date.toString(Qt::ISODate)},
+                           {QStringLiteral("ended"), view.ended},
+                           {QStringLiteral("lines"), lines},
+                           {QStringLiteral("manager"), roleOf(view.managerCall, view.managerName)},
+                           {QStringLiteral("net"), view.net},
+                           {QStringLiteral("netControl"), roleOf(view.netControlCall, view.netControlName)},
+                           {QStringLiteral("positions"), positions},
+                           {QStringLiteral("traffic"), view.traffic},
+                           {QStringLiteral("updated"), view.updatedMs},
+                           {QStringLiteral("v"), kViewVersion}};
+    return QJsonDocument(json).toJson(QJsonDocument::Compact);
+}
+
+} // namespace corvalen::share

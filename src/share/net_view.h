@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+#include <vector>
+
+namespace corvalen::share {
+
+// One line of the net as the positions show it.
+struct NetViewLine {
+    QString call;
+    QString name;
+    QString birthday;
+    QString status;
+    QString city;
+    qint64 timeMs = 0; // when it was logged (0: not known)
+    QString position;  // the position that logged it ("" when not known)
+    bool operator==(const NetViewLine&) const = default;
+};
+
+struct NetViewPosition {
+    QString name;
+    bool online = false;
+    bool operator==(const NetViewPosition&) const = default;
+};
+
+// The running net as a page shows it to everyone: what the positions' window shows, in the order
+// it shows it. The positions keep one retained copy of it per net and day on the broker; the page
+// only draws it.
+struct NetView {
+    QString net;
+    QDate date;
+    QString netControlCall;
+    QString netControlName;
+    QString managerCall;
+    QString managerName;
+    std::vector<NetViewLine> lines;
+    int traffic = 0;
+    std::vector<NetViewPosition> positions; // sorted by name
+    qint64 updatedMs = 0;                   // the last change, by the clock of the position that sent it
+    bool ended = false;                     // "73": the net is over
+    bool operator==(const NetView&) const = default;
+};
+
+// corvalen/<net>/@view/<yyyy-MM-dd>: beside the positions' own topics, under a level no position
+// has ("@" is in no position's name), so a broker's access list can give it to readers alone.
+QString netViewTopic(const QString& net, QDate day);
+// The view as JSON (UTF-8, compact, keys sorted; see docs/sharing.md).
+QByteArray encodeNetView(const NetView& view);
+
+} // namespace corvalen::share

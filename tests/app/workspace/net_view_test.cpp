@@ -1,0 +1,114 @@
+// The net's view the positions keep on the broker for the page: what the window shows, kept current.
+#include "app/workspace/net_view_publisher.h"
+#include "shared_net_fixture.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace corvalen::app {
+namespace {
+
+// Follows the view's topic as anyone on the broker would, with the command-line client.
+struct ViewFollower {
+    explicit ViewFollower(int port) {
+        sub.start(QStringLiteral("mosquitto_sub"),
+                  {QStringLiteral("-h"), QStringLiteral("127.0.0.1"), QStringLiteral("-p"),
+                   QString::number(port), QStringLiteral("-t"), QStringLiteral("corvalen/MORNING/@view/#"),
+                   QStringLiteral("-v")});
+    }
+    ~ViewFollower() {
+        sub.kill();
+        sub.waitForFinished();
+    }
+    // The latest view received.
+    QJsonObject latest() {
+        while (sub.canReadLine()) {
+            const QByteArray line = sub.readLine().trimmed();
+            topic = QString::fromUtf8(line.left(line.indexOf(' ')));
+            view = QJsonDocument::fromJson(line.mid(line.indexOf(' ') + 1)).object();
+        }
+        return view;
+    }
+    QStringList calls() {
+        QStringList c;
+        for (const QJsonValue& l : latest()[QStringLiteral("lines")].toArray())
+            c << l[QStringLiteral("call")].toString();
+        return c;
+    }
+    QProcess sub;
+    QString topic;
+    QJsonObject view;
+};
+
+using NetViewTest = SharedNetTest;
+
+TEST_F(NetViewTest, TheViewFollowsTheMergedNetAndSaysWhenItEnds) {
+    Position& a = position("A");
+    Position& b = position("B");
+    NetViewPublisher viewA(a.ws, *a.shared, a.clock);
+    NetViewPublisher viewB(b.ws, *b.shared, b.clock);
+    ViewFollower page(broker.port());
+    ASSERT_TRUE(waitUntil([&] { return a.shared->client().status().positions == 2; }));
+
+    b.at(7, 2);
+    ASSERT_EQ(b.checkIn("W2XYZ"), session::CheckInOutcome::Kind::Logged);
+    a.at(7, 1);
+    ASSERT_EQ(a.checkIn("K1ABC"), session::CheckInOutcome::Kind::Logged);
+    a.ws.net().countTraffic();
+    const QStringList both{QStringLiteral("K1ABC"), QStringLiteral("W2XYZ")};
+    ASSERT_TRUE(waitUntil([&] {
+        return converged(both, 1) && page.calls() == both && page.latest()[QStringLiteral("traffic")] == 1;
+    }));
+    EXPECT_EQ(page.topic, QStringLiteral("corvalen/MORNING/@view/2026-12-12"));
+    QJsonObject v = page.latest();
+    EXPECT_EQ(v[QStringLiteral("checkins")].toInt(), 2);
+    EXPECT_EQ(v[QStringLiteral("traffic")].toInt(), 1);
+    EXPECT_EQ(v[QStringLiteral("net")].toString(), QStringLiteral("MORNING"));
+    EXPECT_EQ(v[QStringLiteral("date")].toString(), QStringLiteral("2026-12-12"));
+    EXPECT_FALSE(v[QStringLiteral("ended")].toBool());
+    const QJsonObject first = v[QStringLiteral("lines")].toArray()[0].toObject();
+    EXPECT_EQ(first[QStringLiteral("name")].toString(), QStringLiteral("BOB"));
+    EXPECT_EQ(first[QStringLiteral("city")].toString(), QStringLiteral("ROCKPORT ME"));
+    EXPECT_EQ(first[QStringLiteral("position")].toString(), QStringLiteral("A"));
+    EXPECT_EQ(first[QStringLiteral("time")].toInteger(), QDateTime(kDay, QTime(7, 1)).toMSecsSinceEpoch());
+    EXPECT_EQ(v[QStringLiteral("lines")].toArray()[1][QStringLiteral("position")].toString(),
+              QStringLiteral("B"));
+    const QJsonArray online{
+        QJsonObject{{QStringLiteral("name"), QStringLiteral("A")}, {QStringLiteral("online"), true}},
+        QJsonObject{{QStringLiteral("name"), QStringLiteral("B")}, {QStringLiteral("online"), true}}};
+    EXPECT_EQ(v[QStringLiteral("positions")].toArray(), online);
+
+    // A new net control at B: the list starts again, the heading names it.
+    b.at(7, 6);
+    b.prompts.answers = {platform::Answer::No};
+    ASSERT_TRUE(b.ws.handOverTheNet({{QStringLiteral("ANN"), QStringLiteral("W2XYZ")}, {}, false}));
+    ASSERT_TRUE(waitUntil([&] {
+        return page.calls() == QStringList{QStringLiteral("W2XYZ")} &&
+               page.latest()[QStringLiteral("netControl")][QStringLiteral("call")] == QStringLiteral("W2XYZ");
+    }));
+
+    // The broker restarts without its retained messages: the positions send the view again.
+    broker.stop();
+    ASSERT_EQ(broker.start(), QString());
+    ViewFollower later(broker.port());
+    ASSERT_TRUE(waitUntil([&] { return later.calls() == QStringList{QStringLiteral("W2XYZ")}; }));
+
+    viewA.endNet();
+    EXPECT_TRUE(waitUntil([&] { return later.latest()[QStringLiteral("ended")].toBool(); }));
+}
+
+// A position that does not hold the whole net of the day sends no view: a part of the net is none.
+TEST_F(NetViewTest, NothingIsSentBeforeTheNetHasAChange) {
+    Position& a = position("A");
+    NetViewPublisher view(a.ws, *a.shared, a.clock);
+    ViewFollower page(broker.port());
+    ASSERT_TRUE(waitUntil([&] { return a.shared->client().status().positions == 1; }));
+    EXPECT_TRUE(testing::waitUntilIdle());
+    EXPECT_FALSE(waitUntil([&] { return !page.latest().isEmpty(); }, 3 * NetViewPublisher::kDelayMs));
+    ASSERT_EQ(a.checkIn("K1ABC"), session::CheckInOutcome::Kind::Logged);
+    EXPECT_TRUE(waitUntil([&] { return page.calls() == QStringList{QStringLiteral("K1ABC")}; }));
+}
+
+} // namespace
+} // namespace corvalen::app
