@@ -28,7 +28,8 @@ RUN_PACKAGES=(
 # build Snapcrate.exe, and Wine that runs it; the sqlite3 program the history's export is measured
 # against; the URW base fonts (which Ghostscript brings to most desktops: Courier is then Nimbus
 # Mono PS) and the whole DejaVu family, so the tests run where fonts differ from the minimum;
-# libfaketime, which sets the clocks of the positions that share a net apart.
+# libfaketime, which sets the clocks of the positions that share a net apart; Chromium, its
+# chromedriver and Selenium for Python show the net's page in a real browser.
 TEST_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     python3 python3-pyftpdlib
@@ -42,6 +43,7 @@ TEST_PACKAGES=(
     sqlite3
     fonts-urw-base35 fonts-dejavu
     libfaketime
+    chromium chromium-driver python3-selenium
 )
 
 wanted=("${RUN_PACKAGES[@]}")

@@ -63,7 +63,8 @@ QString makeCa(const QString& name, const QString& subject, const QString& folde
 } // namespace
 
 MosquittoBroker::MosquittoBroker(BrokerSecurity security)
-    : m_security(std::move(security)), m_port(freePort()) {
+    : m_security(std::move(security)), m_port(freePort()),
+      m_webPort(m_security.webDir.isEmpty() ? 0 : freePort()) {
     m_broker.setProcessChannelMode(QProcess::MergedChannels);
 }
 
@@ -111,7 +112,8 @@ QString MosquittoBroker::makePasswordFile() const {
 }
 
 QString MosquittoBroker::writeConfig(const QString& path) const {
-    QString text = QStringLiteral("listener %1 127.0.0.1\n").arg(m_port);
+    QString text = m_security.webDir.isEmpty() ? QString() : QStringLiteral("per_listener_settings true\n");
+    text += QStringLiteral("listener %1 127.0.0.1\n").arg(m_port);
     if (m_security.tls)
         text += QStringLiteral("cafile %1\ncertfile %2\nkeyfile %3\n")
                     .arg(caFile(), m_dir.filePath(QStringLiteral("server.crt")),
@@ -125,6 +127,12 @@ QString MosquittoBroker::writeConfig(const QString& path) const {
         text += QStringLiteral("acl_file %1\n").arg(m_dir.filePath(QStringLiteral("acl")));
     if (m_security.maxQueuedMessages > 0)
         text += QStringLiteral("max_queued_messages %1\n").arg(m_security.maxQueuedMessages);
+    if (!m_security.webDir.isEmpty())
+        text +=
+            QStringLiteral("listener %1 127.0.0.1\nprotocol websockets\nhttp_dir %2\nallow_anonymous true\n"
+                           "acl_file %3\n")
+                .arg(m_webPort)
+                .arg(m_security.webDir, m_dir.filePath(QStringLiteral("web.acl")));
     // Started by root (in a container), the broker would drop to its own user, who cannot read
     // the files in this private folder; for anyone else the line means nothing.
     text += QStringLiteral("user root\nlog_dest stderr\n");
@@ -142,6 +150,8 @@ QString MosquittoBroker::start() {
         error = makePasswordFile();
     if (error.isEmpty() && !m_security.acl.isEmpty())
         error = writeFile(m_dir.filePath(QStringLiteral("acl")), m_security.acl.toUtf8());
+    if (error.isEmpty() && !m_security.webDir.isEmpty())
+        error = writeFile(m_dir.filePath(QStringLiteral("web.acl")), m_security.webAcl.toUtf8());
     if (error.isEmpty())
         error = writeConfig(config);
     if (!error.isEmpty())

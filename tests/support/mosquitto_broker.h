@@ -18,6 +18,11 @@ struct BrokerSecurity {
     QString acl;
     // The broker's queue per client (Mosquitto's max_queued_messages; 0: its default, 1000).
     int maxQueuedMessages = 0;
+    // With a folder: a second listener, MQTT over WebSockets, that serves the folder's files over
+    // HTTP (Mosquitto's http_dir) to anonymous readers under `webAcl` (each listener then has its
+    // own settings).
+    QString webDir;
+    QString webAcl;
 };
 
 // A Mosquitto broker on a free loopback port, without persistence: stopped and started again (on
@@ -35,6 +40,8 @@ public:
     void stop();
     bool running() const { return m_broker.state() != QProcess::NotRunning; }
     int port() const { return m_port; }
+    // The WebSockets and HTTP listener's port (with a webDir).
+    int webPort() const { return m_webPort; }
 
     // With TLS: the CA that signed the broker's certificate, and one that has nothing to do with
     // it (made at the first start()).
@@ -57,6 +64,7 @@ private:
     QTemporaryDir m_dir;
     QProcess m_broker;
     int m_port = 0;
+    int m_webPort = 0;
 };
 
 } // namespace corvalen::testing
