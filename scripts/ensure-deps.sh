@@ -9,7 +9,7 @@
 set -euo pipefail
 
 # Building and running Qtx and Snapcrate (QtKeychain, and libsecret which it loads, keep the
-# passwords in the desktop's secret store).
+# passwords in the desktop's secret store; libqrencode draws the QR code of the net's page).
 RUN_PACKAGES=(
     cmake ninja-build g++ lld pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-multimedia-dev libgl-dev libx11-dev
@@ -17,6 +17,7 @@ RUN_PACKAGES=(
     libqt6sql6-sqlite libsqlite3-dev qt6-charts-dev
     fonts-dejavu-core fonts-liberation
     qtkeychain-qt6-dev libsecret-1-0
+    libqrencode-dev
 )
 # Only the tests and benchmarks: the test libraries, the loopback servers (web, FTP, and the MQTT
 # brokers: Mosquitto with its command-line publisher, and RabbitMQ with its MQTT plugin), the outside oracles
@@ -29,7 +30,8 @@ RUN_PACKAGES=(
 # against; the URW base fonts (which Ghostscript brings to most desktops: Courier is then Nimbus
 # Mono PS) and the whole DejaVu family, so the tests run where fonts differ from the minimum;
 # libfaketime, which sets the clocks of the positions that share a net apart; Chromium, its
-# chromedriver and Selenium for Python show the net's page in a real browser.
+# chromedriver and Selenium for Python show the net's page in a real browser, and zbarimg reads
+# back the page's QR code.
 TEST_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     python3 python3-pyftpdlib
@@ -43,7 +45,7 @@ TEST_PACKAGES=(
     sqlite3
     fonts-urw-base35 fonts-dejavu
     libfaketime
-    chromium chromium-driver python3-selenium
+    chromium chromium-driver python3-selenium zbar-tools
 )
 
 wanted=("${RUN_PACKAGES[@]}")

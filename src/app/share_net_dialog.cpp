@@ -1,10 +1,15 @@
 #include "share_net_dialog.h"
 
 #include "common/spoken_names.h"
+#include "qr_code.h"
+#include "share/net_view.h"
+#include "share/share_address.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -32,6 +37,17 @@ ShareNetDialog::ShareNetDialog(const ShareSettings& v, bool sharing, QWidget* pa
     m_password->setEchoMode(QLineEdit::Password);
     m_caFile = field(v.caFile, "txtShareCAFile", "CA file");
     m_caFile->setPlaceholderText(QStringLiteral("the system's"));
+    m_pageUrl = field(v.pageUrl, "txtSharePageURL", "Page URL");
+    m_pageUrl->setPlaceholderText(QStringLiteral("http://<broker host>:%1/").arg(share::kNetPagePort));
+    m_page = named(new QLabel(this), "lblSharePage", "The net's page");
+    m_page->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_page->setWordWrap(true);
+    form->addRow(QStringLiteral("The net's page"), m_page);
+    m_qr = named(new QLabel(this), "lblShareQR", "QR code of the net's page");
+    m_qr->setAlignment(Qt::AlignCenter);
+    for (QLineEdit* edit : {m_url, m_net, m_pageUrl})
+        connect(edit, &QLineEdit::textChanged, this, &ShareNetDialog::showPage);
+    showPage();
 
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* join =
@@ -53,12 +69,33 @@ ShareNetDialog::ShareNetDialog(const ShareSettings& v, bool sharing, QWidget* pa
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
+    layout->addWidget(m_qr);
     layout->addWidget(buttons);
 }
 
 ShareSettings ShareNetDialog::values() const {
-    return {m_url->text(),  m_net->text(),      m_position->text(),
-            m_user->text(), m_password->text(), m_caFile->text()};
+    return {m_url->text(),      m_net->text(),    m_position->text(), m_user->text(),
+            m_password->text(), m_caFile->text(), m_pageUrl->text()};
+}
+
+void ShareNetDialog::showPage() {
+    m_pageAddress.clear();
+    const platform::Expected<share::ShareAddress> broker =
+        share::parseShareAddress(share::takeAccountOut(m_url->text().trimmed()).address);
+    if (broker) {
+        const QString net = m_net->text().trimmed().isEmpty() ? broker->net : m_net->text().trimmed();
+        if (const platform::Expected<QString> page =
+                share::netPageAddress(m_pageUrl->text(), broker->account.host, net);
+            page && share::isValidName(net))
+            m_pageAddress = *page;
+    }
+    m_page->setText(m_pageAddress.isEmpty() ? QStringLiteral("(given by the broker URL and the page URL)")
+                                            : m_pageAddress);
+    const platform::Expected<QImage> qr = m_pageAddress.isEmpty()
+                                              ? platform::Expected<QImage>::failure(QString())
+                                              : qrCodeImage(m_pageAddress, 5);
+    m_qr->setPixmap(qr ? QPixmap::fromImage(*qr) : QPixmap());
+    m_qr->setVisible(qr.ok());
 }
 
 } // namespace corvalen::app

@@ -95,6 +95,9 @@ inline constexpr TextSetting kSharePosition{"Share", "Position"};
 inline constexpr TextSetting kShareUser{"Share", "User"};
 inline constexpr SecretSetting kSharePassword{"Share", "Password"};
 inline constexpr TextSetting kShareCaFile{"Share", "CAFile"};
+// Where the broker serves the page the members follow the net on (http://host[:port]/ or
+// https://...); empty: http://<the broker's host>:8080/.
+inline constexpr TextSetting kSharePageUrl{"Share", "PageURL"};
 
 // Every password the program keeps, each in the desktop's secret store where one answers, else in
 // the settings file under its own section and key (settings/passwords.h).

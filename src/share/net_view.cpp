@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QUrl>
 
 namespace corvalen::share {
 
@@ -18,6 +19,28 @@ QJsonObject roleOf(const QString& call, const QString& name) {
 
 QString netViewTopic(const QString& net, QDate day) {
     return QStringLiteral("corvalen/") + net + QStringLiteral("/@view/") + day.toString(Qt::ISODate);
+}
+
+platform::Expected<QString> netPageAddress(const QString& pageUrl, const QString& brokerHost,
+                                           const QString& net) {
+    QUrl url;
+    if (pageUrl.trimmed().isEmpty()) {
+        url.setScheme(QStringLiteral("http"));
+        url.setHost(brokerHost);
+        url.setPort(kNetPagePort);
+        url.setPath(QStringLiteral("/"));
+    } else {
+        url = QUrl(pageUrl.trimmed(), QUrl::StrictMode);
+    }
+    if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")) ||
+        url.host().isEmpty() || url.hasQuery() || url.hasFragment() || !url.userInfo().isEmpty())
+        return platform::Expected<QString>::failure(
+            QStringLiteral("not an address for the page (http://host[:port]/ or https://...): \"%1\"")
+                .arg(pageUrl));
+    if (url.path().isEmpty())
+        url.setPath(QStringLiteral("/"));
+    url.setQuery(QStringLiteral("net=") + net);
+    return url.toString(QUrl::FullyEncoded);
 }
 
 QByteArray encodeNetView(const NetView& view) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/expected.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QString>
@@ -48,5 +50,13 @@ struct NetView {
 QString netViewTopic(const QString& net, QDate day);
 // The view as JSON (UTF-8, compact, keys sorted; see docs/sharing.md).
 QByteArray encodeNetView(const NetView& view);
+
+// The port a broker serves the page on where no address for it is set (docs/sharing.md).
+inline constexpr int kNetPagePort = 8080;
+// The page's address for `net`: `pageUrl` (where the broker serves the page: http or https, no
+// query or fragment), else http://<brokerHost>:8080/, followed by "?net=<net>". An address that is
+// no such URL is the error.
+platform::Expected<QString> netPageAddress(const QString& pageUrl, const QString& brokerHost,
+                                           const QString& net);
 
 } // namespace corvalen::share

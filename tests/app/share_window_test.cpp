@@ -1,6 +1,7 @@
 // Two main windows as positions of one net on a real Mosquitto broker: what is typed at one is
 // shown at the other, the indicator beside the counts says how the share stands, and File > Share
 // Net leaves the shared net.
+#include "app/share_net_dialog.h"
 #include "main_window_fixture.h"
 #include "platform/event_log.h"
 #include "support/mosquitto_broker.h"
@@ -8,6 +9,7 @@
 
 #include <QDialog>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 namespace corvalen::testing {
 namespace {
@@ -164,6 +166,46 @@ TEST(ShareWindowTest, ShareNetShowsTheKeptPasswordAndJoinKeepsIt) {
         << a.child<QLabel>("lblShare")->toolTip().toStdString();
     EXPECT_EQ(a.secretStore.value(catalogue::Passwords::secretName(catalogue::kSharePassword)),
               QStringLiteral("s3cretPW"));
+}
+
+// The page's address follows the fields as they are typed, and its QR code reads back as it
+// (zbarimg, a reader written by others).
+TEST(ShareWindowTest, ShareNetShowsThePagesAddressAndAQrCodeThatReadsBackAsIt) {
+    app::ShareSettings values;
+    values.brokerUrl = QStringLiteral("mqtts://relay:pw@broker.example.org:8883/MORNING");
+    app::ShareNetDialog dialog(values, false);
+    auto* page = dialog.findChild<QLabel*>(QStringLiteral("lblSharePage"));
+    auto* qr = dialog.findChild<QLabel*>(QStringLiteral("lblShareQR"));
+    const auto decoded = [&] {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("qr.png"));
+        if (!qr->pixmap().save(file))
+            return QStringLiteral("(not saved)");
+        QProcess zbar;
+        zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), file});
+        if (!waitForExit(zbar))
+            return QStringLiteral("(zbarimg did not end)");
+        return QString::fromUtf8(zbar.readAllStandardOutput()).trimmed();
+    };
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "http://broker.example.org:8080/?net=MORNING"},
+        {"https://net.example.org/live/", "https://net.example.org/live/?net=MORNING"},
+        {"http://10.0.0.5:9001", "http://10.0.0.5:9001/?net=MORNING"}};
+    for (const auto& [pageUrl, address] : cases) {
+        dialog.findChild<QLineEdit*>(QStringLiteral("txtSharePageURL"))->setText(QLatin1String(pageUrl));
+        EXPECT_EQ(page->text(), QLatin1String(address)) << pageUrl;
+        EXPECT_EQ(dialog.pageAddress(), QLatin1String(address));
+        EXPECT_EQ(decoded(), QLatin1String(address)) << pageUrl;
+    }
+    // Another net named: its page.
+    dialog.findChild<QLineEdit*>(QStringLiteral("txtShareNet"))->setText(QStringLiteral("EVENING"));
+    EXPECT_EQ(decoded(), QStringLiteral("http://10.0.0.5:9001/?net=EVENING"));
+    // No address makes no page, and no code to scan.
+    for (const char* pageUrl : {"ftp://host/", "http://host/?net=X", "javascript:alert(1)"}) {
+        dialog.findChild<QLineEdit*>(QStringLiteral("txtSharePageURL"))->setText(QLatin1String(pageUrl));
+        EXPECT_EQ(dialog.pageAddress(), QString()) << pageUrl;
+        EXPECT_FALSE(qr->isVisibleTo(&dialog)) << pageUrl;
+    }
 }
 
 } // namespace

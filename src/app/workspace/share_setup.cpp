@@ -1,6 +1,7 @@
 #include "share_setup.h"
 
 #include "settings/catalogue.h"
+#include "share/net_view.h"
 
 namespace corvalen::app {
 
@@ -9,7 +10,8 @@ using Setup = platform::Expected<std::optional<ShareSetup>>;
 ShareSettings readShareSettings(const platform::SettingsStore& s, const settings::Passwords& passwords) {
     return {settings::read(s, settings::kShareBrokerUrl), settings::read(s, settings::kShareNet),
             settings::read(s, settings::kSharePosition),  settings::read(s, settings::kShareUser),
-            passwords.value(settings::kSharePassword),    settings::read(s, settings::kShareCaFile)};
+            passwords.value(settings::kSharePassword),    settings::read(s, settings::kShareCaFile),
+            settings::read(s, settings::kSharePageUrl)};
 }
 
 platform::Result storeShareSettings(platform::SettingsStore& s, settings::Passwords& passwords,
@@ -32,11 +34,16 @@ platform::Result storeShareSettings(platform::SettingsStore& s, settings::Passwo
             return platform::Result::failure(
                 QStringLiteral("not a name (1 to 40 letters, digits, '.', '_' or '-'): \"%1\"").arg(name));
     }
+    if (const platform::Expected<QString> page =
+            share::netPageAddress(v.pageUrl, QStringLiteral("host"), QStringLiteral("NET"));
+        !page)
+        return platform::Result::failure(page.error());
     platform::Result stored = settings::write(s, settings::kShareBrokerUrl, v.brokerUrl);
     stored.keepFirstFailure(settings::write(s, settings::kShareNet, v.net.trimmed()));
     stored.keepFirstFailure(settings::write(s, settings::kSharePosition, v.position.trimmed()));
     stored.keepFirstFailure(settings::write(s, settings::kShareUser, v.user));
     stored.keepFirstFailure(settings::write(s, settings::kShareCaFile, v.caFile.trimmed()));
+    stored.keepFirstFailure(settings::write(s, settings::kSharePageUrl, v.pageUrl.trimmed()));
     passwords.keep(settings::kSharePassword, v.password, context, std::move(passwordKept));
     return stored;
 }

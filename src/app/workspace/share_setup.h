@@ -25,6 +25,7 @@ struct ShareSettings {
     QString user;
     QString password;
     QString caFile;
+    QString pageUrl; // where the broker serves the net's page; "" for the default
     bool operator==(const ShareSettings&) const = default;
 };
 // The password as fetched (Passwords::fetch) before.

@@ -185,7 +185,8 @@ TEST(ShareSetupTest, StoredSettingsComeBackWithThePasswordInTheSecretStore) {
                                QStringLiteral("RELAY"),
                                QStringLiteral("relay"),
                                QStringLiteral("s3cret"),
-                               QStringLiteral("/etc/ca.pem")};
+                               QStringLiteral("/etc/ca.pem"),
+                               QStringLiteral("https://net.example.org/live/")};
     ShareSettings typed = values;
     typed.brokerUrl = QStringLiteral("mqtts://relay:s3cret@broker/MORNING");
     typed.user = typed.password = QString();
@@ -212,6 +213,9 @@ TEST(ShareSetupTest, StoredSettingsComeBackWithThePasswordInTheSecretStore) {
     EXPECT_FALSE(storeShareSettings(settings, passwords, refused, nullptr, {}));
     refused = values;
     refused.position = QStringLiteral("K1ABC/M");
+    EXPECT_FALSE(storeShareSettings(settings, passwords, refused, nullptr, {}));
+    refused = values;
+    refused.pageUrl = QStringLiteral("javascript:alert(1)");
     EXPECT_FALSE(storeShareSettings(settings, passwords, refused, nullptr, {}));
     EXPECT_EQ(readShareSettings(nextRun, nextPasswords), values);
 }
