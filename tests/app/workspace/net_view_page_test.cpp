@@ -199,5 +199,50 @@ TEST_F(NetViewPageTest, OfflineThenCaughtUpAndTheAccountOnlyReads) {
     EXPECT_TRUE(pageShowsListOf(a));
 }
 
+// axe-core (a checker written by others) finds no WCAG 2.1 A or AA violation, on a 360-pixel phone
+// and a desktop, light and dark, and the phone has no horizontal scroll. The screenshots are left
+// in the test output folder, to be looked at.
+TEST_F(NetViewPageTest, ReadsOnAPhoneAndADesktopLightAndDarkWithoutAccessibilityViolations) {
+    Position& a = *positions[0];
+    for (const char* call : {"K1ABC", "W2XYZ", "N3QRS", "K4MRK"})
+        ASSERT_EQ(a.checkIn(call), session::CheckInOutcome::Kind::Logged);
+    a.ws.net().countTraffic();
+    ASSERT_TRUE(pageShowsListOf(a));
+    page.eval(QStringLiteral("(() => { const i = document.getElementById('findCall'); i.value = 'W2XYZ';"
+                             " i.dispatchEvent(new Event('input')); return true; })()"));
+    views[0]->endNet();
+    ASSERT_TRUE(page.waitFor(QStringLiteral("!document.getElementById('ended').hidden")));
+
+    const QString output = qEnvironmentVariable("CORVALEN_TEST_OUTPUT", QDir::tempPath());
+    ASSERT_TRUE(QDir().mkpath(output));
+    const std::tuple<int, int, bool> looks[] = {
+        {360, 740, false}, {360, 740, true}, {1280, 800, false}, {1280, 800, true}};
+    for (const auto& [width, height, dark] : looks) {
+        const QString look = QStringLiteral("%1 px %2").arg(width).arg(dark ? u"dark" : u"light");
+        page.command({{QStringLiteral("op"), QStringLiteral("viewport")},
+                      {QStringLiteral("width"), width},
+                      {QStringLiteral("height"), height},
+                      {QStringLiteral("dark"), dark}});
+        ASSERT_EQ(page.error(), QString());
+        EXPECT_TRUE(page.waitFor(QStringLiteral("document.documentElement.clientWidth === %1 &&"
+                                                " matchMedia('(prefers-color-scheme: dark)').matches === %2")
+                                     .arg(width)
+                                     .arg(dark ? u"true" : u"false")))
+            << qPrintable(look);
+        EXPECT_LE(page.eval(QStringLiteral("document.documentElement.scrollWidth")).toInt(), width)
+            << qPrintable(look);
+        const QString shot =
+            output + QStringLiteral("/netview-%1-%2.png").arg(width).arg(dark ? u"dark" : u"light");
+        page.command({{QStringLiteral("op"), QStringLiteral("screenshot")}, {QStringLiteral("path"), shot}});
+        EXPECT_EQ(page.error(), QString());
+        const QJsonValue violations =
+            page.command({{QStringLiteral("op"), QStringLiteral("axe")},
+                          {QStringLiteral("script"), QStringLiteral(CORVALEN_AXE_SCRIPT)}});
+        EXPECT_EQ(page.error(), QString());
+        EXPECT_EQ(violations, QJsonValue(QJsonArray()))
+            << qPrintable(look) << " " << QJsonDocument(violations.toArray()).toJson().toStdString();
+    }
+}
+
 } // namespace
 } // namespace corvalen::app
