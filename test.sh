@@ -6,7 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/ensure-deps.sh --tests
-# The outside readers the export tests check against (an ADIF reader from npm).
+# The outside readers and checkers the tests use (an ADIF reader, and axe-core for the net's page,
+# from npm).
 (cd tests/oracles && npm install --no-audit --no-fund --silent)
 
 echo "== format =="
