@@ -43,6 +43,10 @@ platform::Expected<QString> netPageAddress(const QString& pageUrl, const QString
     return url.toString(QUrl::FullyEncoded);
 }
 
+QString netEndedTopic(const QString& net, QDate day) {
+    return netViewTopic(net, day) + QStringLiteral("/ended");
+}
+
 QByteArray encodeNetView(const NetView& view) {
     QJsonArray lines;
     for (const NetViewLine& l : view.lines) {

@@ -48,6 +48,9 @@ struct NetView {
 // corvalen/<net>/@view/<yyyy-MM-dd>: beside the positions' own topics, under a level no position
 // has ("@" is in no position's name), so a broker's access list can give it to readers alone.
 QString netViewTopic(const QString& net, QDate day);
+// Beside it, "1" once a position ended the net ("73"): only the position that ended it knows, and
+// the others' views (which say nothing of it) must not take it back.
+QString netEndedTopic(const QString& net, QDate day);
 // The view as JSON (UTF-8, compact, keys sorted; see docs/sharing.md).
 QByteArray encodeNetView(const NetView& view);
 

@@ -8,6 +8,7 @@
     var byId = function (id) { return document.getElementById(id); };
 
     var views = {};          // by day, as last received
+    var ended = {};          // the days whose net a position ended ("73")
     var shown = null;        // the view drawn
     var shownCalls = null;   // its calls, to tell which are new
     var lastHeard = null;    // when the last view came in
@@ -89,7 +90,7 @@
         text("checkins", String(lines.length));
         text("traffic", String(typeof view.traffic === "number" ? view.traffic : 0));
         text("updated", typeof view.updated === "number" && view.updated > 0 ? clock(view.updated) : "-");
-        byId("ended").hidden = view.ended !== true;
+        byId("ended").hidden = view.ended !== true && ended[str(view.date)] !== true;
 
         var list = byId("lines");
         var fresh = document.createDocumentFragment();
@@ -155,7 +156,7 @@
     client.on("connect", function () {
         connected = true;
         showConnection();
-        client.subscribe(prefix + "+", { qos: 1 });
+        client.subscribe(prefix + "#", { qos: 1 });
     });
     client.on("close", function () {
         connected = false;
@@ -165,6 +166,11 @@
         if (topic.indexOf(prefix) !== 0) return;
         var day = topic.substring(prefix.length);
         lastHeard = Date.now();
+        if (/\/ended$/.test(day)) {
+            ended[day.replace(/\/ended$/, "")] = new TextDecoder().decode(payload) === "1";
+            drawLatest();
+            return;
+        }
         if (payload.length === 0) {
             delete views[day]; // cleared from the broker
             drawLatest();

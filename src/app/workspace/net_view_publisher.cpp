@@ -15,8 +15,10 @@ NetViewPublisher::NetViewPublisher(NetWorkspace& workspace, SharedNet& shared, c
     connect(&m_shared.client(), &share::ShareClient::mergedChanged, this, &NetViewPublisher::schedule);
     connect(&m_shared.client(), &share::ShareClient::statusChanged, this,
             [this](const share::ShareStatus& s) {
-                if (s.connected && !m_wasConnected)
+                if (s.connected && !m_wasConnected) {
                     m_unsent = true; // a broker started again may have lost it
+                    m_endedUnsent = m_ended;
+                }
                 m_wasConnected = s.connected;
                 schedule();
             });
@@ -49,6 +51,7 @@ share::NetView NetViewPublisher::view() const {
 
 void NetViewPublisher::endNet() {
     m_ended = true;
+    m_endedUnsent = true;
     m_due.stop();
     publish();
 }
@@ -60,6 +63,9 @@ void NetViewPublisher::schedule() {
 
 void NetViewPublisher::publish() {
     share::ShareClient& client = m_shared.client();
+    const share::ShareSeat& seat = client.seat();
+    if (m_endedUnsent && client.publishAside(share::netEndedTopic(seat.net, seat.date), "1"))
+        m_endedUnsent = false;
     if (!client.holdsWholeDay() || !client.status().connected)
         return; // sent on the next connect, and once the whole net is here
     share::NetView now = view();

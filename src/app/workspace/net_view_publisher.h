@@ -25,7 +25,8 @@ public:
 
     // The view as it stands now.
     share::NetView view() const;
-    // "73": the view says the net is over, sent at once.
+    // "73": the view says the net is over, and so does the net's ended flag (share/net_view.h),
+    // sent at once (or on the next connect).
     void endNet();
 
 private:
@@ -37,9 +38,10 @@ private:
     const platform::Clock& m_clock;
     QTimer m_due;
     bool m_ended = false;
-    share::NetView m_shown;   // as last made, its time aside
-    qint64 m_changedAtMs = 0; // when that changed
-    bool m_unsent = true;     // the broker may not have it
+    bool m_endedUnsent = false; // the ended flag, not yet handed to the broker
+    share::NetView m_shown;     // as last made, its time aside
+    qint64 m_changedAtMs = 0;   // when that changed
+    bool m_unsent = true;       // the broker may not have it
     bool m_wasConnected = false;
 };
 

@@ -25,7 +25,12 @@ struct ViewFollower {
     QJsonObject latest() {
         while (sub.canReadLine()) {
             const QByteArray line = sub.readLine().trimmed();
-            topic = QString::fromUtf8(line.left(line.indexOf(' ')));
+            const QString t = QString::fromUtf8(line.left(line.indexOf(' ')));
+            if (t.endsWith(QStringLiteral("/ended"))) {
+                ended = line.endsWith(" 1");
+                continue;
+            }
+            topic = t;
             view = QJsonDocument::fromJson(line.mid(line.indexOf(' ') + 1)).object();
         }
         return view;
@@ -39,6 +44,7 @@ struct ViewFollower {
     QProcess sub;
     QString topic;
     QJsonObject view;
+    bool ended = false; // the net's ended flag
 };
 
 using NetViewTest = SharedNetTest;
@@ -94,8 +100,15 @@ TEST_F(NetViewTest, TheViewFollowsTheMergedNetAndSaysWhenItEnds) {
     ViewFollower later(broker.port());
     ASSERT_TRUE(waitUntil([&] { return later.calls() == QStringList{QStringLiteral("W2XYZ")}; }));
 
+    // "73" at A: its view says so, and the ended flag beside it, which B's views do not take back.
+    EXPECT_FALSE(later.ended);
     viewA.endNet();
-    EXPECT_TRUE(waitUntil([&] { return later.latest()[QStringLiteral("ended")].toBool(); }));
+    EXPECT_TRUE(waitUntil([&] {
+        (void)later.latest();
+        return later.ended;
+    }));
+    b.ws.net().countTraffic();
+    EXPECT_TRUE(waitUntil([&] { return later.latest()[QStringLiteral("traffic")] == 2 && later.ended; }));
 }
 
 // A position that does not hold the whole net of the day sends no view: a part of the net is none.
