@@ -1,5 +1,6 @@
 // The net's view the positions keep on the broker for the page: what the window shows, kept current.
 #include "app/workspace/net_view_publisher.h"
+#include "share/net_view.h"
 #include "shared_net_fixture.h"
 
 #include <QJsonArray>
@@ -121,6 +122,32 @@ TEST_F(NetViewTest, NothingIsSentBeforeTheNetHasAChange) {
     EXPECT_FALSE(waitUntil([&] { return !page.latest().isEmpty(); }, 3 * NetViewPublisher::kDelayMs));
     ASSERT_EQ(a.checkIn("K1ABC"), session::CheckInOutcome::Kind::Logged);
     EXPECT_TRUE(waitUntil([&] { return page.calls() == QStringList{QStringLiteral("K1ABC")}; }));
+}
+
+// The access list docs/sharing.md gives the positions lets a position (its broker user) keep the
+// net's view and its ended flag: what it writes there a reader gets back.
+TEST(NetViewAccessTest, TheDocumentedAccessListLetsAPositionWriteTheView) {
+    testing::BrokerSecurity security;
+    security.user = QStringLiteral("N0LOG");
+    security.password = QStringLiteral("pw");
+    security.acl = QStringLiteral("pattern readwrite corvalen/+/%u/#\n"
+                                  "pattern readwrite corvalen/+/@positions/#\n"
+                                  "pattern readwrite corvalen/+/@view/#\n"
+                                  "pattern read corvalen/#\n");
+    testing::MosquittoBroker broker(security);
+    ASSERT_EQ(broker.start(), QString());
+    for (const QString& topic : {share::netViewTopic(QStringLiteral("MORNING"), kDay),
+                                 share::netEndedTopic(QStringLiteral("MORNING"), kDay)}) {
+        ASSERT_EQ(broker.publish(topic, "1", true), QString());
+        QProcess sub;
+        sub.start(QStringLiteral("mosquitto_sub"),
+                  {QStringLiteral("-h"), QStringLiteral("127.0.0.1"), QStringLiteral("-p"),
+                   QString::number(broker.port()), QStringLiteral("-u"), security.user, QStringLiteral("-P"),
+                   security.password, QStringLiteral("-t"), topic, QStringLiteral("-C"), QStringLiteral("1"),
+                   QStringLiteral("-W"), QStringLiteral("20")});
+        ASSERT_TRUE(testing::waitForExit(sub));
+        EXPECT_EQ(sub.readAllStandardOutput().trimmed(), QByteArray("1")) << qPrintable(topic);
+    }
 }
 
 } // namespace
