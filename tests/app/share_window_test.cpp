@@ -45,6 +45,13 @@ public:
 TEST(ShareWindowTest, LinesTypedAtOnePositionAppearAtTheOtherAndTheIndicatorFollowsTheBroker) {
     MosquittoBroker broker;
     ASSERT_EQ(broker.start(), QString());
+    // The net's view for its page, as anyone on the broker reads it.
+    QProcess views;
+    views.start(QStringLiteral("mosquitto_sub"),
+                {QStringLiteral("-h"), QStringLiteral("127.0.0.1"), QStringLiteral("-p"),
+                 QString::number(broker.port()), QStringLiteral("-t"),
+                 QStringLiteral("corvalen/MORNING/@view/+")});
+    QByteArray lastView;
     SharingWindow a(broker.port(), "A");
     SharingWindow b(broker.port(), "B", false);
     a.open();
@@ -58,6 +65,11 @@ TEST(ShareWindowTest, LinesTypedAtOnePositionAppearAtTheOtherAndTheIndicatorFoll
     const QStringList lines{QStringLiteral(" K1ABC BOB   ROCKPORT ME"),
                             QStringLiteral(" W2XYZ ANN  SAT ALBANY NY")};
     ASSERT_TRUE(waitUntil([&] { return a.lines("lst1") == lines && b.lines("lst1") == lines; }));
+    EXPECT_TRUE(waitUntil([&] {
+        while (views.canReadLine())
+            lastView = views.readLine();
+        return lastView.contains(R"("call":"K1ABC")") && lastView.contains(R"("call":"W2XYZ")");
+    })) << lastView.toStdString();
     EXPECT_EQ(a.child<QLabel>("lblChkins")->text(), QStringLiteral("2"));
     auto* list = b.child<QAbstractItemView>("lst1");
     EXPECT_EQ(list->model()->index(0, 0).data(Qt::ToolTipRole).toString(),
