@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QUrl>
+#include <tuple>
 
 namespace corvalen::share {
 
@@ -47,6 +48,33 @@ QString netEndedTopic(const QString& net, QDate day) {
     return netViewTopic(net, day) + QStringLiteral("/ended");
 }
 
+QString netHeadingTopic(const QString& net, QDate day) {
+    return netViewTopic(net, day) + QStringLiteral("/heading");
+}
+
+QByteArray encodeNetHeading(const NetView& view, const QString& position) {
+    const QJsonObject json{{QStringLiteral("manager"), roleOf(view.managerCall, view.managerName)},
+                           {QStringLiteral("netControl"), roleOf(view.netControlCall, view.netControlName)},
+                           {QStringLiteral("position"), position},
+                           {QStringLiteral("v"), kViewVersion}};
+    return QJsonDocument(json).toJson(QJsonDocument::Compact);
+}
+
+QString headingPosition(const ShareMessages& messages) {
+    const ShareMessage* first = nullptr;
+    const ShareMessage* restart = nullptr;
+    const auto before = [](const ShareMessage& a, const ShareMessage& b) {
+        return std::tie(a.orderMs, a.position, a.seq) < std::tie(b.orderMs, b.position, b.seq);
+    };
+    for (const auto& [id, m] : messages) {
+        if (!first || before(m, *first))
+            first = &m;
+        if (m.change.kind == ShareChange::Kind::Restart && (!restart || before(*restart, m)))
+            restart = &m;
+    }
+    return restart ? restart->position : first ? first->position : QString();
+}
+
 QByteArray encodeNetView(const NetView& view) {
     QJsonArray lines;
     for (const NetViewLine& l : view.lines) {
@@ -65,9 +93,7 @@ QByteArray encodeNetView(const NetView& view) {
                            {QStringLiteral("date"), view.date.toString(Qt::ISODate)},
                            {QStringLiteral("ended"), view.ended},
                            {QStringLiteral("lines"), lines},
-                           {QStringLiteral("manager"), roleOf(view.managerCall, view.managerName)},
                            {QStringLiteral("net"), view.net},
-                           {QStringLiteral("netControl"), roleOf(view.netControlCall, view.netControlName)},
                            {QStringLiteral("positions"), positions},
                            {QStringLiteral("traffic"), view.traffic},
                            {QStringLiteral("updated"), view.updatedMs},

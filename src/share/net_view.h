@@ -1,5 +1,6 @@
 #pragma once
 
+#include "merged_net.h"
 #include "platform/expected.h"
 
 #include <QByteArray>
@@ -51,8 +52,19 @@ QString netViewTopic(const QString& net, QDate day);
 // Beside it, "1" once a position ended the net ("73"): only the position that ended it knows, and
 // the others' views (which say nothing of it) must not take it back.
 QString netEndedTopic(const QString& net, QDate day);
-// The view as JSON (UTF-8, compact, keys sorted; see docs/sharing.md).
+// The view as JSON (UTF-8, compact, keys sorted; see docs/sharing.md), without its heading, which
+// travels on its own (below): every position sends the same view of the same changes.
 QByteArray encodeNetView(const NetView& view);
+
+// Beside the view, who heads the net (net control and manager), as the window of the position
+// that started the list shows it: each position's heading is its own (its roster), so one
+// position alone sends it, the one headingPosition() names.
+QString netHeadingTopic(const QString& net, QDate day);
+QByteArray encodeNetHeading(const NetView& view, const QString& position);
+// The position that made the day's latest restart of the list (a new net control), else the one
+// that made its first change; "" when there is no change. Every position works out the same one
+// from the same changes.
+QString headingPosition(const ShareMessages& messages);
 
 // The port a broker serves the page on where no address for it is set (docs/sharing.md).
 inline constexpr int kNetPagePort = 8080;

@@ -9,6 +9,7 @@
 
     var views = {};          // by day, as last received
     var ended = {};          // the days whose net a position ended ("73")
+    var headings = {};       // by day: who heads the net
     var shown = null;        // the view drawn
     var shownCalls = null;   // its calls, to tell which are new
     var lastHeard = null;    // when the last view came in
@@ -84,8 +85,9 @@
         text("net", str(view.net) || net);
         document.title = (str(view.net) || net) + " - net live";
         text("date", str(view.date));
-        text("netControl", role(view.netControl));
-        text("manager", role(view.manager));
+        var heading = headings[str(view.date)] || {};
+        text("netControl", role(heading.netControl));
+        text("manager", role(heading.manager));
         var lines = Array.isArray(view.lines) ? view.lines : [];
         text("checkins", String(lines.length));
         text("traffic", String(typeof view.traffic === "number" ? view.traffic : 0));
@@ -168,6 +170,16 @@
         lastHeard = Date.now();
         if (/\/ended$/.test(day)) {
             ended[day.replace(/\/ended$/, "")] = new TextDecoder().decode(payload) === "1";
+            drawLatest();
+            return;
+        }
+        if (/\/heading$/.test(day)) {
+            try {
+                var heading = JSON.parse(new TextDecoder().decode(payload));
+                headings[day.replace(/\/heading$/, "")] = heading && typeof heading === "object" ? heading : {};
+            } catch (err) {
+                headings[day.replace(/\/heading$/, "")] = {};
+            }
             drawLatest();
             return;
         }

@@ -18,6 +18,7 @@ NetViewPublisher::NetViewPublisher(NetWorkspace& workspace, SharedNet& shared, c
                 if (s.connected && !m_wasConnected) {
                     m_unsent = true; // a broker started again may have lost it
                     m_endedUnsent = m_ended;
+                    m_headingSent.clear();
                 }
                 m_wasConnected = s.connected;
                 schedule();
@@ -69,6 +70,15 @@ void NetViewPublisher::publish() {
     if (!client.holdsWholeDay() || !client.status().connected)
         return; // sent on the next connect, and once the whole net is here
     share::NetView now = view();
+    // The heading, from the position that started the list.
+    if (share::headingPosition(client.log().messages()) == seat.position) {
+        const QByteArray heading = share::encodeNetHeading(now, seat.position);
+        if (heading != m_headingSent &&
+            client.publishAside(share::netHeadingTopic(seat.net, seat.date), heading))
+            m_headingSent = heading;
+    } else {
+        m_headingSent.clear(); // another's now: sent again should it come back here
+    }
     if (now != m_shown) {
         m_shown = now;
         m_changedAtMs = m_clock.now().toMSecsSinceEpoch();

@@ -39,6 +39,7 @@ private:
     QTimer m_due;
     bool m_ended = false;
     bool m_endedUnsent = false; // the ended flag, not yet handed to the broker
+    QByteArray m_headingSent;   // the heading as last handed to the broker from here
     share::NetView m_shown;     // as last made, its time aside
     qint64 m_changedAtMs = 0;   // when that changed
     bool m_unsent = true;       // the broker may not have it

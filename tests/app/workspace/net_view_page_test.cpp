@@ -170,8 +170,9 @@ TEST_F(NetViewPageTest, OfflineThenCaughtUpAndTheAccountOnlyReads) {
         page.waitFor(QStringLiteral("document.getElementById('connection').textContent === 'LIVE'"), 60'000));
     EXPECT_TRUE(pageShowsListOf(a));
 
-    // With the page's own client library: a publish is refused (MQTT 5: "not authorized"), and of
-    // everything under corvalen/ only the views come (a check-in's change and summary go first).
+    // With the page's own MQTT client: a publish is refused (MQTT 5: "not authorized"), and of
+    // everything under corvalen/ only the view's topics come (a check-in's change and summary go
+    // before its view).
     page.command(
         {{QStringLiteral("op"), QStringLiteral("async")},
          {QStringLiteral("js"),
@@ -192,7 +193,8 @@ TEST_F(NetViewPageTest, OfflineThenCaughtUpAndTheAccountOnlyReads) {
     ASSERT_TRUE(page.waitFor(QStringLiteral("window.heard.length > 0")));
     ASSERT_EQ(a.checkIn("N3QRS"), session::CheckInOutcome::Kind::Logged);
     ASSERT_TRUE(page.waitFor(QStringLiteral("window.heard.length > 1")));
-    EXPECT_EQ(page.eval(QStringLiteral("window.heard.every(t => t === 'corvalen/MORNING/@view/2026-12-12')")),
+    EXPECT_EQ(page.eval(QStringLiteral(
+                  "window.heard.every(t => t.startsWith('corvalen/MORNING/@view/2026-12-12'))")),
               QJsonValue(true))
         << qPrintable(page.eval(QStringLiteral("JSON.stringify(window.heard)")).toString());
     // The view is as the positions left it.

@@ -31,6 +31,10 @@ struct ViewFollower {
                 ended = line.endsWith(" 1");
                 continue;
             }
+            if (t.endsWith(QStringLiteral("/heading"))) {
+                heading = QJsonDocument::fromJson(line.mid(line.indexOf(' ') + 1)).object();
+                continue;
+            }
             topic = t;
             view = QJsonDocument::fromJson(line.mid(line.indexOf(' ') + 1)).object();
         }
@@ -45,7 +49,8 @@ struct ViewFollower {
     QProcess sub;
     QString topic;
     QJsonObject view;
-    bool ended = false; // the net's ended flag
+    bool ended = false;  // the net's ended flag
+    QJsonObject heading; // who heads the net
 };
 
 using NetViewTest = SharedNetTest;
@@ -85,6 +90,13 @@ TEST_F(NetViewTest, TheViewFollowsTheMergedNetAndSaysWhenItEnds) {
         QJsonObject{{QStringLiteral("name"), QStringLiteral("A")}, {QStringLiteral("online"), true}},
         QJsonObject{{QStringLiteral("name"), QStringLiteral("B")}, {QStringLiteral("online"), true}}};
     EXPECT_EQ(v[QStringLiteral("positions")].toArray(), online);
+    // Who heads the net: as the position that made the first change shows it.
+    EXPECT_TRUE(waitUntil([&] {
+        (void)page.latest();
+        return page.heading[QStringLiteral("position")] == QStringLiteral("A");
+    }));
+    EXPECT_EQ(page.heading[QStringLiteral("netControl")][QStringLiteral("call")],
+              a.ws.net().netControl().call);
 
     // A new net control at B: the list starts again, the heading names it.
     b.at(7, 6);
@@ -92,14 +104,28 @@ TEST_F(NetViewTest, TheViewFollowsTheMergedNetAndSaysWhenItEnds) {
     ASSERT_TRUE(b.ws.handOverTheNet({{QStringLiteral("ANN"), QStringLiteral("W2XYZ")}, {}, false}));
     ASSERT_TRUE(waitUntil([&] {
         return page.calls() == QStringList{QStringLiteral("W2XYZ")} &&
-               page.latest()[QStringLiteral("netControl")][QStringLiteral("call")] == QStringLiteral("W2XYZ");
+               page.heading[QStringLiteral("netControl")][QStringLiteral("call")] ==
+                   QStringLiteral("W2XYZ") &&
+               page.heading[QStringLiteral("position")] == QStringLiteral("B");
     }));
+    // A's window heads the net as its own roster says; the page stays with B's, which started the list.
+    ASSERT_TRUE(waitUntil([&] { return a.calls() == QStringList{QStringLiteral("W2XYZ")}; }));
+    a.at(7, 7);
+    ASSERT_EQ(a.checkIn("K1ABC"), session::CheckInOutcome::Kind::Logged);
+    ASSERT_TRUE(waitUntil([&] {
+        return page.calls() == QStringList{QStringLiteral("W2XYZ"), QStringLiteral("K1ABC")};
+    }));
+    EXPECT_EQ(page.heading[QStringLiteral("netControl")][QStringLiteral("call")], QStringLiteral("W2XYZ"));
+    EXPECT_NE(a.ws.net().netControl().call, QStringLiteral("W2XYZ"));
 
     // The broker restarts without its retained messages: the positions send the view again.
     broker.stop();
     ASSERT_EQ(broker.start(), QString());
     ViewFollower later(broker.port());
-    ASSERT_TRUE(waitUntil([&] { return later.calls() == QStringList{QStringLiteral("W2XYZ")}; }));
+    ASSERT_TRUE(waitUntil([&] {
+        return later.calls() == QStringList{QStringLiteral("W2XYZ"), QStringLiteral("K1ABC")} &&
+               later.heading[QStringLiteral("position")] == QStringLiteral("B");
+    }));
 
     // "73" at A: its view says so, and the ended flag beside it, which B's views do not take back.
     EXPECT_FALSE(later.ended);
