@@ -37,7 +37,7 @@ protected:
     }
 
     MosquittoBroker broker{
-        BrokerSecurity{true, QStringLiteral("N0LOG"), QStringLiteral("s3cret pass"), {}, 0}};
+        BrokerSecurity{true, QStringLiteral("N0LOG"), QStringLiteral("s3cret pass"), {}, 0, {}, {}}};
     std::vector<std::unique_ptr<share::ShareClient>> clients;
 };
 

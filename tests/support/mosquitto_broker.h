@@ -25,6 +25,14 @@ struct BrokerSecurity {
     QString webAcl;
 };
 
+// Plain and anonymous, also serving `folder` to readers under `acl` (see webDir).
+inline BrokerSecurity servingPage(const QString& folder, const QString& acl) {
+    BrokerSecurity security;
+    security.webDir = folder;
+    security.webAcl = acl;
+    return security;
+}
+
 // A Mosquitto broker on a free loopback port, without persistence: stopped and started again (on
 // the same port) it has forgotten every retained message, the harder case for the positions.
 // Started by start(), stopped by stop() and the destructor.

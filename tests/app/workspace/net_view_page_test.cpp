@@ -60,7 +60,7 @@ protected:
                                 .arg(QLatin1String(id), js({text}).mid(1).chopped(1)));
     }
 
-    testing::MosquittoBroker broker{{.webDir = QStringLiteral(CORVALEN_NETVIEW_DIR), .webAcl = kPageAcl}};
+    testing::MosquittoBroker broker{testing::servingPage(QStringLiteral(CORVALEN_NETVIEW_DIR), kPageAcl)};
     std::vector<std::unique_ptr<Position>> positions;
     std::vector<std::unique_ptr<NetViewPublisher>> views;
     BrowserPage page{QStringLiteral(CORVALEN_TEST_PYTHON), QStringLiteral(CORVALEN_BROWSER_DRIVER)};
