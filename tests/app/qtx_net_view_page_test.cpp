@@ -1,7 +1,6 @@
 // The net's page in a real Chromium, served by Mosquitto over WebSockets, fed by two real programs
 // sharing the net through that broker: calls typed at either show on the page in the windows' order.
 #include "qtx_on_display.h"
-#include "session/session_journal.h"
 #include "support/browser_page.h"
 #include "support/mosquitto_broker.h"
 #include "support/station_files.h"
@@ -39,13 +38,7 @@ protected:
             << qPrintable(page.error());
     }
 
-    static QStringList calls(const testing::QtxProgram& p) {
-        QStringList calls;
-        for (const session::CheckInLine& line :
-             session::SessionJournal::replayFile(p.journal()).session.lines)
-            calls << line.call;
-        return calls;
-    }
+    static QStringList calls(const testing::QtxProgram& p) { return p.journalCalls(); }
     // Both windows show `count` lines, the same ones in the same order.
     bool windowsAgree(qsizetype count) {
         return waitUntil(

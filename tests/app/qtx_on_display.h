@@ -2,6 +2,7 @@
 
 // The real program on a virtual X display (Xvfb), over a home of its own prepared as an operator's
 // on an ordinary day, driven the way an operator drives it: xdotool types into the focused window.
+#include "session/session_journal.h"
 #include "support/program_environment.h"
 #include "support/virtual_display.h"
 #include "support/wait.h"
@@ -85,6 +86,14 @@ public:
     QString stationFile() const { return versionFolder() + QStringLiteral("qtx.dat"); }
     QString journal() const { return programFolder() + QStringLiteral("session.journal"); }
     qint64 journalSize() const { return QFileInfo(journal()).size(); }
+    // The calls of the list the window shows, in its order, as its session journal keeps them
+    // (a test that asks links corvalen_session).
+    QStringList journalCalls() const {
+        QStringList calls;
+        for (const session::CheckInLine& line : session::SessionJournal::replayFile(journal()).session.lines)
+            calls << line.call;
+        return calls;
+    }
 
     // Starts the program with `arguments`; `extra` adds to (or overrides) the environment it is given.
     void start(const QProcessEnvironment& extra = {}, const QStringList& arguments = {}) {

@@ -3,7 +3,6 @@
 // started first, alone, on its own date). Every call typed at any of them shows at all three, in
 // one order, and the one a day behind says its clock is wrong.
 #include "qtx_on_display.h"
-#include "session/session_journal.h"
 #include "support/mosquitto_broker.h"
 #include "support/station_files.h"
 
@@ -56,13 +55,7 @@ protected:
         return p;
     }
 
-    static QStringList calls(const testing::QtxProgram& p) {
-        QStringList calls;
-        for (const session::CheckInLine& line :
-             session::SessionJournal::replayFile(p.journal()).session.lines)
-            calls << line.call;
-        return calls;
-    }
+    static QStringList calls(const testing::QtxProgram& p) { return p.journalCalls(); }
     static QByteArray log(const testing::QtxProgram& p) {
         QFile f(p.home.path() + QStringLiteral("/data/Brenlow Software/Qtx.log"));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
