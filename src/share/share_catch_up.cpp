@@ -26,6 +26,7 @@ void ShareClient::beginCatchUp() {
     const QString day = dayText(m_seat.date);
     // The net's day first: its retained word comes before everything this connection waits for.
     m_netDaySettled = false;
+    m_netDay.reset(); // learnt again: a broker started afresh has none until a position says it
     subscribe(netDayTopicOf(m_seat.net));
     // Changes as they are made; those retained come by exact topic (fetchMissing). MQTT 5 lets
     // the subscription leave out what is retained, so a net of thousands of changes does not

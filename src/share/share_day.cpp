@@ -12,8 +12,10 @@ QDate ShareClient::clockToday() const {
 }
 
 void ShareClient::onNetDay(const QByteArray& payload) {
-    if (payload.isEmpty())
-        return; // cleared by hand: said again when this connection has settled
+    if (payload.isEmpty()) {
+        m_netDay.reset(); // cleared by hand: said again when the next connection has settled
+        return;
+    }
     const std::optional<QDate> day = parseNetDay(payload);
     if (!day) {
         drop(DropReason::Malformed, netDayTopicOf(m_seat.net));
