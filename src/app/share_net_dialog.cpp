@@ -41,7 +41,8 @@ ShareNetDialog::ShareNetDialog(const ShareSettings& v, bool sharing, QWidget* pa
     m_pageUrl->setPlaceholderText(QStringLiteral("http://<broker host>:%1/").arg(share::kNetPagePort));
     m_page = named(new QLabel(this), "lblSharePage", "The net's page");
     m_page->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    m_page->setWordWrap(true);
+    // On one line, the dialog as wide as it needs: a wrapped address was cut at the foot of its row.
+    m_page->setWordWrap(false);
     form->addRow(QStringLiteral("The net's page"), m_page);
     m_qr = named(new QLabel(this), "lblShareQR", "QR code of the net's page");
     m_qr->setAlignment(Qt::AlignCenter);
