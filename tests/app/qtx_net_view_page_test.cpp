@@ -25,10 +25,7 @@ protected:
             testing::writeStationFile(
                 p.stationFile(), {member(testing::kNetControlCall, testing::kNetControlName),
                                   member("K1ABC", "BOB"), member("W2XYZ", "ANN"), member("N3QRS", "JOE")});
-            QFile ini(p.home.path() + QStringLiteral("/config/Velnix/Velnix.ini"));
-            ASSERT_TRUE(ini.open(QIODevice::Append));
-            ini.write(QByteArray("[Share]\nPosition=") + position + '\n');
-            ini.close();
+            ASSERT_NO_FATAL_FAILURE(p.addSettings(QByteArray("[Share]\nPosition=") + position + '\n'));
             p.start({}, {QStringLiteral("--share"),
                          QStringLiteral("mqtt://127.0.0.1:%1/MORNING").arg(broker.port())});
             ASSERT_FALSE(p.waitForMainWindow().isEmpty()) << p.programState();

@@ -85,6 +85,17 @@ public:
     QString versionFolder() const { return programFolder() + QStringLiteral("Version 5/"); }
     QString stationFile() const { return versionFolder() + QStringLiteral("qtx.dat"); }
     QString journal() const { return programFolder() + QStringLiteral("session.journal"); }
+    QString settingsFile() const { return home.path() + QStringLiteral("/config/Velnix/Velnix.ini"); }
+    // Adds to the settings prepare() wrote (a fatal failure when it cannot).
+    void addSettings(const QByteArray& text) {
+        QFile ini(settingsFile());
+        ASSERT_TRUE(ini.open(QIODevice::Append));
+        ini.write(text);
+    }
+    QByteArray programLog() const {
+        QFile f(home.path() + QStringLiteral("/data/Brenlow Software/Qtx.log"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
     qint64 journalSize() const { return QFileInfo(journal()).size(); }
     // The calls of the list the window shows, in its order, as its session journal keeps them
     // (a test that asks links corvalen_session).

@@ -28,19 +28,11 @@ protected:
         ASSERT_EQ(broker.start(), QString());
     }
 
-    QString settingsFile() const { return home.path() + QStringLiteral("/config/Velnix/Velnix.ini"); }
     QByteArray contents(const QString& path) const {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    void addSettings(const QByteArray& text) {
-        QFile ini(settingsFile());
-        ASSERT_TRUE(ini.open(QIODevice::Append));
-        ini.write(text);
-    }
-    QByteArray log() const {
-        return contents(home.path() + QStringLiteral("/data/Brenlow Software/Qtx.log"));
-    }
+    QByteArray log() const { return programLog(); }
 
     // Starts the program on a session with the secret store and the accessibility bus, and waits for
     // its main window; the reader of that session, or none (the reason in `why`).

@@ -38,10 +38,7 @@ protected:
                                   {member(testing::kNetControlCall, testing::kNetControlName),
                                    member("K1ABC", "BOB"), member("N3QRS", "SUE"), member("W2XYZ", "ANN"),
                                    member("KL7AA", "JIM"), member("AB1CD", "EVE"), member("KD2XYZ", "TOM")});
-        QFile ini(p.home.path() + QStringLiteral("/config/Velnix/Velnix.ini"));
-        EXPECT_TRUE(ini.open(QIODevice::Append));
-        ini.write(QByteArray("[Share]\nPosition=") + seat.position + '\n');
-        ini.close();
+        p.addSettings(QByteArray("[Share]\nPosition=") + seat.position + '\n');
         QProcessEnvironment env;
         env.insert(QStringLiteral("LD_PRELOAD"), QLatin1String(kFakeTimeLibrary));
         env.insert(QStringLiteral("FAKETIME"), QLatin1Char('@') + QLatin1String(seat.clock));
@@ -56,10 +53,7 @@ protected:
     }
 
     static QStringList calls(const testing::QtxProgram& p) { return p.journalCalls(); }
-    static QByteArray log(const testing::QtxProgram& p) {
-        QFile f(p.home.path() + QStringLiteral("/data/Brenlow Software/Qtx.log"));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    static QByteArray log(const testing::QtxProgram& p) { return p.programLog(); }
 
     testing::MosquittoBroker broker;
     std::vector<std::unique_ptr<testing::QtxProgram>> programs;
