@@ -4,7 +4,6 @@
 #include "history_command.h"
 #include "keyboard_hand_over.h"
 #include "main_window.h"
-#include "panels/backing_store_warmer.h"
 #include "panels/one_paint.h"
 #include "panels/style_frames.h"
 #include "platform/event_log.h"
@@ -222,8 +221,6 @@ int main(int argc, char** argv) {
             if (window)
                 window->runErrorRoutine(failure);
         });
-        // Its shared-memory image made and filled in by the kernel while the load reads and syncs.
-        app::BackingStoreWarmer warmer(*window);
         const auto loaded = [&window, &splash] {
             const app::SplashStepsAside aside(splash.get());
             return window->loadAnsweringFailures();
@@ -234,7 +231,6 @@ int main(int argc, char** argv) {
             QCoreApplication::exit(1);
             return;
         }
-        warmer.finish();
         // A window manager fits the window, frame and all, into the screen's available area.
         window->setWindowState(window->windowState() | Qt::WindowMaximized);
         app::showInOnePaint(*window);

@@ -55,6 +55,12 @@ void PreparedMainWindow::runNextStep() {
         if (QLayout* layout = m_window->layout())
             layout->activate();
         (void)m_window->winId(); // the native window, made now rather than by show()
+        m_next = Step::Warm;
+        break;
+    case Step::Warm:
+        // Now rather than at the hand-over: while the kernel fills in the pages, the program's
+        // own page faults and allocations wait for it (they share the address space's lock).
+        m_warmer = std::make_unique<BackingStoreWarmer>(*m_window);
         m_next = Step::Paint;
         break;
     case Step::Paint:
@@ -77,6 +83,7 @@ void PreparedMainWindow::runNextStep() {
 
 std::unique_ptr<MainWindow> PreparedMainWindow::take() {
     m_next = Step::Done;
+    m_warmer.reset(); // its thread ends with it
     if (!m_window)
         m_window = m_make();
     return std::move(m_window);

@@ -107,7 +107,8 @@ TEST_F(PreparedMainWindowTest, TheStepsStopWhenTheWaitEnds) {
     const struct {
         int stepsBeforeTheKey;
         Step next;
-    } cases[] = {{0, Step::Build}, {1, Step::LayOut}, {2, Step::Paint}, {3, Step::Paint}, {100, Step::Done}};
+    } cases[] = {{0, Step::Build}, {1, Step::LayOut}, {2, Step::Warm},
+                 {3, Step::Paint}, {4, Step::Paint},  {100, Step::Done}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stepsBeforeTheKey);
         made = 0;

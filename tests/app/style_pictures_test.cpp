@@ -2,6 +2,7 @@
 // plugin is loaded is a fact of the whole process, and the first test must see it untouched.
 #include "app/panels/style_frames.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QPainter>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QVBoxLayout>
@@ -71,6 +73,43 @@ TEST(StylePictures, TheGroupBoxFrameSurroundsTheContentsUnderItsTitle) {
     const QRect title(0, 0, drawn.width(), 14);
     EXPECT_GT(pixelsOtherThan(drawn, title, background), 20);
     EXPECT_EQ(drawn.copy(title), qtsOwn.copy(title)) << "the title is drawn other than Fusion draws it";
+}
+
+// The frame drawn in pieces looks as the rounded, shaded frame drawn whole with antialiasing, at
+// sizes around those where the corners meet.
+TEST(StylePictures, TheFrameInPiecesLooksAsTheRoundedFrameDrawnWhole) {
+    StylePicturesWithoutPlugins ours(QStringLiteral("fusion"));
+    const QColor window(0xd8, 0xe4, 0xf0);
+    for (const QSize size : {QSize(8, 8), QSize(9, 9), QSize(10, 31), QSize(240, 120)}) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+        QStyleOptionGroupBox box;
+        box.palette.setColor(QPalette::Window, window);
+        box.rect = QRect(QPoint(3, 3), size);
+        box.subControls = QStyle::SC_GroupBoxFrame;
+        QImage drawn(size + QSize(6, 6), QImage::Format_RGB32);
+        drawn.fill(window);
+        {
+            QPainter painter(&drawn);
+            ours.drawComplexControl(QStyle::CC_GroupBox, &box, &painter, nullptr);
+        }
+        QImage whole(drawn.size(), QImage::Format_RGB32);
+        whole.fill(window);
+        {
+            QPainter painter(&whole);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(QPen(window.darker(125), 0));
+            painter.setBrush(QColor(0, 0, 0, 3));
+            painter.drawRoundedRect(QRectF(box.rect).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
+        }
+        int apart = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x) {
+                const QRgb a = drawn.pixel(x, y), b = whole.pixel(x, y);
+                apart += std::abs(qRed(a) - qRed(b)) > 1 || std::abs(qGreen(a) - qGreen(b)) > 1 ||
+                         std::abs(qBlue(a) - qBlue(b)) > 1;
+            }
+        EXPECT_EQ(apart, 0);
+    }
 }
 
 TEST(StylePictures, AFlatGroupBoxHasALineAndNoSides) {

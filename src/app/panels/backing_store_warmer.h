@@ -9,10 +9,10 @@ namespace corvalen::app {
 // A window's first paint on X writes into a shared-memory image of the window's size that the
 // kernel has not yet given pages: for the main window some 900 of them, each a fault and a page
 // to clear, a good part of the first paint. This makes the image now and has the kernel fill in
-// its pages on another thread, while the window thread goes on with work that does not paint
-// (the load, which mostly waits for the disk). The image is only touched by the kernel meanwhile.
-// Where the system has no such advice (MADV_POPULATE_WRITE), it does nothing.
-// finish() (or the destructor) waits for the thread; call it before the window is shown.
+// its pages on another thread, while the operator still looks at the splash. The image is only
+// touched by the kernel meanwhile. Where the system has no such advice (MADV_POPULATE_WRITE), it
+// does nothing. finish() (or the destructor) waits for the thread; call it before the window is
+// shown.
 class BackingStoreWarmer {
 public:
     explicit BackingStoreWarmer(QWidget& window);

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QImage>
 #include <QProxyStyle>
 #include <QString>
 
 class QApplication;
+class QStyleOptionGroupBox;
 
 namespace corvalen::app {
 
@@ -20,8 +22,16 @@ public:
     QIcon standardIcon(StandardPixmap which, const QStyleOption* option,
                        const QWidget* widget) const override;
 
+    // The inside of a group box's frame over `window`, as Fusion's picture shades it.
+    static QColor shadeOver(const QColor& window);
+
 private:
+    void drawGroupBoxFrame(const QStyleOptionGroupBox& box, const QRect& frame, QPainter& painter) const;
+
     bool m_drawsGroupBoxFrames; // only Fusion reads its frame from a picture
+    // The corners of the last outline colour drawn (a style is used on the window thread only).
+    mutable QImage m_corners;
+    mutable QRgb m_cornersOutline = 0;
 };
 
 // The above over the application's current style, before its first window is made.
