@@ -110,6 +110,11 @@ function(corvalen_add_test name)
     elseif(NOT T_WIDGETS AND TARGET corvalen_test_headers_core)
         target_precompile_headers(${name} REUSE_FROM corvalen_test_headers_core)
     endif()
+    # No test header declares a QObject, so the file AUTOMOC gathers their moc output in is empty:
+    # compiled with the shared precompiled header it took a second to load that header, in each
+    # build, for each test.
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
+        TARGET_DIRECTORY ${name} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     add_test(NAME ${name} COMMAND ${name})
     foreach(cost IN LISTS CORVALEN_TEST_COSTS)
         if(cost MATCHES "^${name}:([0-9]+)$")

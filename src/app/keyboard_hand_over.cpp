@@ -71,3 +71,5 @@ void KeyboardHandOver::releaseNow() {
 }
 
 } // namespace corvalen::app
+
+#include "moc_keyboard_hand_over.cpp"

@@ -256,3 +256,5 @@ bool MainWindow::runErrorRoutine(const QString& failure) {
 }
 
 } // namespace corvalen::app
+
+#include "moc_main_window.cpp"

@@ -101,3 +101,5 @@ bool OrderlyEnd::startUpload() {
 }
 
 } // namespace corvalen::app
+
+#include "moc_orderly_end.cpp"

@@ -90,3 +90,5 @@ std::unique_ptr<MainWindow> PreparedMainWindow::take() {
 }
 
 } // namespace corvalen::app
+
+#include "moc_prepared_main_window.cpp"

@@ -42,3 +42,5 @@ void RunOptions::setForThisRun(Option option, bool on, bool locked) {
 }
 
 } // namespace corvalen::app
+
+#include "moc_run_options.cpp"

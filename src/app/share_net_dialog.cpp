@@ -100,3 +100,5 @@ void ShareNetDialog::showPage() {
 }
 
 } // namespace corvalen::app
+
+#include "moc_share_net_dialog.cpp"

@@ -53,3 +53,5 @@ void askSharePasswordIfNotKept(const platform::SettingsStore& settings, const QS
 }
 
 } // namespace corvalen::app
+
+#include "moc_share_password_dialog.cpp"

@@ -32,3 +32,5 @@ void HistoryReportTask::end(Report report) {
 }
 
 } // namespace corvalen::history
+
+#include "moc_history_report_task.cpp"

@@ -99,3 +99,5 @@ void NetKeepTask::finish(KeepOutcome outcome) {
 }
 
 } // namespace corvalen::history
+
+#include "moc_net_keeping.cpp"

@@ -154,3 +154,5 @@ void SessionImportTask::end(QString failure) {
 }
 
 } // namespace corvalen::history
+
+#include "moc_session_import.cpp"

@@ -166,3 +166,5 @@ void LookupSession::Lookup::end(const LookupOutcome& outcome) {
 }
 
 } // namespace corvalen::lookup
+
+#include "moc_lookup_session.cpp"

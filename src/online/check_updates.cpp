@@ -99,3 +99,5 @@ void UpdateRun::end() {
 }
 
 } // namespace corvalen::online
+
+#include "moc_check_updates.cpp"

@@ -105,3 +105,5 @@ void DatabaseUpdateStage::offer(const QByteArray& database) {
 }
 
 } // namespace corvalen::online
+
+#include "moc_database_update.cpp"

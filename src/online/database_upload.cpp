@@ -65,3 +65,5 @@ void markUploaded(const UploadServices& services) {
 }
 
 } // namespace corvalen::online
+
+#include "moc_database_upload.cpp"

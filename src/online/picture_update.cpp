@@ -133,3 +133,5 @@ void PictureUpdateStage::installed(const platform::Expected<int>& status) {
 }
 
 } // namespace corvalen::online
+
+#include "moc_picture_update.cpp"

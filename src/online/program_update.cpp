@@ -133,3 +133,5 @@ void ProgramUpdateStage::install(const QByteArray& body) {
 }
 
 } // namespace corvalen::online
+
+#include "moc_program_update.cpp"

@@ -149,3 +149,5 @@ void TextUpdateStage::writeAll() {
 }
 
 } // namespace corvalen::online
+
+#include "moc_text_update.cpp"

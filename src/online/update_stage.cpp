@@ -173,3 +173,5 @@ platform::Answer UpdateStage::ask(const platform::Message& message) {
 }
 
 } // namespace corvalen::online
+
+#include "moc_update_stage.cpp"

@@ -21,3 +21,5 @@ void QtSoundPlayer::play(const QString& path) {
 }
 
 } // namespace corvalen::platform
+
+#include "moc_qt_sound_player.cpp"

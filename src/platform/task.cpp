@@ -69,3 +69,5 @@ void Task::resumeDeadline() {
 }
 
 } // namespace corvalen::platform
+
+#include "moc_task.cpp"

@@ -49,3 +49,5 @@ void TaskSequence::stop(const QString& reason) {
 }
 
 } // namespace corvalen::platform
+
+#include "moc_task_sequence.cpp"

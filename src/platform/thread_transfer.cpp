@@ -42,3 +42,5 @@ void ThreadTransfer::reportStep(const QString& operation) {
 }
 
 } // namespace corvalen::platform
+
+#include "moc_thread_transfer.cpp"

@@ -28,3 +28,5 @@ TransferOutcome waitFor(Transfer& transfer) {
 }
 
 } // namespace corvalen::platform
+
+#include "moc_transfer.cpp"

@@ -181,3 +181,5 @@ void Passwords::keep(const SecretSetting& password, const QString& value, QObjec
 }
 
 } // namespace corvalen::settings
+
+#include "moc_passwords.cpp"

@@ -433,3 +433,5 @@ void ShareClient::updateStatus() {
 }
 
 } // namespace corvalen::share
+
+#include "moc_share_client.cpp"

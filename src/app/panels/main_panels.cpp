@@ -126,3 +126,5 @@ StationsPanel::StationsPanel(QWidget* parent) : QGroupBox(QStringLiteral("STATIO
 }
 
 } // namespace corvalen::app
+
+#include "moc_main_panels.cpp"

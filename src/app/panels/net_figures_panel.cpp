@@ -147,3 +147,5 @@ void NetFiguresPanel::showTraffic(int traffic) {
 }
 
 } // namespace corvalen::app
+
+#include "moc_net_figures_panel.cpp"

@@ -231,3 +231,5 @@ void PanelSurface::paintEvent(QPaintEvent*) {
 }
 
 } // namespace corvalen::app
+
+#include "moc_panel_surface.cpp"

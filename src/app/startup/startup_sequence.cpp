@@ -227,3 +227,5 @@ void StartupSequence::lastSteps() {
 }
 
 } // namespace corvalen::app
+
+#include "moc_startup_sequence.cpp"

@@ -154,3 +154,5 @@ QWidget* HistoryService::makeWindow(QWidget* parent) {
 }
 
 } // namespace corvalen::app
+
+#include "moc_history_service.cpp"

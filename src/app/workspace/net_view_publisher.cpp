@@ -92,3 +92,5 @@ void NetViewPublisher::publish() {
 }
 
 } // namespace corvalen::app
+
+#include "moc_net_view_publisher.cpp"

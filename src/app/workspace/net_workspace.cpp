@@ -259,3 +259,5 @@ void NetWorkspace::keepInJournal(const session::SessionChange& change) {
 }
 
 } // namespace corvalen::app
+
+#include "moc_net_workspace.cpp"

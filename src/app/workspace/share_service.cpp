@@ -79,3 +79,5 @@ void ShareService::leave() {
 }
 
 } // namespace corvalen::app
+
+#include "moc_share_service.cpp"

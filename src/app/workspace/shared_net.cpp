@@ -245,3 +245,5 @@ bool SharedNet::writeLastCheckIn(int slot, const QString& date) {
 }
 
 } // namespace corvalen::app
+
+#include "moc_shared_net.cpp"

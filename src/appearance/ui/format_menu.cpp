@@ -104,3 +104,5 @@ void FormatMenu::stored(const platform::Result& result, void (AppearanceAppliers
 }
 
 } // namespace corvalen::appearance
+
+#include "moc_format_menu.cpp"

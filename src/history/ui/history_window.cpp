@@ -323,3 +323,5 @@ void HistoryWindow::say(const QString& text) {
 }
 
 } // namespace corvalen::history::ui
+
+#include "moc_history_window.cpp"

@@ -88,3 +88,5 @@ void LookupController::answered(const LookupOutcome& outcome) {
 }
 
 } // namespace corvalen::lookup
+
+#include "moc_lookup_controller.cpp"

@@ -179,3 +179,5 @@ void QrzLoginWindow::store(platform::Result result) {
 }
 
 } // namespace corvalen::lookup
+
+#include "moc_qrz_login_window.cpp"

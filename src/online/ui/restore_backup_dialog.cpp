@@ -100,3 +100,5 @@ RestoreBackupDialog* showRestoreDatabaseBackup(QWidget* parent, const platform::
 }
 
 } // namespace corvalen::online::ui
+
+#include "moc_restore_backup_dialog.cpp"

@@ -205,3 +205,5 @@ void InfoPanel::giveKeyboardToCallBox() {
 }
 
 } // namespace corvalen::preamble
+
+#include "moc_info_panel.cpp"

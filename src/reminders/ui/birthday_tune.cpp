@@ -23,3 +23,5 @@ bool BirthdayTune::eventFilter(QObject* watched, QEvent* event) {
 }
 
 } // namespace corvalen::reminders
+
+#include "moc_birthday_tune.cpp"

@@ -67,3 +67,5 @@ platform::Result showChristmasWindowIfDue(const ChristmasServices& services, QWi
 }
 
 } // namespace corvalen::reminders
+
+#include "moc_christmas_window.cpp"

@@ -43,3 +43,5 @@ HolidayNotice::HolidayNotice(const QString& caption, const QString& text, QSize 
 }
 
 } // namespace corvalen::reminders
+
+#include "moc_holiday_notice.cpp"

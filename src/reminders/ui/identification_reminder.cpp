@@ -60,3 +60,5 @@ void IdentificationReminder::end() {
 }
 
 } // namespace corvalen::reminders
+
+#include "moc_identification_reminder.cpp"

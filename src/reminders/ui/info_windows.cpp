@@ -99,3 +99,5 @@ MemorialWindow::MemorialWindow(const QString& pictureFolder, QSize screenPx, QWi
 }
 
 } // namespace corvalen::reminders
+
+#include "moc_info_windows.cpp"

@@ -83,3 +83,5 @@ bool ReportEditor::saveChanges() {
 }
 
 } // namespace corvalen::report
+
+#include "moc_report_editor.cpp"

@@ -188,3 +188,5 @@ void ReportWindow::resetReport() {
 }
 
 } // namespace corvalen::report
+
+#include "moc_report_window.cpp"

@@ -271,3 +271,5 @@ void RosterWindow::closeEvent(QCloseEvent* event) {
 }
 
 } // namespace corvalen::roster
+
+#include "moc_roster_window.cpp"

@@ -316,3 +316,5 @@ void CheckInController::flashStep() {
 }
 
 } // namespace corvalen::session
+
+#include "moc_checkin_controller.cpp"

@@ -65,3 +65,5 @@ void CheckInListModel::follow(const SessionChange& change) {
 }
 
 } // namespace corvalen::session
+
+#include "moc_checkin_list_model.cpp"

@@ -43,3 +43,5 @@ void PictureBox::mousePressEvent(QMouseEvent* event) {
 }
 
 } // namespace corvalen::session
+
+#include "moc_picture_box.cpp"

@@ -120,3 +120,5 @@ void StatusLine::paintEvent(QPaintEvent*) {
 }
 
 } // namespace corvalen::session
+
+#include "moc_status_line.cpp"

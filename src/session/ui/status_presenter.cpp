@@ -32,3 +32,5 @@ void StatusPresenter::setBlinking(bool blinking) {
 }
 
 } // namespace corvalen::session
+
+#include "moc_status_presenter.cpp"

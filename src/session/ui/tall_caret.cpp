@@ -56,3 +56,5 @@ void TallCaret::paintEvent(QPaintEvent*) {
 }
 
 } // namespace corvalen::session
+
+#include "moc_tall_caret.cpp"

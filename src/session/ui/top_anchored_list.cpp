@@ -126,3 +126,5 @@ int TopAnchoredList::topIndex() const {
 }
 
 } // namespace corvalen::session
+
+#include "moc_top_anchored_list.cpp"

@@ -118,3 +118,5 @@ void TypeAheadList::checkInRow(int row) {
 }
 
 } // namespace corvalen::session
+
+#include "moc_type_ahead_list.cpp"

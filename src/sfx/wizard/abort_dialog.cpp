@@ -46,3 +46,5 @@ bool AbortDialog::confirm(QWidget* parent) {
 }
 
 } // namespace corvalen::sfx::wizard
+
+#include "moc_abort_dialog.cpp"

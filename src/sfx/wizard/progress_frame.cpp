@@ -31,3 +31,5 @@ void ProgressFrame::paintEvent(QPaintEvent*) {
 }
 
 } // namespace corvalen::sfx::wizard
+
+#include "moc_progress_frame.cpp"

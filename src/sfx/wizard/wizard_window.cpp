@@ -288,3 +288,5 @@ void WizardWindow::closeEvent(QCloseEvent* event) {
 }
 
 } // namespace corvalen::sfx::wizard
+
+#include "moc_wizard_window.cpp"

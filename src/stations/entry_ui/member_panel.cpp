@@ -280,3 +280,5 @@ void MemberPanel::enterPressed(QLineEdit* b) {
 }
 
 } // namespace corvalen::stations
+
+#include "moc_member_panel.cpp"

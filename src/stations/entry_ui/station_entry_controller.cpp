@@ -284,3 +284,5 @@ void StationEntryController::cancel() {
 }
 
 } // namespace corvalen::stations
+
+#include "moc_station_entry_controller.cpp"

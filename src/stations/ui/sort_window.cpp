@@ -48,3 +48,5 @@ void SortWindow::showListing(const DatabaseDisplay& display) {
 }
 
 } // namespace corvalen::stations
+
+#include "moc_sort_window.cpp"

@@ -274,3 +274,5 @@ void SplashWindow::askHandOver() {
 }
 
 } // namespace corvalen::app
+
+#include "moc_splash_window.cpp"

@@ -153,3 +153,5 @@ platform::Answer PromptsOverUpdateWindow::ask(const platform::Message& message) 
 }
 
 } // namespace corvalen::app
+
+#include "moc_update_window.cpp"

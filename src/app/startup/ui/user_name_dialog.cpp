@@ -95,3 +95,5 @@ QString DialogIdentityPrompts::askCall(const QString& storedName) {
 }
 
 } // namespace corvalen::app
+
+#include "moc_user_name_dialog.cpp"
