@@ -82,8 +82,11 @@ void ShareClient::onMessage(const QString& topic, const QByteArray& payload, boo
         onIndex(payload);
         return;
     }
-    if (levels.size() > 2 && levels[2].startsWith(u'@'))
-        return; // the net's own topics beside the positions' ('@' is in no position's name): the page's view
+    if (levels.size() > 2 && levels[2].startsWith(u'@')) {
+        // The net's own topics beside the positions' ('@' is in no position's name): the page's view.
+        emit asideReceived(topic, payload);
+        return;
+    }
     if (levels.size() == 5 && levels[4] == QStringLiteral("summary")) {
         const QDate day = QDate::fromString(levels[3], Qt::ISODate);
         if (levels[2] == m_seat.position && day > m_seat.date) {

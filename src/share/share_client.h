@@ -125,6 +125,9 @@ signals:
     void dropped(corvalen::share::DropReason reason, const QString& detail);
     // This position joined the net of `to`, though its clock shows `from` (see the class).
     void dayMoved(QDate from, QDate to);
+    // A retained message beside the net's changes of the day (under "@view"), as the broker has it
+    // now: whoever keeps one may see another's there.
+    void asideReceived(const QString& topic, const QByteArray& payload);
 
 private:
     struct OwnChange {

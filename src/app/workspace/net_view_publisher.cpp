@@ -13,6 +13,17 @@ NetViewPublisher::NetViewPublisher(NetWorkspace& workspace, SharedNet& shared, c
     connect(&m_shared, &SharedNet::linesMerged, this, &NetViewPublisher::schedule);
     // The list here follows the merge from the event loop, well within the delay.
     connect(&m_shared.client(), &share::ShareClient::mergedChanged, this, &NetViewPublisher::schedule);
+    // Two positions may both take the heading for theirs for a moment (each before the other's
+    // first change has reached it), and the one that is wrong may be the last to send it: the
+    // position the heading belongs to sends it again whenever the broker holds another.
+    connect(&m_shared.client(), &share::ShareClient::asideReceived, this,
+            [this](const QString& topic, const QByteArray& payload) {
+                const share::ShareSeat& seat = m_shared.client().seat();
+                if (topic == share::netHeadingTopic(seat.net, seat.date) && payload != m_headingSent) {
+                    m_headingSent.clear();
+                    schedule();
+                }
+            });
     connect(&m_shared.client(), &share::ShareClient::statusChanged, this,
             [this](const share::ShareStatus& s) {
                 if (s.connected && !m_wasConnected) {

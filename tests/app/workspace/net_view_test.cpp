@@ -33,6 +33,7 @@ struct ViewFollower {
             }
             if (t.endsWith(QStringLiteral("/heading"))) {
                 heading = QJsonDocument::fromJson(line.mid(line.indexOf(' ') + 1)).object();
+                headingsSeen << heading[QStringLiteral("position")].toString();
                 continue;
             }
             topic = t;
@@ -49,8 +50,9 @@ struct ViewFollower {
     QProcess sub;
     QString topic;
     QJsonObject view;
-    bool ended = false;  // the net's ended flag
-    QJsonObject heading; // who heads the net
+    bool ended = false;       // the net's ended flag
+    QJsonObject heading;      // who heads the net
+    QStringList headingsSeen; // the position of each heading received, in order
 };
 
 using NetViewTest = SharedNetTest;
@@ -97,6 +99,20 @@ TEST_F(NetViewTest, TheViewFollowsTheMergedNetAndSaysWhenItEnds) {
     }));
     EXPECT_EQ(page.heading[QStringLiteral("netControl")][QStringLiteral("call")],
               a.ws.net().netControl().call);
+    // B's claim, sent before A's first change reached it and landing after A's heading: A, whose
+    // heading it is, sends it again.
+    const qsizetype seenBefore = page.headingsSeen.size();
+    QJsonObject stale = page.heading;
+    stale[QStringLiteral("position")] = QStringLiteral("B");
+    ASSERT_EQ(broker.publish(share::netHeadingTopic(QStringLiteral("MORNING"), kDay),
+                             QJsonDocument(stale).toJson(QJsonDocument::Compact), true),
+              QString());
+    EXPECT_TRUE(waitUntil([&] {
+        (void)page.latest();
+        const QStringList since = page.headingsSeen.mid(seenBefore);
+        const qsizetype b = since.indexOf(QStringLiteral("B"));
+        return b >= 0 && since.indexOf(QStringLiteral("A"), b) > b;
+    }));
 
     // A new net control at B: the list starts again, the heading names it.
     b.at(7, 6);
