@@ -12,12 +12,12 @@ ShareLog::Added ShareLog::add(const ShareMessage& message) {
             return Added::Duplicate;
         if (encodeMessage(message) < encodeMessage(it->second)) {
             it->second = message;
-            mergeAgain();
+            m_mergeDue = true;
         }
         return Added::Conflict;
     }
-    if (!applyLatest(message))
-        mergeAgain();
+    if (m_mergeDue || !applyLatest(message))
+        m_mergeDue = true;
     return Added::New;
 }
 
@@ -96,7 +96,14 @@ bool ShareLog::applyLatest(const ShareMessage& m) {
     return true;
 }
 
-void ShareLog::mergeAgain() {
+void ShareLog::mergeIfDue() const {
+    if (!m_mergeDue)
+        return;
+    m_mergeDue = false;
+    mergeAgain();
+}
+
+void ShareLog::mergeAgain() const {
     m_merged = mergeAll(m_messages, m_summaries);
     m_latest.reset();
     m_namedByTakeBack.clear();
@@ -122,7 +129,7 @@ void ShareLog::mergeAgain() {
         setStanding(call, stands);
 }
 
-void ShareLog::setStanding(const QString& call, bool stands) {
+void ShareLog::setStanding(const QString& call, bool stands) const {
     const auto [it, fresh] = m_standing.try_emplace(call, stands);
     if (!fresh && it->second == stands)
         return;

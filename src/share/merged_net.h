@@ -47,7 +47,8 @@ SeenChanges seenIn(const ShareMessages& messages);
 //
 // The merged list and the standing calls are kept up to date change by change: a check-in
 // ordered after every other one that no restart or take-back touches (the usual case) is applied
-// in a few steps; any other change is worked out again from the whole set.
+// in a few steps; any other change has the whole set worked out again, once, when the list is
+// next read (a burst of changes from several positions, arriving out of order, is merged once).
 class ShareLog {
 public:
     enum class Added { New, Duplicate, Conflict };
@@ -63,36 +64,52 @@ public:
     qint64 lastSeqOf(const QString& position) const;
     SeenChanges seen() const { return seenIn(m_messages); }
     // The latest order of any change held (0 when none): a change made now is ordered after it.
-    qint64 latestOrder() const { return m_latest ? std::get<0>(*m_latest) : 0; }
+    qint64 latestOrder() const {
+        mergeIfDue();
+        return m_latest ? std::get<0>(*m_latest) : 0;
+    }
     // The changes the positions' summaries name that are not here, at most `limit` of them.
     std::vector<MessageId> missing(std::size_t limit) const;
     int missingCount() const;
 
     // The list as the merge rule makes it from the set.
-    const MergedNet& merged() const { return m_merged; }
-    const StandingCalls& standing() const { return m_standing; }
+    const MergedNet& merged() const {
+        mergeIfDue();
+        return m_merged;
+    }
+    const StandingCalls& standing() const {
+        mergeIfDue();
+        return m_standing;
+    }
     // The calls whose standing changed (or first appeared) since the last call of this.
-    std::set<QString> takeChangedCalls() { return std::exchange(m_changedCalls, {}); }
+    std::set<QString> takeChangedCalls() {
+        mergeIfDue();
+        return std::exchange(m_changedCalls, {});
+    }
 
 private:
     using OrderKey = std::tuple<qint64, QString, qint64>;
     static OrderKey orderOf(const ShareMessage& m) { return {m.orderMs, m.position, m.seq}; }
     bool applyLatest(const ShareMessage& m);
-    void mergeAgain();
-    void setStanding(const QString& call, bool stands);
+    void mergeIfDue() const;
+    void mergeAgain() const;
+    void setStanding(const QString& call, bool stands) const;
     int trafficSum() const;
 
     ShareMessages m_messages;
     ShareSummaries m_summaries;
-    MergedNet m_merged;
-    StandingCalls m_standing;
-    std::set<QString> m_changedCalls;
-    std::optional<OrderKey> m_latest; // the last change in the merge's order
+    // What the messages make, worked out again from them when m_mergeDue (hence mutable: a read
+    // may do it).
+    mutable bool m_mergeDue = false;
+    mutable MergedNet m_merged;
+    mutable StandingCalls m_standing;
+    mutable std::set<QString> m_changedCalls;
+    mutable std::optional<OrderKey> m_latest; // the last change in the merge's order
     // Every restart's and take-back's reach: a check-in at or under these is worked out by the
     // whole rule.
-    std::set<MessageId> m_namedByTakeBack; // lines some take-back names, arrived or not
-    std::set<QString> m_callsTakenBack;
-    SeenChanges m_restartCover; // per position, the most any restart has seen
+    mutable std::set<MessageId> m_namedByTakeBack; // lines some take-back names, arrived or not
+    mutable std::set<QString> m_callsTakenBack;
+    mutable SeenChanges m_restartCover; // per position, the most any restart has seen
 };
 
 } // namespace corvalen::share
