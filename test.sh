@@ -48,5 +48,7 @@ if ! wait "$asan_build"; then
 fi
 tail -n 1 build-asan/build.log
 echo "== tests under the sanitizers =="
+# Twice as many at once as there are processors: nothing else runs now, and one at a time per
+# processor they leave about half of them idle, waiting on servers, brokers and the display.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir build-asan --output-on-failure -j "$jobs"
+    ctest --test-dir build-asan --output-on-failure -j "$((jobs * 2))"
