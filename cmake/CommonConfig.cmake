@@ -99,6 +99,8 @@ function(corvalen_add_test name)
         set(T_TIMEOUT ${CORVALEN_TEST_TIMEOUT})
     endif()
     add_executable(${name} ${T_SOURCES})
+    # A test of several files compiles them in batches, as the libraries do.
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ${CORVALEN_UNITY_BUILD})
     if(T_WIDGETS)
         target_link_libraries(${name} PRIVATE ${T_LIBS} corvalen_test_support_widgets GTest::gmock corvalen_common)
     else()

@@ -13,13 +13,13 @@
 namespace corvalen::online {
 namespace {
 
-const QByteArray kDatabase = stationFileOf(30, 'M');
+const QByteArray kMaintainersDatabase = stationFileOf(30, 'M');
 
 class DatabaseUploadTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(servers.error().isEmpty()) << servers.error().toStdString();
-        writeDated(maintainer.home.folders.stationFile(), kDatabase, 0);
+        writeDated(maintainer.home.folders.stationFile(), kMaintainersDatabase, 0);
         ASSERT_TRUE(QDir().mkpath(serverFolder()));
     }
 
@@ -49,7 +49,7 @@ protected:
 TEST_F(DatabaseUploadTest, TheServerGetsTheDatabaseWithItsStampsAndAnotherProfileDownloadsIt) {
     const platform::Result uploaded = upload(true);
     ASSERT_TRUE(uploaded) << uploaded.error().toStdString();
-    EXPECT_EQ(readFile(serverFolder() + QStringLiteral("qtx.dat")), kDatabase);
+    EXPECT_EQ(readFile(serverFolder() + QStringLiteral("qtx.dat")), kMaintainersDatabase);
     EXPECT_EQ(readFile(serverFolder() + QStringLiteral("dBupdate.txt")),
               platform::shortDate(maintainer.clock.today()).toLatin1() + "\r\n");
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^(1[0-2]|[1-9]):[0-5][0-9]:[0-5][0-9] [AP]M\r\n$"))
@@ -64,7 +64,7 @@ TEST_F(DatabaseUploadTest, TheServerGetsTheDatabaseWithItsStampsAndAnotherProfil
     UpdateFetcher fetcher(member.transfers, servers.baseUrl());
     EXPECT_EQ(runDatabaseUpdate(member.services, fetcher, member.progress),
               maintainer.clock.today().toString(QStringLiteral("MM/dd/yy")));
-    EXPECT_EQ(readFile(member.home.folders.stationFile()), kDatabase);
+    EXPECT_EQ(readFile(member.home.folders.stationFile()), kMaintainersDatabase);
 }
 
 TEST_F(DatabaseUploadTest, NothingChangedAndNothingPendingSendsNothing) {
@@ -107,7 +107,7 @@ TEST_P(UploadFailures, NoStampIsSentAndTheNextExitTriesAgain) {
     QDir(refusing).removeRecursively();
     const platform::Result retried = upload(false);
     ASSERT_TRUE(retried) << retried.error().toStdString();
-    EXPECT_EQ(readFile(serverFolder() + QStringLiteral("qtx.dat")), kDatabase);
+    EXPECT_EQ(readFile(serverFolder() + QStringLiteral("qtx.dat")), kMaintainersDatabase);
     EXPECT_FALSE(pending());
 }
 

@@ -14,8 +14,8 @@ using testing::member;
 using testing::recordsOf;
 using testing::station;
 
-const QDate kToday(2026, 12, 12);
-const QString kTodayText = QStringLiteral("12/12/2026");
+const QDate kEditDay(2026, 12, 12);
+const QString kEditDayText = QStringLiteral("12/12/2026");
 
 bool tuesdayOnly(const QString& status) {
     return status == QLatin1String("TUE");
@@ -35,7 +35,7 @@ protected:
         home.write(bytes);
         reload();
     }
-    void reload() { loadStations(table, file, kToday, home.home.folders.systemFolder); }
+    void reload() { loadStations(table, file, kEditDay, home.home.folders.systemFolder); }
     void makePicture(const QString& call) const {
         QFile f(home.home.folders.pictureOf(call));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -64,7 +64,7 @@ TEST_F(StationEdits, AddReusesTheFirstFreeSlotWithFieldsTrimmedAndCutAsTheFileKe
         editor.add(QStringLiteral(" n2xyz "),
                    {QStringLiteral("  ANN  "), QStringLiteral("3-7"), QStringLiteral("TUE"),
                     QStringLiteral("A TOWN WHOSE NAME IS LONGER THAN ITS FIELD")},
-                   kToday);
+                   kEditDay);
 
     EXPECT_EQ(out.kind, AddOutcome::Kind::Inserted);
     EXPECT_EQ(out.slot, 2);
@@ -84,14 +84,14 @@ TEST_F(StationEdits, AddReusesTheFirstFreeSlotWithFieldsTrimmedAndCutAsTheFileKe
 TEST_F(StationEdits, AddReusingAPurgedSlotDoesNotInheritThePurgedDate) {
     load(recordsOf({station("W1AW", "HIRAM", "01/02/2020"), endMarker()})); // purged at this load
     ASSERT_EQ(table.slot(1).previousCheckIn, QStringLiteral("01/02/2020"));
-    ASSERT_EQ(editor.add(QStringLiteral("K1ABC"), {}, kToday).slot, 1);
+    ASSERT_EQ(editor.add(QStringLiteral("K1ABC"), {}, kEditDay).slot, 1);
     EXPECT_EQ(table.slot(1).previousCheckIn, QStringLiteral("12/12/2026"));
 }
 
 TEST_F(StationEdits, AddWithoutAFreeSlotMovesTheEndMarkerUpFirstThenTakesItsRecord) {
     load(recordsOf({station("W1AW", "HIRAM"), station("K1ABC", "BOB"), endMarker()}));
 
-    const AddOutcome out = editor.add(QStringLiteral("N2XYZ"), named("ANN"), kToday);
+    const AddOutcome out = editor.add(QStringLiteral("N2XYZ"), named("ANN"), kEditDay);
 
     EXPECT_EQ(out.kind, AddOutcome::Kind::Added);
     EXPECT_EQ(out.slot, 3);
@@ -115,13 +115,13 @@ TEST_F(StationEdits, AddWithoutAFreeSlotMovesTheEndMarkerUpFirstThenTakesItsReco
 
 TEST_F(StationEdits, AddToAFileWithoutAMarkerOrWithoutAFileWritesAnExplicitMarker) {
     load(recordsOf({station("W1AW", "HIRAM")}));
-    ASSERT_EQ(editor.add(QStringLiteral("K1ABC"), {}, kToday).kind, AddOutcome::Kind::Added);
+    ASSERT_EQ(editor.add(QStringLiteral("K1ABC"), {}, kEditDay).kind, AddOutcome::Kind::Added);
     EXPECT_EQ(home.record(2).left(5), QByteArray("K1ABC"));
     EXPECT_EQ(home.record(3), encodeRecord(endMarker()));
 
     QFile::remove(home.path());
     reload();
-    ASSERT_EQ(editor.add(QStringLiteral("K1ABC"), {}, kToday).kind, AddOutcome::Kind::Added);
+    ASSERT_EQ(editor.add(QStringLiteral("K1ABC"), {}, kEditDay).kind, AddOutcome::Kind::Added);
     EXPECT_EQ(home.bytes(), recordsOf({station("K1ABC", "", "12/12/2026"), endMarker()}));
 }
 
@@ -132,7 +132,7 @@ TEST_F(StationEdits, AHoleLeftByAnInterruptedGrowthIsAFreeSlot) {
     reload();
     EXPECT_EQ(table.memberCount(), 1);
     EXPECT_EQ(table.endSlot(), 3);
-    EXPECT_EQ(editor.add(QStringLiteral("K1ABC"), {}, kToday).kind, AddOutcome::Kind::Inserted);
+    EXPECT_EQ(editor.add(QStringLiteral("K1ABC"), {}, kEditDay).kind, AddOutcome::Kind::Inserted);
     EXPECT_EQ(home.record(2).left(5), QByteArray("K1ABC"));
 }
 
@@ -140,7 +140,7 @@ TEST_F(StationEdits, ACallIsNeverStoredTwiceEvenWithAFreeSlotBeforeIt) {
     load(recordsOf({blank(), station("K1ABC", "BOB"), endMarker()}));
     const QByteArray before = home.bytes();
 
-    const AddOutcome out = editor.add(QStringLiteral("k1abc"), named("ROBERT"), kToday);
+    const AddOutcome out = editor.add(QStringLiteral("k1abc"), named("ROBERT"), kEditDay);
 
     EXPECT_EQ(out.kind, AddOutcome::Kind::AlreadyExists);
     EXPECT_EQ(out.slot, 2);
@@ -153,12 +153,12 @@ TEST_F(StationEdits, AddChecksTheCallWithTheCallsignRule) {
     load(recordsOf({endMarker()}));
     const QByteArray before = home.bytes();
     for (const char* call : {"ABCDEF", "", "K1", "KA12B", "V1ABC", "W12345"})
-        EXPECT_EQ(editor.add(QLatin1String(call), {}, kToday).kind, AddOutcome::Kind::InvalidCall) << call;
+        EXPECT_EQ(editor.add(QLatin1String(call), {}, kEditDay).kind, AddOutcome::Kind::InvalidCall) << call;
     // The callsign test lets a blank after the digit through; a new station's call holds none.
     for (const char* call : {"K7 AB", " k7 a "})
-        EXPECT_EQ(editor.add(QLatin1String(call), {}, kToday).kind, AddOutcome::Kind::BlankInCall) << call;
+        EXPECT_EQ(editor.add(QLatin1String(call), {}, kEditDay).kind, AddOutcome::Kind::BlankInCall) << call;
     EXPECT_EQ(home.bytes(), before);
-    EXPECT_EQ(editor.add(QStringLiteral("KA1B"), {}, kToday).kind, AddOutcome::Kind::Added);
+    EXPECT_EQ(editor.add(QStringLiteral("KA1B"), {}, kEditDay).kind, AddOutcome::Kind::Added);
 }
 
 TEST_F(StationEdits, TheFileNeverGrowsPastAThousandRecords) {
@@ -170,7 +170,7 @@ TEST_F(StationEdits, TheFileNeverGrowsPastAThousandRecords) {
     reload();
     ASSERT_EQ(table.endSlot(), 1000);
     const QByteArray full = home.bytes();
-    EXPECT_EQ(editor.add(QStringLiteral("N2XYZ"), {}, kToday).kind, AddOutcome::Kind::DatabaseFull);
+    EXPECT_EQ(editor.add(QStringLiteral("N2XYZ"), {}, kEditDay).kind, AddOutcome::Kind::DatabaseFull);
     EXPECT_EQ(home.bytes(), full);
 
     // A thousand records without a marker: full as well.
@@ -178,7 +178,7 @@ TEST_F(StationEdits, TheFileNeverGrowsPastAThousandRecords) {
     testing::writeStationFile(home.path(), stations, false);
     reload();
     ASSERT_EQ(table.endSlot(), kMaxRecords + 1);
-    EXPECT_EQ(editor.add(QStringLiteral("N2XYZ"), {}, kToday).kind, AddOutcome::Kind::DatabaseFull);
+    EXPECT_EQ(editor.add(QStringLiteral("N2XYZ"), {}, kEditDay).kind, AddOutcome::Kind::DatabaseFull);
     EXPECT_EQ(home.bytes().size(), kMaxRecords * kRecordSize);
 
     // One record short: the marker takes the last record.
@@ -186,7 +186,7 @@ TEST_F(StationEdits, TheFileNeverGrowsPastAThousandRecords) {
     stations.removeLast();
     testing::writeStationFile(home.path(), stations);
     reload();
-    EXPECT_EQ(editor.add(QStringLiteral("N2XYZ"), {}, kToday).kind, AddOutcome::Kind::Added);
+    EXPECT_EQ(editor.add(QStringLiteral("N2XYZ"), {}, kEditDay).kind, AddOutcome::Kind::Added);
     EXPECT_EQ(home.record(kMaxRecords), encodeRecord(endMarker()));
 }
 
@@ -195,10 +195,10 @@ TEST_F(StationEdits, AFailedWriteLeavesTheTableAsItWas) {
     sync.failWith = QStringLiteral("disk full");
     const StationTable before = table;
 
-    const AddOutcome inserted = editor.add(QStringLiteral("K1ABC"), {}, kToday);
+    const AddOutcome inserted = editor.add(QStringLiteral("K1ABC"), {}, kEditDay);
     EXPECT_EQ(inserted.kind, AddOutcome::Kind::WriteFailed);
     EXPECT_TRUE(inserted.error.contains(QStringLiteral("disk full")));
-    EXPECT_EQ(editor.add(QStringLiteral("K1ABC"), {}, kToday).kind, AddOutcome::Kind::WriteFailed);
+    EXPECT_EQ(editor.add(QStringLiteral("K1ABC"), {}, kEditDay).kind, AddOutcome::Kind::WriteFailed);
     EXPECT_EQ(editor.edit(1, QStringLiteral("W1AW"), named("BOB")).kind, EditOutcome::Kind::WriteFailed);
     EXPECT_EQ(editor.remove(1, QStringLiteral("W1AW"), tuesdayOnly).kind, DeleteOutcome::Kind::WriteFailed);
     EXPECT_EQ(editor.changeCall(1, QStringLiteral("W1AW"), QStringLiteral("W1AX")).kind,
@@ -210,7 +210,7 @@ TEST_F(StationEdits, AFailedWriteLeavesTheTableAsItWas) {
 
     // Growing the file: the marker could not be placed, so the station is not added either.
     load(recordsOf({station("W1AW", "HIRAM"), endMarker()}));
-    EXPECT_EQ(editor.add(QStringLiteral("K1ABC"), {}, kToday).kind, AddOutcome::Kind::WriteFailed);
+    EXPECT_EQ(editor.add(QStringLiteral("K1ABC"), {}, kEditDay).kind, AddOutcome::Kind::WriteFailed);
     EXPECT_EQ(table.endSlot(), 2);
     EXPECT_EQ(table.memberCount(), 1);
 }
@@ -279,7 +279,7 @@ TEST_F(StationEdits, DeleteWritesSpacesThenDropsTheStationAndItsPicture) {
     EXPECT_FALSE(pictureExists(QStringLiteral("W1AW")));
     EXPECT_TRUE(editor.databaseChanged());
     // The freed slot is the next add's.
-    EXPECT_EQ(editor.add(QStringLiteral("N2XYZ"), {}, kToday).slot, 1);
+    EXPECT_EQ(editor.add(QStringLiteral("N2XYZ"), {}, kEditDay).slot, 1);
 }
 
 TEST_F(StationEdits, DeleteRefusesANetControlAndUnknownCallsAndTouchesNoFileOutsideThePictures) {

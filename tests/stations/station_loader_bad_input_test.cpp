@@ -12,12 +12,12 @@ using testing::endMarker;
 using testing::recordsOf;
 using testing::station;
 
-const QDate kToday(2026, 3, 14);
+const QDate kLoadDay(2026, 3, 14);
 
 class StationLoadBadInput : public ::testing::Test {
 protected:
     LoadReport load() {
-        return loadStations(table, StationFile(home.path()), kToday, home.home.folders.systemFolder);
+        return loadStations(table, StationFile(home.path()), kLoadDay, home.home.folders.systemFolder);
     }
 
     testing::StationFileHome home;

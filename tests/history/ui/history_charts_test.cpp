@@ -19,7 +19,7 @@
 namespace corvalen::history::ui {
 namespace {
 
-const QDate kToday(2024, 6, 30);
+const QDate kChartsDay(2024, 6, 30);
 
 // The texts drawn on a chart: beside the plot on its left (the value axis of a column chart), under
 // it, and inside it (a bar's label).
@@ -87,9 +87,9 @@ protected:
             regular.call = QStringLiteral("W7ALL");
             s.lines.insert(s.lines.begin(), regular);
             mostCheckIns = std::max(mostCheckIns, static_cast<int>(s.lines.size()));
-            ASSERT_TRUE(db->record(netOfSession(s, {}, {}, kToday.addDays(-7 * n))).ok());
+            ASSERT_TRUE(db->record(netOfSession(s, {}, {}, kChartsDay.addDays(-7 * n))).ok());
         }
-        window = std::make_unique<HistoryWindow>(*db, path, kToday, prompts, [] { return AdifNet{}; });
+        window = std::make_unique<HistoryWindow>(*db, path, kChartsDay, prompts, [] { return AdifNet{}; });
         window->show();
         ASSERT_TRUE(testing::waitUntil([this] { return !window->loading(); }));
         view = window->findChild<QChartView*>(QStringLiteral("chtHistory"));

@@ -9,8 +9,6 @@
 namespace corvalen::sfx::testing {
 namespace {
 
-const QString kWindowTitle = QStringLiteral("Trivex Self-Extracting Archive");
-
 // Z: is the root of this machine in every Wine prefix.
 QString windowsPathOf(const std::filesystem::path& path) {
     QString text = QStringLiteral("Z:") + QString::fromStdString(path.string());

@@ -16,6 +16,9 @@
 
 namespace corvalen::sfx::testing {
 
+// The title of the self-extractor's windows.
+inline const QString kWindowTitle = QStringLiteral("Trivex Self-Extracting Archive");
+
 struct WineRun {
     int exitCode = -1;
     bool finished = false;

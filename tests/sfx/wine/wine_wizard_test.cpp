@@ -9,8 +9,6 @@
 namespace corvalen::sfx::testing {
 namespace {
 
-const QString kWindowTitle = QStringLiteral("Trivex Self-Extracting Archive");
-
 TEST(SnapcrateWizardUnderWine, NextThroughThePagesWithAPasswordAndFinish) {
     WineSession wine;
     if (!wine.unavailable().empty())
