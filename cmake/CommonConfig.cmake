@@ -1,7 +1,7 @@
-# The program's libraries compile their files in batches of eight, one compiler run a batch
-# (src/CMakeLists.txt): the Qt headers they share are parsed once a batch instead of once a file.
-# Off, each file is compiled alone (what scripts/lint.sh needs, and a check that each file
-# includes what it uses).
+# The program's libraries (src/CMakeLists.txt), and the tests of several files, compile their
+# files in batches of eight, one compiler run a batch: the Qt headers they share are parsed once a
+# batch instead of once a file. Off, each file is compiled alone (what scripts/lint.sh needs, and a
+# check that each file includes what it uses).
 option(CORVALEN_UNITY_BUILD "Compile the program's files in batches" ON)
 
 # One INTERFACE target carries the language level, the warning set, Qt's safety defines and,
