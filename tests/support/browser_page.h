@@ -8,6 +8,8 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
 
 namespace corvalen::testing {
 
@@ -16,6 +18,11 @@ public:
     // Set by the build: Debian's Python (with python3-selenium) and the driver script.
     explicit BrowserPage(const QString& python, const QString& driverScript) {
         m_driver.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // Chromium leaves folders of its own in the temporary folder when it ends: in one of the
+        // test's, removed with it.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TMPDIR"), m_temporary.path());
+        m_driver.setProcessEnvironment(env);
         m_driver.start(python, {driverScript});
         m_ready = answer(std::chrono::seconds(90)).toString() == QStringLiteral("ready");
     }
@@ -58,6 +65,7 @@ private:
         return a[QStringLiteral("value")];
     }
 
+    QTemporaryDir m_temporary; // declared before the driver, so removed after it has ended
     QProcess m_driver;
     QString m_error;
     bool m_ready = false;
